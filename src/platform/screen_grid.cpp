@@ -1,0 +1,134 @@
+#include "platform/screen_grid.h"
+
+#include <algorithm>
+
+namespace chanbox {
+
+ScreenGrid::ScreenGrid() { Clear(); }
+
+void ScreenGrid::SetColors(int foreground, int background) {
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void ScreenGrid::Clear() {
+  for (auto& row : cells_) row.fill(Cell{U' ', foreground_, background_});
+  row_ = 1;
+  column_ = 1;
+}
+
+void ScreenGrid::MoveTo(int row, int column) {
+  row_ = std::clamp(row, 1, kScreenRows);
+  column_ = std::clamp(column, 1, kScreenColumns);
+}
+
+void ScreenGrid::Write(std::string_view text) {
+  for (char32_t ch : DecodeText(text)) PutChar(ch);
+}
+
+void ScreenGrid::PutChar(char32_t ch) {
+  if (ch < 0x20 || ch == 0x7f) ch = U'?';  // control characters never move the cursor
+  if (column_ > kScreenColumns) EndLine();
+  cells_[row_ - 1][column_ - 1] = Cell{ch, foreground_, background_};
+  ++column_;
+}
+
+void ScreenGrid::EndLine() {
+  column_ = 1;
+  if (row_ == kScreenRows) {
+    ScrollUp();
+  } else {
+    ++row_;
+  }
+}
+
+void ScreenGrid::ScrollUp() {
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+  cells_.back().fill(Cell{U' ', foreground_, background_});
+}
+
+const Cell& ScreenGrid::CellAt(int row, int column) const {
+  return cells_.at(row - 1).at(column - 1);
+}
+
+std::string ScreenGrid::RowText(int row) const {
+  std::u32string text;
+  for (const Cell& cell : cells_.at(row - 1)) text.push_back(cell.ch);
+  return EncodeUtf8(text);
+}
+
+std::string ScreenGrid::TextAt(int row, int column, int length) const {
+  std::u32string text;
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+    text.push_back(CellAt(row, c).ch);
+  }
+  return EncodeUtf8(text);
+}
+
+std::string ScreenGrid::ToString() const {
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string line = RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line;
+    if (row < kScreenRows) out += '\n';
+  }
+  return out;
+}
+
+std::u32string DecodeText(std::string_view text) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = text[i];
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    int extra = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 0;
+    char32_t value = extra == 1 ? lead & 0x1f : extra == 2 ? lead & 0x0f : lead & 0x07;
+    bool valid = extra > 0 && i + extra < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      unsigned char next = text[i + k];
+      valid = (next & 0xc0) == 0x80;
+      value = (value << 6) | (next & 0x3f);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (valid && value >= kMinimum[extra] && value <= 0x10ffff &&
+        !(value >= 0xd800 && value <= 0xdfff)) {
+      out.push_back(value);
+      i += extra + 1;
+    } else {
+      out.push_back(lead);  // Latin-1 reading of a stray byte
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xc0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xe0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+    } else {
+      out.push_back(static_cast<char>(0xf0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+    }
+  }
+  return out;
+}
+
+int TextLength(std::string_view text) { return static_cast<int>(DecodeText(text).size()); }
+
+}  // namespace chanbox

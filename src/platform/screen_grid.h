@@ -1,0 +1,61 @@
+#pragma once
+// An 80x25 grid of character cells with a cursor and colours: the one model of the text
+// screen. Tests use it directly as the fake screen; the ncurses screen keeps one and paints it.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/text_screen.h"
+
+namespace chanbox {
+
+struct Cell {
+  char32_t ch = U' ';
+  int foreground = 7;
+  int background = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class ScreenGrid : public TextScreen {
+ public:
+  ScreenGrid();
+
+  void SetColors(int foreground, int background) override;
+  void Clear() override;
+  void MoveTo(int row, int column) override;
+  int CursorRow() const override { return row_; }
+  int CursorColumn() const override { return column_; }
+  void Write(std::string_view text) override;
+  void EndLine() override;
+  void Flush() override {}
+  void Suspend() override {}
+  void Resume() override {}
+
+  const Cell& CellAt(int row, int column) const;
+  /// One row as UTF-8, trailing blanks kept (80 characters).
+  std::string RowText(int row) const;
+  /// The text starting at (row, column) of the given length.
+  std::string TextAt(int row, int column, int length) const;
+  /// All 25 rows, trailing blanks removed, joined with '\n'.
+  std::string ToString() const;
+
+ private:
+  void PutChar(char32_t ch);
+  void ScrollUp();
+
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_;
+  int row_ = 1;
+  int column_ = 1;  // may be kScreenColumns + 1: the next character wraps first
+  int foreground_ = 7;
+  int background_ = 0;
+};
+
+/// Decodes UTF-8; a byte that does not start a valid sequence stands for itself (Latin-1), so
+/// every byte string shows as something.
+std::u32string DecodeText(std::string_view text);
+std::string EncodeUtf8(std::u32string_view text);
+/// Length in characters (code points), as the screens count it.
+int TextLength(std::string_view text);
+
+}  // namespace chanbox

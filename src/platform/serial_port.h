@@ -1,0 +1,42 @@
+#pragma once
+// The serial port wired to the receiver's CI-V bus: raw bytes both ways, nothing added.
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+
+namespace chanbox {
+
+using Bytes = std::vector<uint8_t>;
+
+/// A failure of the line: a read that timed out, a line error, a hang-up, a failed write or
+/// open. During a transfer these are recovered; elsewhere they are shown to the operator.
+struct PortError : Failure {
+  using Failure::Failure;
+};
+
+struct SerialPort {
+  virtual ~SerialPort() = default;
+  /// Opens the device at the speed with 8N1, no flow control, modem lines ignored, RTS off,
+  /// DTR on, raw bytes, held for exclusive use. Throws PortError naming device and reason.
+  virtual void Open(const std::string& device, int baud_rate) = 0;
+  /// Closes the port if open; waiting input is lost.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  /// Writes all bytes in order. Throws PortError.
+  virtual void Write(std::span<const uint8_t> bytes) = 0;
+  /// Returns the next received byte, waiting at most `timeout` for it. Throws PortError on
+  /// a timeout, a line error reported by the device, or a hang-up.
+  virtual uint8_t ReadByte(std::chrono::milliseconds timeout) = 0;
+  /// Received bytes not yet read, without waiting.
+  virtual int WaitingCount() = 0;
+  /// The PC-style port status word: line status in the high byte, modem status in the low
+  /// byte; bits the device cannot report stay clear.
+  virtual uint16_t StatusWord() = 0;
+};
+
+}  // namespace chanbox

@@ -1,0 +1,35 @@
+#pragma once
+// The two user settings and the one-line settings file "chanbox.cfg" that keeps them.
+
+#include <cstdint>
+#include <string>
+
+namespace chanbox {
+
+struct ProgramState;
+
+inline constexpr const char* kSettingsFileName = "chanbox.cfg";
+
+struct Settings {
+  int16_t baud_rate = 9600;
+  std::string editor_command = "vi";
+  bool operator==(const Settings&) const = default;
+};
+
+/// The exact bytes of the settings file for these settings.
+std::string FormatSettingsFile(const Settings& settings);
+/// Reads the two fields by the file's reading rules. Throws Failure naming the file when the
+/// content does not hold a number and a text, or the number is out of range.
+Settings ParseSettingsFile(const std::string& content);
+
+/// Start-up: reads chanbox.cfg, or writes it with the values in memory when it cannot be
+/// opened. Throws Failure when it opens but cannot be read as a number and a text.
+void LoadSettings(ProgramState& state);
+/// Rewrites chanbox.cfg atomically. Throws Failure.
+void SaveSettings(ProgramState& state);
+/// Menu key "8".
+void SetBaudRate(ProgramState& state);
+/// Menu key "9".
+void SetEditor(ProgramState& state);
+
+}  // namespace chanbox

@@ -1,0 +1,103 @@
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include "radio/radio_commands.h"
+
+namespace chanbox::testing {
+
+void ScriptedKeyboard::Type(const std::string& text) {
+  for (char ch : text) keys_.push_back(OrdinaryKey(ch));
+}
+
+std::optional<Key> ScriptedKeyboard::Poll() {
+  if (keys_.empty()) return std::nullopt;
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+Key ScriptedKeyboard::WaitKey() {
+  ++waits_;
+  if (keys_.empty()) {
+    ADD_FAILURE() << "the program waits for a key the test did not script";
+    return OrdinaryKey(kEscape);
+  }
+  return *Poll();
+}
+
+std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path, std::string& why) {
+  auto found = files.find(path);
+  if (found == files.end()) {
+    why = "No such file or directory";
+    return std::nullopt;
+  }
+  if (auto failure = read_failures.find(path); failure != read_failures.end()) {
+    throw Failure("Cannot read " + path + ": " + failure->second);
+  }
+  return found->second;
+}
+
+void FakeFileSystem::WriteFileAtomically(const std::string& path, const std::string& content) {
+  if (auto failure = write_failures.find(path); failure != write_failures.end()) {
+    throw Failure("Cannot write " + path + ": " + failure->second);
+  }
+  files[path] = content;
+  writes.push_back(path);
+}
+
+std::vector<DirectoryEntry> FakeFileSystem::ListDirectory(const std::string&) {
+  std::vector<DirectoryEntry> entries;
+  for (const auto& [name, content] : files) {
+    if (name.find('/') == std::string::npos) entries.push_back({name, false});
+  }
+  for (const auto& name : directories) entries.push_back({name, true});
+  return entries;
+}
+
+int FakeCommandRunner::Run(const std::string& command_line) {
+  if (fail_to_start) throw Failure("Cannot run /bin/sh: No such file or directory");
+  commands.push_back(command_line);
+  return on_run ? on_run(command_line) : 0;
+}
+
+void FakeSerialPort::Open(const std::string& device_path, int speed) {
+  ++opens;
+  if (open_failure) throw PortError("Cannot open " + device_path + ": " + *open_failure);
+  device = device_path;
+  baud_rate = speed;
+  open_ = true;
+}
+
+void FakeSerialPort::Close() {
+  if (open_) ++closes;
+  open_ = false;
+  incoming.clear();
+}
+
+void FakeSerialPort::Write(std::span<const uint8_t> bytes) {
+  if (!open_) throw PortError("The port is not open");
+  written.insert(written.end(), bytes.begin(), bytes.end());
+  if (on_write) on_write(bytes);
+}
+
+uint8_t FakeSerialPort::ReadByte(std::chrono::milliseconds) {
+  if (!open_) throw PortError("The port is not open");
+  if (incoming.empty()) throw PortError("No answer from the receiver");
+  uint8_t byte = incoming.front();
+  incoming.pop_front();
+  return byte;
+}
+
+TestProgram::TestProgram() : state(fakes.platform()) {
+  state.link.frame_header = {0xFE, 0xFE, 0x08, 0xF1};
+  state.link.device = "/dev/ttyFAKE";
+  state.link.baud_text = "9600";
+  FillBcdTable(state.bcd_table);
+  fakes.port.Open("/dev/ttyFAKE", 9600);
+  fakes.port.opens = 0;
+  fakes.screen.SetColors(7, 1);
+  fakes.screen.Clear();
+}
+
+}  // namespace chanbox::testing

@@ -1,0 +1,122 @@
+#pragma once
+// In-memory fakes of the platform seam, and a bundle that makes a ProgramState of them.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/screen_grid.h"
+#include "platform/serial_port.h"
+#include "shell/program_state.h"
+
+namespace chanbox::testing {
+
+/// Keys handed out in order. Poll on an empty script yields nothing; WaitKey on an empty
+/// script fails the test and returns Escape, so a test never hangs.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  /// Each character of `text` as an ordinary key ("\r" is Enter).
+  void Type(const std::string& text);
+  void Press(Key key) { keys_.push_back(key); }
+  std::optional<Key> Poll() override;
+  Key WaitKey() override;
+  size_t Remaining() const { return keys_.size(); }
+  int waits() const { return waits_; }
+
+ private:
+  std::deque<Key> keys_;
+  int waits_ = 0;
+};
+
+/// Files in a map; records what was written; failures can be injected per path.
+class FakeFileSystem : public FileSystem {
+ public:
+  std::optional<std::string> ReadFile(const std::string& path, std::string& why) override;
+  void WriteFileAtomically(const std::string& path, const std::string& content) override;
+  std::vector<DirectoryEntry> ListDirectory(const std::string& path) override;
+  std::string CurrentDirectory() override { return current_directory; }
+  std::optional<uint64_t> FreeBytes(const std::string&) override { return free_bytes; }
+
+  std::map<std::string, std::string> files;
+  std::vector<std::string> directories;     // names of sub-directories of "."
+  std::map<std::string, std::string> write_failures;  // path -> reason ("No space left on device")
+  std::map<std::string, std::string> read_failures;   // path -> reason after opening
+  std::vector<std::string> writes;          // paths written, in order
+  std::string current_directory = "/home/operator/radio";
+  std::optional<uint64_t> free_bytes = 1234567;
+};
+
+/// Records command lines; `on_run` may change the files (a scripted editor).
+class FakeCommandRunner : public CommandRunner {
+ public:
+  int Run(const std::string& command_line) override;
+  std::vector<std::string> commands;
+  std::function<int(const std::string&)> on_run;
+  bool fail_to_start = false;
+};
+
+/// Time that moves only when slept on.
+class FakeClock : public Clock {
+ public:
+  std::chrono::steady_clock::time_point Now() override { return now; }
+  void Sleep(std::chrono::milliseconds duration) override { now += duration; slept += duration; }
+  std::chrono::steady_clock::time_point now{};
+  std::chrono::milliseconds slept{0};
+};
+
+/// A serial port of byte queues: what the program writes is recorded, what it reads comes
+/// from `incoming`. An empty queue is a read timeout (PortError) at once.
+class FakeSerialPort : public SerialPort {
+ public:
+  void Open(const std::string& device, int baud_rate) override;
+  void Close() override;
+  bool IsOpen() const override { return open_; }
+  void Write(std::span<const uint8_t> bytes) override;
+  uint8_t ReadByte(std::chrono::milliseconds timeout) override;
+  int WaitingCount() override { return static_cast<int>(incoming.size()); }
+  uint16_t StatusWord() override { return status_word; }
+
+  void Queue(const Bytes& bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
+
+  std::deque<uint8_t> incoming;
+  Bytes written;
+  uint16_t status_word = 0x6000;  // both transmit registers empty
+  std::string device;
+  int baud_rate = 0;
+  int opens = 0;
+  int closes = 0;
+  std::optional<std::string> open_failure;  // reason the next opens fail with
+  /// Called with every write, so a test can answer like a receiver.
+  std::function<void(std::span<const uint8_t>)> on_write;
+
+ private:
+  bool open_ = false;
+};
+
+/// All fakes together, and a ProgramState over them.
+struct FakePlatform {
+  ScreenGrid screen;
+  ScriptedKeyboard keyboard;
+  FakeSerialPort port;
+  FakeFileSystem files;
+  FakeCommandRunner commands;
+  FakeClock clock;
+  Platform platform() { return Platform{screen, keyboard, port, files, commands, clock}; }
+};
+
+/// A state as after start-up: settings defaults, header FE FE 08 F1, BcdTable filled, port
+/// open on /dev/ttyFAKE at 9600, buffer empty, colours 7 on 1.
+struct TestProgram {
+  TestProgram();
+  FakePlatform fakes;
+  ProgramState state;
+};
+
+}  // namespace chanbox::testing
