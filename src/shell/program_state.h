@@ -1,7 +1,10 @@
 #pragma once
 // Everything the program keeps for its whole run, passed by reference to every operation.
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "channels/channel_buffer.h"
 #include "platform/clock.h"
@@ -25,6 +28,17 @@ struct Platform {
   Clock& clock;
 };
 
+/// What the last transfer did, for callers that report it (the command-line tools); the menu
+/// does not look at it.
+struct TransferReport {
+  int channels_done = 0;           // channels read or written completely
+  int ng_answers = 0;              // NG answers from the receiver
+  int recoveries = 0;              // port errors recovered
+  bool stopped_by_operator = false;
+  std::optional<std::string> aborted;  // why the transfer ended early, if it did
+  std::vector<int> cleared_channels;   // write: memories cleared (out of 25..1000 MHz or empty)
+};
+
 struct ProgramState {
   explicit ProgramState(Platform platform) : io(platform) {}
 
@@ -34,6 +48,10 @@ struct ProgramState {
   std::string current_file_name;
   RadioLink link;
   BcdTable bcd_table{};
+
+  TransferReport last_transfer;
+  /// Called after each channel of a transfer, with the channel and its frequency.
+  std::function<void(int channel, float frequency)> on_transfer_progress;
 };
 
 }  // namespace chanbox
