@@ -3,8 +3,14 @@
 #   make test   build and run every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The sanitizer and fuzz builds live beside the normal one; make test runs both.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+SMOKE_FUZZ_SECONDS ?= 3
 
-.PHONY: all deps test-deps configure build demo test unit e2e bench clean
+.PHONY: all deps test-deps configure build demo test unit e2e bench clean sanitize fuzz \
+	fuzz-build fuzz-smoke
 
 all: build
 
@@ -28,6 +34,26 @@ demo: build
 test: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
+	scripts/sanitizer-tests.sh $(ASAN_BUILD) $(JOBS)
+	$(MAKE) --no-print-directory fuzz-smoke
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: test-deps
+	scripts/sanitizer-tests.sh $(ASAN_BUILD) $(JOBS)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCHANBOX_SANITIZE=ON -DCHANBOX_FUZZ=ON
+
+fuzz-build: test-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a longer run).
+fuzz: fuzz-build
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(SMOKE_FUZZ_SECONDS)
 
 unit: configure
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_tests

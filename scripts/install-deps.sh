@@ -21,7 +21,7 @@ need_pkgconfig vterm libvterm-dev
 if [ "$purpose" = test ]; then
   need_command rigctl libhamlib-utils
 fi
-if [ "$purpose" = fuzz ]; then
+if [ "$purpose" = test ] || [ "$purpose" = fuzz ]; then  # the fuzz targets of make test
   need_command clang++ clang
   need_file /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
 fi

@@ -1,1 +1,239 @@
 #include "receiver_model.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace chanbox::sim {
+namespace {
+
+constexpr uint8_t kPreamble = 0xFE;
+constexpr uint8_t kEndOfFrame = 0xFD;
+constexpr uint8_t kOk = 0xFB;
+constexpr uint8_t kNg = 0xFA;
+constexpr uint8_t kBroadcastAddress = 0x00;
+constexpr uint8_t kBlankData = 0xFF;
+constexpr int kFrequencyBytes = 5;
+
+// The commands the receiver knows.
+constexpr uint8_t kReadFrequency = 0x03;
+constexpr uint8_t kReadMode = 0x04;
+constexpr uint8_t kSetFrequency = 0x05;
+constexpr uint8_t kSetMode = 0x06;
+constexpr uint8_t kSelectMemory = 0x08;
+constexpr uint8_t kMemoryWrite = 0x09;
+constexpr uint8_t kMemoryClear = 0x0B;
+constexpr uint8_t kScan = 0x0E;
+
+bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
+int BcdValue(uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
+
+bool Applies(int every, long count) { return every > 0 && count % every == 0; }
+
+}  // namespace
+
+Bytes ModeDataOf(ModeCode mode) {
+  switch (mode) {
+    case kModeAm:
+      return {0x02};
+    case kModeFm:
+      return {0x05};
+    case kModeFmn:
+      return {0x05, 0x02};
+    case kModeSsb:
+      return {0x05, 0x00};
+    default:
+      return {};
+  }
+}
+
+ModeCode ModeCodeOf(const Bytes& mode_data) {
+  for (ModeCode mode = kModeAm; mode <= kModeSsb; ++mode) {
+    if (ModeDataOf(mode) == mode_data) return mode;
+  }
+  return kModeNone;
+}
+
+bool IsKnownModeData(std::span<const uint8_t> data) {
+  return ModeCodeOf(Bytes(data.begin(), data.end())) != kModeNone;
+}
+
+ReceiverModel::ReceiverModel() : memories_(kMemoryCount) {}
+
+Memory& ReceiverModel::memory(int n) {
+  if (n < 1 || n > kMemoryCount) throw std::out_of_range("memory " + std::to_string(n));
+  return memories_[n - 1];
+}
+
+const Memory& ReceiverModel::memory(int n) const {
+  return const_cast<ReceiverModel*>(this)->memory(n);
+}
+
+void ReceiverModel::SetMemory(int n, double mhz, ModeCode mode) {
+  memory(n) = Memory{false, mhz, ModeDataOf(mode)};
+}
+
+void ReceiverModel::ClearMemory(int n) { memory(n) = Memory{}; }
+
+Bytes ReceiverModel::Receive(std::span<const uint8_t> bytes) {
+  Bytes out;
+  for (const BusOutput& part : ReceiveParts(bytes)) {
+    out.insert(out.end(), part.bytes.begin(), part.bytes.end());
+  }
+  return out;
+}
+
+std::vector<BusOutput> ReceiverModel::ReceiveParts(std::span<const uint8_t> bytes) {
+  std::vector<BusOutput> out;
+  for (uint8_t byte : bytes) {
+    partial_frame_.push_back(byte);
+    if (byte != kEndOfFrame) continue;
+    Bytes frame = std::move(partial_frame_);
+    partial_frame_.clear();
+    frames_received.push_back(frame);
+    if (faults.silence == ReceiverFaults::Silence::kSilent) continue;
+    // The bus is one line: the controller hears its own bytes back, whatever they are.
+    out.push_back({BusOutput::Kind::kEcho, frame});
+    if (faults.silence == ReceiverFaults::Silence::kEchoOnly) continue;
+    Bytes answer = Answer(frame);
+    if (answer.empty()) continue;
+    answer = ApplyAnswerFaults(std::move(answer));
+    if (!answer.empty()) out.push_back({BusOutput::Kind::kAnswer, std::move(answer)});
+  }
+  return out;
+}
+
+Bytes ReceiverModel::Answer(const Bytes& frame) {
+  // Noise before the preamble is ignored, and so are repeated preamble bytes.
+  size_t at = 0;
+  while (at < frame.size() && frame[at] != kPreamble) ++at;
+  if (at + 1 >= frame.size() || frame[at + 1] != kPreamble) return {};
+  while (at + 1 < frame.size() && frame[at + 1] == kPreamble) ++at;
+  ++at;  // now at the destination address
+  // destination, source, command, FD at least
+  if (frame.size() - at < 4) return {};
+  const uint8_t destination = frame[at];
+  const uint8_t controller = frame[at + 1];
+  const uint8_t command = frame[at + 2];
+  if (destination != kReceiverAddress && destination != kBroadcastAddress) return {};
+  if (controller == kReceiverAddress) return {};
+  std::span<const uint8_t> data(frame.begin() + at + 3, frame.end() - 1);
+  if (faults.ng_commands.contains(command)) {
+    return {kPreamble, kPreamble, controller, kReceiverAddress, kNg, kEndOfFrame};
+  }
+  return AnswerCommand(command, data, controller);
+}
+
+Bytes ReceiverModel::AnswerCommand(uint8_t command, std::span<const uint8_t> data,
+                                   uint8_t controller) {
+  Bytes answer = {kPreamble, kPreamble, controller, kReceiverAddress};
+  auto verdict = [&](bool ok) {
+    answer.push_back(ok ? kOk : kNg);
+    answer.push_back(kEndOfFrame);
+    return answer;
+  };
+  switch (command) {
+    case kReadFrequency:
+    case kReadMode: {
+      if (!data.empty()) return verdict(false);
+      answer.push_back(command);
+      Bytes values = command == kReadFrequency ? FrequencyData()
+                     : current_blank_          ? Bytes{kBlankData}
+                                               : mode_data_;
+      answer.insert(answer.end(), values.begin(), values.end());
+      answer.push_back(kEndOfFrame);
+      return answer;
+    }
+    case kSetFrequency:
+      return verdict(SetFrequency(data));
+    case kSetMode:
+      return verdict(SetMode(data));
+    case kSelectMemory:
+      return verdict(SelectMemory(data));
+    case kMemoryWrite:
+      if (!data.empty() || selected_memory_ == 0 || current_blank_) return verdict(false);
+      memory(selected_memory_) = Memory{false, frequency_mhz_, mode_data_};
+      return verdict(true);
+    case kMemoryClear:
+      if (!data.empty() || selected_memory_ == 0) return verdict(false);
+      ClearMemory(selected_memory_);
+      current_blank_ = true;
+      return verdict(true);
+    case kScan:
+      return verdict(data.size() == 1);
+    default:
+      return verdict(false);
+  }
+}
+
+Bytes ReceiverModel::ApplyAnswerFaults(Bytes answer) {
+  ++answers_;
+  if (Applies(faults.drop_every, answers_)) return {};
+  if (Applies(faults.cut_every, answers_)) answer.resize(answer.size() / 2);
+  if (Applies(faults.stray_every, answers_)) {
+    answer.insert(answer.begin(), faults.stray_bytes.begin(), faults.stray_bytes.end());
+  }
+  return answer;
+}
+
+Bytes ReceiverModel::FrequencyData() const {
+  if (current_blank_) {
+    return faults.blank_reads_zero ? Bytes(kFrequencyBytes, 0x00) : Bytes{kBlankData};
+  }
+  // Ten decimal digits of hertz, two to a byte, least significant byte first.
+  long long hertz = std::llround(frequency_mhz_ * 1e6);
+  Bytes data;
+  for (int n = 0; n < kFrequencyBytes; ++n) {
+    int low = static_cast<int>(hertz % 10);
+    hertz /= 10;
+    int high = static_cast<int>(hertz % 10);
+    hertz /= 10;
+    data.push_back(static_cast<uint8_t>(high << 4 | low));
+  }
+  return data;
+}
+
+bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
+  if (data.empty()) {
+    // Memory mode without a number: back to the memory selected last, if any.
+    return true;
+  }
+  // One BCD byte, or two as some controllers send for numbers of more than two digits.
+  if (data.size() > 2) return false;
+  int number = 0;
+  for (uint8_t byte : data) {
+    if (!IsPackedBcd(byte)) return false;
+    number = number * 100 + BcdValue(byte);
+  }
+  if (number < 1 || number > kMemoryCount) return false;
+  selected_memory_ = number;
+  const Memory& selected = memory(number);
+  current_blank_ = selected.blank;
+  if (!selected.blank) {
+    frequency_mhz_ = selected.frequency_mhz;
+    mode_data_ = selected.mode_data;
+  }
+  return true;
+}
+
+bool ReceiverModel::SetFrequency(std::span<const uint8_t> data) {
+  if (data.size() != kFrequencyBytes) return false;
+  long long hertz = 0;
+  for (size_t n = data.size(); n-- > 0;) {
+    if (!IsPackedBcd(data[n])) return false;
+    hertz = hertz * 100 + BcdValue(data[n]);
+  }
+  double mhz = static_cast<double>(hertz) / 1e6;
+  if (mhz < kLowestTunableMhz || mhz > kHighestTunableMhz) return false;
+  frequency_mhz_ = mhz;
+  current_blank_ = false;
+  return true;
+}
+
+bool ReceiverModel::SetMode(std::span<const uint8_t> data) {
+  if (!IsKnownModeData(data)) return false;
+  mode_data_.assign(data.begin(), data.end());
+  return true;
+}
+
+}  // namespace chanbox::sim

@@ -1,8 +1,120 @@
 #pragma once
-// A model of the IC-R7000 as seen over CI-V (to be filled in).
+// A model of the IC-R7000 as a controller sees it over CI-V: 99 memories, the current
+// frequency and mode, the selected memory, the echo of every frame on the shared bus and the
+// receiver's answers, with switchable faults for tests and for the pty server.
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <span>
+#include <vector>
+
+#include "channels/channel_buffer.h"
+#include "platform/serial_port.h"
 
 namespace chanbox::sim {
 
-class ReceiverModel {};
+inline constexpr uint8_t kReceiverAddress = 0x08;
+inline constexpr int kMemoryCount = 99;
+inline constexpr double kLowestTunableMhz = 25.0;
+inline constexpr double kHighestTunableMhz = 1000.0;
+
+/// One memory channel. mode_data is what the receiver sends for it in a mode frame:
+/// {02} AM, {05} FM, {05,02} FMN, {05,00} SSB.
+struct Memory {
+  bool blank = true;
+  double frequency_mhz = 0;
+  Bytes mode_data;
+  bool operator==(const Memory&) const = default;
+};
+
+/// Fault switches. A fault with an "every" count applies to every Nth answer the receiver
+/// would give (1 = each one, 0 = never); the answers are counted from the model's start.
+struct ReceiverFaults {
+  enum class Silence { kNone, kSilent, kEchoOnly };
+
+  /// Pause before each answer (the pty server waits it; the in-process model ignores it).
+  std::chrono::milliseconds answer_delay{0};
+  /// Commands answered NG whatever their data.
+  std::set<uint8_t> ng_commands;
+  int drop_every = 0;   // the answer is not sent at all
+  int cut_every = 0;    // only the first half of the answer is sent, without its FD
+  int stray_every = 0;  // stray_bytes go out just before the answer
+  Bytes stray_bytes = {0x00, 0x11, 0x7F};
+  /// kSilent: switched off, not even the echo; kEchoOnly: the REMOTE switch off, the bus
+  /// echoes but the receiver ignores every frame.
+  Silence silence = Silence::kNone;
+  /// A blank memory reads back as the all-zero frequency frame instead of a single FF.
+  bool blank_reads_zero = false;
+  /// Pty server: every byte takes 10 bit times on the wire; 0 = read the speed from the line.
+  bool pace = false;
+  int pace_baud = 0;
+  /// Pty server: after this many frames the line hangs up and comes back (0 = never).
+  int hangup_after_frames = 0;
+  std::chrono::milliseconds hangup_pause{300};
+};
+
+/// What one stretch of controller bytes puts on the bus, in order: echoes, then answers.
+struct BusOutput {
+  enum class Kind { kEcho, kAnswer };
+  Kind kind;
+  Bytes bytes;
+};
+
+class ReceiverModel {
+ public:
+  /// 99 blank memories, the current frequency 145.000 MHz FM, no memory selected.
+  ReceiverModel();
+
+  /// Memory n, 1 to 99.
+  Memory& memory(int n);
+  const Memory& memory(int n) const;
+  /// Stores a memory from a ModeCode 1..4 (any other code stores no mode data).
+  void SetMemory(int n, double mhz, ModeCode mode);
+  void ClearMemory(int n);
+
+  double frequency_mhz() const { return frequency_mhz_; }
+  const Bytes& mode_data() const { return mode_data_; }
+  /// 0 while no memory has been selected.
+  int selected_memory() const { return selected_memory_; }
+  /// True while the selected memory is blank and nothing has been tuned since.
+  bool current_blank() const { return current_blank_; }
+
+  /// Bytes from the controller -> the bytes that appear on the bus after them: the echo of
+  /// each complete frame, then the receiver's answer, faults applied. A frame split over
+  /// several calls is answered when its FD arrives.
+  Bytes Receive(std::span<const uint8_t> bytes);
+  /// The same, kept apart in echoes and answers (the pty server paces and delays them).
+  std::vector<BusOutput> ReceiveParts(std::span<const uint8_t> bytes);
+
+  ReceiverFaults faults;
+  /// Every complete frame received, for tests.
+  std::vector<Bytes> frames_received;
+
+ private:
+  /// The receiver's answer to one frame, before faults; empty when it does not answer.
+  Bytes Answer(const Bytes& frame);
+  Bytes AnswerCommand(uint8_t command, std::span<const uint8_t> data, uint8_t controller);
+  Bytes ApplyAnswerFaults(Bytes answer);
+  Bytes FrequencyData() const;
+  bool SelectMemory(std::span<const uint8_t> data);
+  bool SetFrequency(std::span<const uint8_t> data);
+  bool SetMode(std::span<const uint8_t> data);
+
+  std::vector<Memory> memories_;
+  double frequency_mhz_ = 145.0;
+  Bytes mode_data_ = {0x05};
+  int selected_memory_ = 0;
+  bool current_blank_ = false;
+  Bytes partial_frame_;
+  long answers_ = 0;
+};
+
+/// The data bytes of a ModeCode as the receiver sends and accepts them; none outside 1..4.
+Bytes ModeDataOf(ModeCode mode);
+/// The ModeCode of mode data; 0 for data the receiver does not know.
+ModeCode ModeCodeOf(const Bytes& mode_data);
+/// True for the mode data the receiver accepts in a set-mode frame.
+bool IsKnownModeData(std::span<const uint8_t> data);
 
 }  // namespace chanbox::sim

@@ -1,6 +1,8 @@
 #pragma once
 // What the program does with the buffer alone: empty, show, sort, de-duplicate.
 
+#include <string>
+
 #include "channels/channel_buffer.h"
 
 namespace chanbox {
@@ -9,6 +11,8 @@ struct ProgramState;
 
 /// Empties channels first..last (nothing when first > last).
 void ClearChannels(ChannelBuffer& buffer, int first, int last);
+/// One channel as the buffer screen shows it: "##. ###.####~#" when in use, else "##.".
+std::string BufferLine(int n, const Channel& channel);
 /// Menu key "6": the 99 channels in five blocks, then one key.
 void DisplayBuffer(ProgramState& state);
 /// Key "S": ascending by frequency, stable, whole channels moved.

@@ -2,6 +2,7 @@
 // CI-V frames: FE FE, receiver address, controller address, command, data, FD.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shell/program_state.h"
@@ -28,5 +29,11 @@ void SendFrame(ProgramState& state, uint8_t command, const Bytes& data);
 Verdict ReadReply(ProgramState& state);
 /// Reads one frame and prints it in hexadecimal at the cursor, then ends the line.
 void DumpFrameHex(ProgramState& state);
+
+/// Reads one frame byte by byte up to and including FD, handing each byte before FD with its
+/// position (1 = the first preamble byte) to `on_byte` as it comes. Throws PortError after
+/// kMaxFrameLength bytes without FD, and on every error of the port.
+void ReadFrameBytes(ProgramState& state,
+                    const std::function<void(int position, uint8_t byte)>& on_byte);
 
 }  // namespace chanbox

@@ -1,6 +1,7 @@
 #pragma once
 // Recovery from port errors while a transfer runs, and the port status display.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@ namespace chanbox {
 /// Recoveries in a row, without one exchange completing cleanly, before the receiver is
 /// taken as not answering.
 inline constexpr int kMaxConsecutiveRecoveries = 3;
+/// How long a recovery keeps trying to reopen the port (a USB adapter needs a moment to come
+/// back after a hang-up), and the pause between two tries.
+inline constexpr std::chrono::milliseconds kReopenPatience{3000};
+inline constexpr std::chrono::milliseconds kReopenRetryPause{200};
+inline constexpr const char* kRecoveryMessage =
+    "COM port error detected -- attempting to fix, please wait.";
+inline constexpr int kRecoveryMessageRow = 12;
 
 /// Ends a transfer: the receiver does not answer, or the port cannot be reopened.
 struct TransferAborted : Failure {
@@ -43,12 +51,15 @@ class TransferLink {
   /// Status, message on row 12, close and reopen. Throws TransferAborted at the bound or when
   /// the port cannot be reopened.
   void RecoverPortError();
+  /// Opens the port again, retrying for kReopenPatience. Throws TransferAborted.
+  void ReopenPort();
 
   ProgramState& state_;
   bool resend_flag_ = false;
   bool exchange_recovered_ = false;
   int consecutive_recoveries_ = 0;
   int total_recoveries_ = 0;
+  std::string last_error_;
 };
 
 }  // namespace chanbox

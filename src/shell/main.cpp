@@ -1,1 +1,120 @@
-int main() { return 0; }
+// chanbox: backs up and restores the memory channels of an ICOM IC-R7000 over its CI-V link.
+//
+// The steps: read the command line; start the simulated receiver when asked to; guard every
+// way out; take over the terminal and check its size; start up; run the menu until "Q"; close
+// the port; give everything back.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/exit_guard.h"
+#include "platform/failure.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/posix_serial_port.h"
+#include "platform/real_file_system.h"
+#include "platform/shell_command_runner.h"
+#include "platform/simulator_process.h"
+#include "platform/system_clock.h"
+#include "radio/radio_port.h"
+#include "shell/main_menu.h"
+#include "shell/options.h"
+#include "shell/program_state.h"
+
+namespace chanbox {
+namespace {
+
+constexpr int kExitStartFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Ends a start that went wrong: everything given back first, so the message stays readable
+// on the user's own screen.
+int StartFailure(ExitGuard& guard, NcursesTerminal* terminal, const std::string& message) {
+  if (terminal != nullptr) terminal->Close();
+  guard.RestoreNow();
+  std::fprintf(stderr, "chanbox: %s\n", message.c_str());
+  return kExitStartFailure;
+}
+
+// Answers --help, --version and a wrong command line; nullopt when the program is to run.
+std::optional<int> AnswerCommandLine(const Options& options) {
+  switch (options.action) {
+    case Options::Action::kHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case Options::Action::kVersion:
+      std::printf("chanbox %s\n", CHANBOX_VERSION);
+      return 0;
+    case Options::Action::kUsageError:
+      std::fprintf(stderr, "chanbox: %s\n%s", options.error.c_str(), UsageText().c_str());
+      return kExitUsage;
+    case Options::Action::kRun:
+      break;
+  }
+  return std::nullopt;
+}
+
+int Run(const Options& options) {
+  ExitGuard guard;
+  guard.AddStep(PosixSerialPort::RestoreForExit);
+
+  std::string device = options.port;
+  if (options.simulate) {
+    try {
+      SimulatorProcess simulator = StartSimulatedReceiver();
+      guard.EndProcessOnExit(simulator.pid);
+      device = simulator.device;
+    } catch (const Failure& failure) {
+      return StartFailure(guard, nullptr, failure.what());
+    }
+  }
+
+  std::unique_ptr<NcursesTerminal> terminal;
+  try {
+    terminal = std::make_unique<NcursesTerminal>();
+  } catch (const Failure& failure) {
+    return StartFailure(guard, nullptr, failure.what());
+  }
+  guard.AddStep(NcursesTerminal::RestoreForExit);
+  if (!terminal->BigEnough()) {
+    return StartFailure(guard, terminal.get(), terminal->TooSmallMessage());
+  }
+
+  PosixSerialPort port;
+  RealFileSystem files;
+  ShellCommandRunner commands;
+  SystemClock clock;
+  ProgramState state(Platform{*terminal, *terminal, port, files, commands, clock});
+  state.link.device = device;
+  try {
+    Initialize(state);
+  } catch (const Failure& failure) {
+    CloseRadioPort(state);
+    return StartFailure(guard, terminal.get(), failure.what());
+  }
+
+  RunMainMenu(state);
+  CloseRadioPort(state);
+  terminal->Close();
+  guard.RestoreNow();
+  return 0;
+}
+
+}  // namespace
+}  // namespace chanbox
+
+int main(int argc, char** argv) {
+  using namespace chanbox;
+  Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (std::optional<int> answered = AnswerCommandLine(options)) return *answered;
+  try {
+    return Run(options);
+  } catch (const std::exception& failure) {
+    // Run's guard has given the terminal back by the time this is printed.
+    std::fprintf(stderr, "chanbox: %s\n", failure.what());
+    return kExitStartFailure;
+  }
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the program and every test with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# build directory of its own and runs the tests there. The reports of every process (the test
+# binaries, and chanbox and chanbox-sim started by the end-to-end tests) go to files, so a fault
+# in a child process fails the run even when the test itself did not notice.
+#   scripts/sanitizer-tests.sh BUILD_DIR [JOBS]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:?usage: sanitizer-tests.sh BUILD_DIR [JOBS]}
+jobs=${2:-$(nproc 2>/dev/null || echo 2)}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHANBOX_SANITIZE=ON >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+
+reports="$(cd "$build" && pwd)/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="log_path=$reports/lsan"
+
+status=0
+(cd "$build" && ctest --output-on-failure) || status=$?
+
+if compgen -G "$reports/*" >/dev/null; then
+  echo "sanitizers: reports in $reports:" >&2
+  for report in "$reports"/*; do
+    echo "---- $(basename "$report")" >&2
+    head -60 "$report" >&2
+  done
+  status=1
+fi
+if [ $status -eq 0 ]; then echo "sanitizers: every test passed with ASan and UBSan, no report"; fi
+exit $status

@@ -1,0 +1,286 @@
+#include "pty_server.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "memory_files.h"
+
+namespace chanbox::sim {
+namespace {
+
+constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
+constexpr int kDefaultBaud = 9600;
+
+std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+int BaudOf(speed_t speed) {
+  switch (speed) {
+    case B300:
+      return 300;
+    case B600:
+      return 600;
+    case B1200:
+      return 1200;
+    case B2400:
+      return 2400;
+    case B4800:
+      return 4800;
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    default:
+      return 0;
+  }
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+PtyServer::PtyServer(ReceiverModel& receiver, PtyServerOptions options)
+    : receiver_(receiver),
+      options_(std::move(options)),
+      started_(std::chrono::steady_clock::now()) {
+  if (!options_.log_file.empty()) {
+    log_ = std::fopen(options_.log_file.c_str(), "w");
+    if (log_ == nullptr) throw std::runtime_error(SystemError("Cannot write " + options_.log_file));
+  }
+  OpenPty();
+}
+
+PtyServer::~PtyServer() {
+  ClosePty();
+  if (log_ != nullptr) std::fclose(log_);
+}
+
+void PtyServer::OpenPty() {
+  master_fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (master_fd_ < 0) throw std::runtime_error(SystemError("Cannot open a pseudo-terminal"));
+  char name[128];
+  if (grantpt(master_fd_) != 0 || unlockpt(master_fd_) != 0 ||
+      ptsname_r(master_fd_, name, sizeof name) != 0) {
+    std::string error = SystemError("Cannot set up the pseudo-terminal");
+    ClosePty();
+    throw std::runtime_error(error);
+  }
+  device_ = name;
+  slave_fd_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  if (slave_fd_ < 0 || tcgetattr(slave_fd_, &raw) != 0) {
+    std::string error = SystemError("Cannot open " + device_);
+    ClosePty();
+    throw std::runtime_error(error);
+  }
+  // Raw both ways, so that no byte of a frame is changed or echoed by the terminal layer.
+  cfmakeraw(&raw);
+  cfsetispeed(&raw, B9600);
+  cfsetospeed(&raw, B9600);
+  tcsetattr(slave_fd_, TCSANOW, &raw);
+  PointLink();
+}
+
+void PtyServer::ClosePty() {
+  CloseFd(master_fd_);
+  CloseFd(slave_fd_);
+}
+
+void PtyServer::PointLink() {
+  if (options_.link_path.empty()) return;
+  // A new link beside the old one, then renamed over it: the path never goes missing.
+  const std::string temporary = options_.link_path + ".new";
+  unlink(temporary.c_str());
+  if (symlink(device_.c_str(), temporary.c_str()) != 0 ||
+      rename(temporary.c_str(), options_.link_path.c_str()) != 0) {
+    throw std::runtime_error(SystemError("Cannot make the link " + options_.link_path));
+  }
+}
+
+std::chrono::nanoseconds PtyServer::ByteTime() const {
+  if (!receiver_.faults.pace) return std::chrono::nanoseconds(0);
+  int baud = receiver_.faults.pace_baud;
+  termios settings{};
+  if (baud <= 0 && slave_fd_ >= 0 && tcgetattr(slave_fd_, &settings) == 0) {
+    baud = BaudOf(cfgetospeed(&settings));
+  }
+  if (baud <= 0) baud = kDefaultBaud;
+  return std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud);
+}
+
+void PtyServer::Schedule(TimePoint due, const Bytes& bytes) {
+  if (!pending_.empty() && pending_.back().due == due && pending_.back().written == 0) {
+    pending_.back().bytes.insert(pending_.back().bytes.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  pending_.push_back({due, bytes});
+}
+
+void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now) {
+  const std::chrono::nanoseconds byte_time = ByteTime();
+  for (uint8_t byte : bytes) {
+    // Each byte takes its turn on the one wire; its echo is heard as it goes out.
+    wire_free_ = std::max(now, wire_free_) + byte_time;
+    const size_t frames_before = receiver_.frames_received.size();
+    std::vector<BusOutput> parts = receiver_.ReceiveParts(std::span<const uint8_t>(&byte, 1));
+    if (receiver_.frames_received.size() > frames_before) {
+      Log("ctl", receiver_.frames_received.back());
+    }
+    for (const BusOutput& part : parts) {
+      if (part.kind == BusOutput::Kind::kEcho) {
+        Schedule(wire_free_, part.bytes);
+        continue;
+      }
+      Log("rcv", part.bytes);
+      const TimePoint answer_starts = wire_free_ + receiver_.faults.answer_delay;
+      if (byte_time.count() == 0) {
+        Schedule(answer_starts, part.bytes);
+        wire_free_ = answer_starts;
+        continue;
+      }
+      for (size_t n = 0; n < part.bytes.size(); ++n) {
+        Schedule(answer_starts + byte_time * static_cast<long>(n + 1), Bytes{part.bytes[n]});
+      }
+      wire_free_ = answer_starts + byte_time * static_cast<long>(part.bytes.size());
+    }
+    const int hangup_after = receiver_.faults.hangup_after_frames;
+    if (hangup_after > 0 && !hung_up_once_ &&
+        receiver_.frames_received.size() >= static_cast<size_t>(hangup_after)) {
+      HangUp(now);
+      return;  // the rest of what came is lost with the line
+    }
+  }
+}
+
+void PtyServer::WriteDueBytes(TimePoint now) {
+  while (master_fd_ >= 0 && !pending_.empty() && pending_.front().due <= now) {
+    Pending& next = pending_.front();
+    ssize_t written =
+        write(master_fd_, next.bytes.data() + next.written, next.bytes.size() - next.written);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // full (EAGAIN): poll for room
+    }
+    next.written += static_cast<size_t>(written);
+    if (next.written == next.bytes.size()) pending_.pop_front();
+  }
+}
+
+void PtyServer::HangUp(TimePoint now) {
+  hung_up_once_ = true;
+  LogEvent("hang-up");
+  ClosePty();
+  pending_.clear();
+  line_returns_at_ = now + receiver_.faults.hangup_pause;
+}
+
+double PtyServer::ElapsedMs() const {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started_);
+  return static_cast<double>(elapsed.count()) / 1000.0;
+}
+
+void PtyServer::LogEvent(const char* event) {
+  if (log_ == nullptr) return;
+  std::fprintf(log_, "%10.3f --- %s\n", ElapsedMs(), event);
+  std::fflush(log_);
+}
+
+void PtyServer::Log(const char* direction, const Bytes& bytes) {
+  if (log_ == nullptr) return;
+  std::fprintf(log_, "%10.3f %s", ElapsedMs(), direction);
+  for (uint8_t byte : bytes) std::fprintf(log_, " %02X", byte);
+  std::fputc('\n', log_);
+  std::fflush(log_);
+}
+
+bool PtyServer::DumpMemories() {
+  if (options_.dump_file.empty()) return true;
+  const std::string temporary = options_.dump_file + ".new";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return false;
+  const std::string content = FormatMemories(receiver_);
+  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  ok = std::fclose(file) == 0 && ok;
+  return ok && std::rename(temporary.c_str(), options_.dump_file.c_str()) == 0;
+}
+
+int PtyServer::Run(int signal_fd) {
+  using std::chrono::steady_clock;
+  while (true) {
+    TimePoint now = steady_clock::now();
+    if (line_returns_at_ && now >= *line_returns_at_) {
+      line_returns_at_.reset();
+      OpenPty();
+      LogEvent(("line back on " + device_).c_str());
+      std::printf("%s\n", device_.c_str());
+      std::fflush(stdout);
+    }
+    WriteDueBytes(now);
+
+    std::optional<TimePoint> wake_at = line_returns_at_;
+    bool blocked = false;
+    if (master_fd_ >= 0 && !pending_.empty()) {
+      if (pending_.front().due <= now) {
+        blocked = true;  // due but the pty is full
+      } else if (!wake_at || pending_.front().due < *wake_at) {
+        wake_at = pending_.front().due;
+      }
+    }
+    pollfd fds[2] = {{signal_fd, POLLIN, 0}, {master_fd_, POLLIN, 0}};
+    if (blocked) fds[1].events |= POLLOUT;
+    const nfds_t count = master_fd_ >= 0 ? 2 : 1;
+    timespec timeout{};
+    timespec* timeout_pointer = nullptr;
+    if (wake_at) {
+      const auto left = std::max(std::chrono::nanoseconds(0), *wake_at - now);
+      timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+      timeout_pointer = &timeout;
+    }
+    if (ppoll(fds, count, timeout_pointer, nullptr) < 0) {
+      if (errno == EINTR) continue;
+      std::fprintf(stderr, "chanbox-sim: %s\n", SystemError("poll").c_str());
+      DumpMemories();
+      return 1;
+    }
+
+    if (fds[0].revents & POLLIN) {
+      signalfd_siginfo signal{};
+      if (read(signal_fd, &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
+        if (signal.ssi_signo == SIGUSR1) {
+          if (!DumpMemories()) std::fprintf(stderr, "chanbox-sim: cannot write the dump\n");
+        } else {
+          return DumpMemories() ? 0 : 1;
+        }
+      }
+    }
+    if (count == 2 && (fds[1].revents & POLLIN)) {
+      uint8_t chunk[4096];
+      ssize_t got = read(master_fd_, chunk, sizeof chunk);
+      if (got > 0) {
+        OnControllerBytes(std::span<const uint8_t>(chunk, static_cast<size_t>(got)),
+                          steady_clock::now());
+      }
+    }
+  }
+}
+
+}  // namespace chanbox::sim

@@ -1,0 +1,77 @@
+#pragma once
+// Serves a ReceiverModel on a pseudo-terminal, as a receiver on a serial line: the controller
+// opens the slave device, the server answers on the master side. The bytes can be paced at
+// the line's speed on one shared wire, and the line can hang up and come back.
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "receiver_model.h"
+
+namespace chanbox::sim {
+
+struct PtyServerOptions {
+  std::string link_path;  // kept pointing at the device; empty for none
+  std::string log_file;   // frames both ways; empty for none
+  std::string dump_file;  // the memories on exit and on SIGUSR1; empty for none
+};
+
+class PtyServer {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  /// Opens the pty (raw, 9600 bit/s until the controller sets its own) and the link.
+  /// Throws std::runtime_error saying what failed.
+  PtyServer(ReceiverModel& receiver, PtyServerOptions options);
+  ~PtyServer();
+  PtyServer(const PtyServer&) = delete;
+  PtyServer& operator=(const PtyServer&) = delete;
+
+  /// The slave device the controller is to open.
+  const std::string& device() const { return device_; }
+
+  /// Serves until SIGTERM, SIGINT or SIGHUP arrives on `signal_fd` (a signalfd); SIGUSR1
+  /// writes the memory dump. The dump is written on the way out too. Returns the exit status.
+  int Run(int signal_fd);
+
+  /// Writes the memory dump now (atomically); false when it cannot be written.
+  bool DumpMemories();
+
+ private:
+  struct Pending {
+    TimePoint due;
+    Bytes bytes;
+    size_t written = 0;
+  };
+
+  void OpenPty();
+  void ClosePty();
+  void PointLink();
+  void OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now);
+  void Schedule(TimePoint due, const Bytes& bytes);
+  void WriteDueBytes(TimePoint now);
+  std::chrono::nanoseconds ByteTime() const;
+  void HangUp(TimePoint now);
+  /// One frame: "  12.345 ctl FE FE 08 F1 03 FD" (ctl from the controller, rcv the answer).
+  void Log(const char* direction, const Bytes& bytes);
+  void LogEvent(const char* event);
+  double ElapsedMs() const;
+
+  ReceiverModel& receiver_;
+  PtyServerOptions options_;
+  int master_fd_ = -1;
+  int slave_fd_ = -1;  // held, so that the line stays up while the controller reopens it
+  std::string device_;
+  std::deque<Pending> pending_;
+  TimePoint wire_free_{};
+  bool hung_up_once_ = false;
+  std::optional<TimePoint> line_returns_at_;
+  std::FILE* log_ = nullptr;
+  TimePoint started_;
+};
+
+}  // namespace chanbox::sim

@@ -1,0 +1,151 @@
+#include "sim_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace chanbox::sim {
+namespace {
+
+std::optional<int> WholeNumber(const std::string& text, int base = 10) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// "05,06" -> {0x05, 0x06}; nullopt for anything but hexadecimal bytes separated by commas.
+std::optional<std::set<uint8_t>> CommandList(const std::string& text) {
+  std::set<uint8_t> commands;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    std::optional<int> code = WholeNumber(text.substr(at, comma - at), 16);
+    if (!code || *code > 0xFF) return std::nullopt;
+    commands.insert(static_cast<uint8_t>(*code));
+    at = comma + 1;
+  }
+  return commands;
+}
+
+}  // namespace
+
+SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
+  SimOptions options;
+  ReceiverFaults& faults = options.faults;
+  for (size_t n = 0; n < arguments.size() && !options.error; ++n) {
+    const std::string& argument = arguments[n];
+    auto value = [&]() -> std::optional<std::string> {
+      if (n + 1 >= arguments.size()) {
+        options.error = argument + " needs a value";
+        return std::nullopt;
+      }
+      return arguments[++n];
+    };
+    auto count = [&](int& target) {
+      std::optional<std::string> text = value();
+      if (!text) return;
+      std::optional<int> number = WholeNumber(*text);
+      if (!number) {
+        options.error = argument + " needs a whole number, not \"" + *text + "\"";
+        return;
+      }
+      target = *number;
+    };
+    auto text = [&](std::string& target) {
+      if (std::optional<std::string> given = value()) target = *given;
+    };
+
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--memories") {
+      text(options.memories_file);
+      options.memories = SimOptions::Memories::kFile;
+    } else if (argument == "--blank") {
+      options.memories = SimOptions::Memories::kBlank;
+    } else if (argument == "--link") {
+      text(options.link_path);
+    } else if (argument == "--log") {
+      text(options.log_file);
+    } else if (argument == "--dump-memories") {
+      text(options.dump_file);
+    } else if (argument == "--pace") {
+      faults.pace = true;
+    } else if (argument == "--baud") {
+      count(faults.pace_baud);
+      faults.pace = true;
+    } else if (argument == "--delay-ms") {
+      int ms = 0;
+      count(ms);
+      faults.answer_delay = std::chrono::milliseconds(ms);
+    } else if (argument == "--ng") {
+      if (std::optional<std::string> list = value()) {
+        if (std::optional<std::set<uint8_t>> commands = CommandList(*list)) {
+          faults.ng_commands = *commands;
+        } else {
+          options.error =
+              "--ng needs hexadecimal command codes such as 05,06, not \"" + *list + "\"";
+        }
+      }
+    } else if (argument == "--silent") {
+      faults.silence = ReceiverFaults::Silence::kSilent;
+    } else if (argument == "--silent-with-echo") {
+      faults.silence = ReceiverFaults::Silence::kEchoOnly;
+    } else if (argument == "--drop-every") {
+      count(faults.drop_every);
+    } else if (argument == "--cut-every") {
+      count(faults.cut_every);
+    } else if (argument == "--stray-every") {
+      count(faults.stray_every);
+    } else if (argument == "--blank-reads-zero") {
+      faults.blank_reads_zero = true;
+    } else if (argument == "--hangup-after-frames") {
+      count(faults.hangup_after_frames);
+    } else if (argument == "--hangup-pause-ms") {
+      int ms = 0;
+      count(ms);
+      faults.hangup_pause = std::chrono::milliseconds(ms);
+    } else {
+      options.error = "unknown option \"" + argument + "\"";
+    }
+  }
+  return options;
+}
+
+std::string SimUsageText() {
+  return R"(Usage: chanbox-sim [OPTION]...
+Serves a simulated ICOM IC-R7000 on a pseudo-terminal. The first line on standard output
+is the device to use as the serial port. Ends on SIGTERM, SIGINT or when its parent ends.
+
+Memories:
+  --memories FILE        load memories 1-99 from a frequency file (*.frq)
+  --blank                start with all 99 memories blank
+                         (default: a built-in set of airband, 2 m, marine, 70 cm, 23 cm
+                         and SSB memories with some blank ones between)
+  --dump-memories FILE   write the memories to FILE on exit and on SIGUSR1, in the
+                         frequency-file format: line n is memory n, an empty line a blank
+                         memory, lines end after the last memory in use
+The line:
+  --link PATH            keep a symbolic link PATH pointing at the device
+  --log FILE             log every frame both ways in hexadecimal
+  --pace                 send every byte at the line's speed (10 bits a byte), the speed
+                         read from the device's settings; controller and receiver take
+                         turns on one wire
+  --baud N               pace at N bit/s whatever the device is set to
+  --delay-ms N           wait N ms before each answer
+Faults:
+  --ng CODES             answer NG to these commands (hexadecimal, e.g. 05,06)
+  --silent               switched off: no echo, no answer
+  --silent-with-echo     REMOTE switch off: the bus echoes, the receiver ignores frames
+  --drop-every N         leave out every Nth answer
+  --cut-every N          send only the first half of every Nth answer
+  --stray-every N        put stray bytes before every Nth answer
+  --blank-reads-zero     a blank memory reads as 0 Hz instead of a single FF byte
+  --hangup-after-frames N  after N frames hang the line up, and bring it back on a new
+                         device (the --link follows it) after the pause
+  --hangup-pause-ms N    that pause (default 300)
+  --help                 show this text
+)";
+}
+
+}  // namespace chanbox::sim

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of chanbox-sim.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "receiver_model.h"
+
+namespace chanbox::sim {
+
+struct SimOptions {
+  enum class Memories { kBuiltIn, kBlank, kFile };
+  Memories memories = Memories::kBuiltIn;
+  std::string memories_file;
+  std::string link_path;  // a symlink kept pointing at the served pty
+  std::string log_file;   // every frame both ways, in hexadecimal
+  std::string dump_file;  // the memories, written on exit and on SIGUSR1
+  ReceiverFaults faults;
+  bool help = false;
+  std::optional<std::string> error;  // why the command line is refused
+};
+
+SimOptions ParseSimOptions(const std::vector<std::string>& arguments);
+std::string SimUsageText();
+
+}  // namespace chanbox::sim

@@ -1,0 +1,70 @@
+#pragma once
+// A serial port wired straight to an in-process ReceiverModel: what the program writes reaches
+// the model at once, and the model's echo and answer wait to be read. Faults of the line
+// itself (a failed write or read, a hang-up, a device that will not open) can be injected.
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/serial_port.h"
+#include "receiver_model.h"
+
+namespace chanbox::sim {
+
+class SimulatedSerialPort : public SerialPort {
+ public:
+  explicit SimulatedSerialPort(ReceiverModel& receiver) : receiver_(receiver) {}
+
+  void Open(const std::string& device, int baud_rate) override;
+  void Close() override;
+  bool IsOpen() const override { return open_; }
+  /// Hands the bytes to the receiver; a write that fails delivers nothing.
+  void Write(std::span<const uint8_t> bytes) override;
+  /// Nothing waiting is a timeout at once (no real time passes in-process).
+  uint8_t ReadByte(std::chrono::milliseconds timeout) override;
+  int WaitingCount() override;
+  /// Both transmit registers empty, Data Ready while bytes wait, DSR and CTS on.
+  uint16_t StatusWord() override;
+
+  /// The nth write from now (1 = the next one) fails with a PortError.
+  void FailWrite(int nth) { write_failure_in_ = nth; }
+  /// The nth read from now fails with a line error; the byte it would have read is lost.
+  void FailRead(int nth) { read_failure_in_ = nth; }
+  /// The line hangs up: every use fails until the port is closed and opened again.
+  void HangUp() { hung_up_ = true; }
+  /// The next `count` opens fail with `reason`, as a USB adapter that is not back yet.
+  void FailOpens(int count, std::string reason = "No such file or directory") {
+    failing_opens_ = count;
+    open_failure_reason_ = std::move(reason);
+  }
+
+  /// Bytes put on the bus that the program has not read yet.
+  std::deque<uint8_t>& incoming() { return incoming_; }
+  /// Every byte the program wrote, in order, failed writes left out.
+  const Bytes& written() const { return written_; }
+  const std::string& device() const { return device_; }
+  int baud_rate() const { return baud_rate_; }
+  int opens() const { return opens_; }
+  int closes() const { return closes_; }
+
+ private:
+  void CheckUsable() const;
+  static bool CountDown(int& counter) { return counter > 0 && --counter == 0; }
+
+  ReceiverModel& receiver_;
+  std::deque<uint8_t> incoming_;
+  Bytes written_;
+  std::string device_;
+  int baud_rate_ = 0;
+  bool open_ = false;
+  bool hung_up_ = false;
+  int write_failure_in_ = 0;
+  int read_failure_in_ = 0;
+  int failing_opens_ = 0;
+  std::string open_failure_reason_;
+  int opens_ = 0;
+  int closes_ = 0;
+};
+
+}  // namespace chanbox::sim

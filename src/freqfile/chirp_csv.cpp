@@ -1,0 +1,348 @@
+#include "freqfile/chirp_csv.h"
+
+#include <cfloat>
+#include <charconv>
+#include <map>
+
+
+namespace chanbox {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kModeWithoutName = "Auto";
+
+std::string_view Trim(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(start, end - start + 1);
+}
+
+std::string_view TrimRight(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return upper;
+}
+
+// Length of the UTF-8 sequence starting at `at`, or 1 when the bytes there are not one (a
+// comment from a PC code page), so that every byte still counts as a character.
+size_t SequenceLength(std::string_view text, size_t at) {
+  auto byte = static_cast<unsigned char>(text[at]);
+  size_t length = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+  if (byte >= 0xF8 || at + length > text.size()) return 1;
+  for (size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+// Reads records one by one, keeping count of the physical lines.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text) : text_(text) {
+    if (text_.starts_with(kUtf8ByteOrderMark)) text_.remove_prefix(3);
+  }
+
+  CsvRecords ReadAll() {
+    CsvRecords result;
+    while (at_ < text_.size()) {
+      if (IsLineEnd()) {  // a blank line
+        SkipLineEnd();
+        continue;
+      }
+      CsvRecord record{line_, {}};
+      if (!ReadRecord(record.fields)) {
+        result.error = LineNote{record.line, "a quoted field is not closed"};
+        return result;
+      }
+      result.records.push_back(std::move(record));
+    }
+    return result;
+  }
+
+ private:
+  bool IsLineEnd() const { return text_[at_] == '\r' || text_[at_] == '\n'; }
+
+  void SkipLineEnd() {
+    if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+    ++at_;
+    ++line_;
+  }
+
+  // Fields up to the end of the record, its line end consumed. False for an unclosed quote.
+  bool ReadRecord(std::vector<std::string>& fields) {
+    while (true) {
+      std::string field;
+      if (at_ < text_.size() && text_[at_] == '"' && !ReadQuoted(field)) return false;
+      while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd()) field += text_[at_++];
+      fields.push_back(std::move(field));
+      if (at_ >= text_.size()) return true;
+      if (text_[at_] == ',') {
+        ++at_;
+        continue;
+      }
+      SkipLineEnd();
+      return true;
+    }
+  }
+
+  // From the opening quote to just after the closing one.
+  bool ReadQuoted(std::string& field) {
+    ++at_;
+    while (at_ < text_.size()) {
+      char ch = text_[at_];
+      if (ch == '"') {
+        if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+          field += '"';
+          at_ += 2;
+          continue;
+        }
+        ++at_;
+        return true;
+      }
+      if (ch == '\n' || (ch == '\r' && !(at_ + 1 < text_.size() && text_[at_ + 1] == '\n'))) {
+        ++line_;
+      }
+      field += ch;
+      ++at_;
+    }
+    return false;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
+};
+
+std::string FormatRecord(const std::vector<std::string>& fields) {
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    line += CsvField(fields[i]);
+  }
+  return line + kLineEnd;
+}
+
+// The columns of the header, by name.
+class ChirpColumns {
+ public:
+  explicit ChirpColumns(const std::vector<std::string>& header) {
+    for (size_t i = 0; i < header.size(); ++i) index_.emplace(std::string(Trim(header[i])), i);
+  }
+  bool Has(const std::string& name) const { return index_.contains(name); }
+  /// The row's field of that column; empty when the column or the field is missing.
+  std::string_view Field(const CsvRecord& row, const std::string& name) const {
+    auto found = index_.find(name);
+    if (found == index_.end() || found->second >= row.fields.size()) return {};
+    return row.fields[found->second];
+  }
+
+ private:
+  std::map<std::string, size_t> index_;
+};
+
+std::optional<int> ReadLocation(std::string_view text) {
+  text = Trim(text);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<float> ReadFrequency(std::string_view text) {
+  text = Trim(text);
+  // Plain decimal notation only (no "inf", "nan" or hexadecimal), the whole field one number.
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!(value > 0.0) || value > FLT_MAX) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+// Line ends and Ctrl-Z would end a frequency file's line or the file itself.
+std::string OneLine(std::string_view text, bool& changed) {
+  std::string line(text);
+  for (char& ch : line) {
+    if (ch == '\r' || ch == '\n' || ch == 26) {
+      ch = ' ';
+      changed = true;
+    }
+  }
+  return line;
+}
+
+std::string CommentOfRow(std::string_view name, std::string_view comment) {
+  name = Trim(name);
+  comment = Trim(comment);
+  if (name.empty() || comment.starts_with(name)) return std::string(comment);
+  if (comment.empty()) return std::string(name);
+  return std::string(name) + " " + std::string(comment);
+}
+
+void ReadRow(const CsvRecord& row, const ChirpColumns& columns, std::map<int, int>& used_on,
+             ChirpCsvImport& result) {
+  std::optional<int> location = ReadLocation(columns.Field(row, "Location"));
+  std::optional<float> frequency = ReadFrequency(columns.Field(row, "Frequency"));
+  bool bad = false;
+  if (!location || *location < kFirstChannel || *location > kLastChannel) {
+    result.errors.push_back({row.line, "Location \"" + std::string(columns.Field(row, "Location")) +
+                                           "\" is not a channel from 1 to 99"});
+    bad = true;
+  } else if (auto earlier = used_on.find(*location); earlier != used_on.end()) {
+    result.errors.push_back({row.line, "Location " + std::to_string(*location) +
+                                           " is already given on line " +
+                                           std::to_string(earlier->second)});
+    bad = true;
+  }
+  if (!frequency) {
+    result.errors.push_back({row.line, "Frequency \"" +
+                                           std::string(columns.Field(row, "Frequency")) +
+                                           "\" is not a frequency in MHz"});
+    bad = true;
+  }
+  if (bad) return;
+  used_on.emplace(*location, row.line);
+
+  Channel& channel = result.buffer[*location];
+  channel.frequency = *frequency;
+  std::string_view mode_name = Trim(columns.Field(row, "Mode"));
+  if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
+    channel.mode = *mode;
+  } else {
+    channel.mode = kModeNone;
+    result.warnings.push_back(
+        {row.line, "mode \"" + std::string(mode_name) + "\" is not AM, FM or SSB; ModeCode 0 used"});
+  }
+  bool changed = false;
+  std::string comment =
+      OneLine(CommentOfRow(columns.Field(row, "Name"), columns.Field(row, "Comment")), changed);
+  if (changed) result.warnings.push_back({row.line, "line breaks in the comment became spaces"});
+  if (comment.size() > static_cast<size_t>(kCommentLength)) {
+    result.warnings.push_back({row.line, "comment cut to its first 160 characters"});
+  }
+  channel.comment = FitComment(comment);
+}
+
+}  // namespace
+
+CsvRecords ParseCsvRecords(std::string_view text) { return CsvReader(text).ReadAll(); }
+
+std::string CsvField(std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
+  std::string quoted = "\"";
+  for (char ch : value) {
+    if (ch == '"') quoted += '"';
+    quoted += ch;
+  }
+  return quoted + '"';
+}
+
+std::optional<std::string> ChirpModeName(ModeCode mode) {
+  switch (mode) {
+    case kModeAm:
+      return "AM";
+    case kModeFm:
+      return "FM";
+    case kModeFmn:
+      return "NFM";
+    case kModeSsb:
+      return "USB";
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<ModeCode> ModeFromChirpName(std::string_view name) {
+  std::string upper = Upper(Trim(name));
+  if (upper == "NFM") return kModeFmn;
+  if (upper == "FM" || upper == "WFM") return kModeFm;
+  if (upper == "USB" || upper == "LSB") return kModeSsb;
+  if (upper == "AM" || upper == "NAM") return kModeAm;
+  return std::nullopt;
+}
+
+std::string ChirpFrequencyText(float frequency) {
+  // The shortest decimal form that gives back the float (145.525, not 145.524994), then six
+  // decimals of it.
+  char shortest[64];
+  auto shortest_end = std::to_chars(shortest, shortest + sizeof shortest, frequency,
+                                    std::chars_format::fixed).ptr;
+  double value = 0.0;
+  std::from_chars(shortest, shortest_end, value);
+  char text[400];
+  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+  return std::string(text, end);
+}
+
+std::string ChirpName(std::string_view comment) {
+  size_t end = 0;
+  for (int taken = 0; taken < kChirpNameLength && end < comment.size(); ++taken) {
+    end += SequenceLength(comment, end);
+  }
+  return std::string(TrimRight(comment.substr(0, end)));
+}
+
+ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
+  ChirpCsvExport result;
+  result.text = std::string(kChirpCsvHeader) + kLineEnd;
+  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+    const Channel& channel = buffer[n];
+    if (!channel.InUse()) continue;
+    std::optional<std::string> mode = ChirpModeName(channel.mode);
+    if (!mode) {
+      result.warnings.push_back({n, "mode " + std::to_string(channel.mode) +
+                                        " has no CHIRP name; written as " + kModeWithoutName});
+    }
+    std::string comment(TrimRight(channel.comment));
+    result.text += FormatRecord({std::to_string(n), ChirpName(comment),
+                                 ChirpFrequencyText(channel.frequency), "", "0.000000", "", "88.5",
+                                 "88.5", "023", "NN", "023", "Tone->Tone",
+                                 mode.value_or(kModeWithoutName), "5.00", "", "", comment, "", "",
+                                 "", ""});
+  }
+  return result;
+}
+
+ChirpCsvImport ParseChirpCsv(std::string_view text) {
+  ChirpCsvImport result;
+  CsvRecords parsed = ParseCsvRecords(text);
+  const std::vector<CsvRecord>& records = parsed.records;
+  if (records.empty() && !parsed.error) {
+    result.errors.push_back({1, "no CHIRP header (Location,Name,Frequency,...)"});
+    return result;
+  }
+  if (!records.empty()) {
+    ChirpColumns columns(records.front().fields);
+    if (!columns.Has("Location") || !columns.Has("Frequency") || !columns.Has("Mode")) {
+      result.errors.push_back({records.front().line,
+                               "no CHIRP header (Location,Name,Frequency,...): the first line "
+                               "must name at least the columns Location, Frequency and Mode"});
+      return result;
+    }
+    std::map<int, int> used_on;  // Location -> line
+    for (size_t i = 1; i < records.size(); ++i) {
+      const CsvRecord& row = records[i];
+      bool blank = true;
+      for (const std::string& field : row.fields) blank = blank && Trim(field).empty();
+      if (!blank) ReadRow(row, columns, used_on, result);
+    }
+  }
+  if (parsed.error) result.errors.push_back(*parsed.error);
+  return result;
+}
+
+}  // namespace chanbox

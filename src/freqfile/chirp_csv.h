@@ -1,0 +1,80 @@
+#pragma once
+// Channels in the CSV layout that CHIRP imports and exports, both ways, and the RFC 4180 rules
+// the layout is written and read by.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channels/channel_buffer.h"
+
+namespace chanbox {
+
+inline constexpr const char* kChirpCsvHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+/// Characters of the comment that go to the Name column, as most radios take a name.
+inline constexpr int kChirpNameLength = 8;
+
+/// Something said about one line of the input of a conversion.
+struct LineNote {
+  int line = 0;  // counting from 1
+  std::string text;
+  bool operator==(const LineNote&) const = default;
+};
+
+/// One CSV record and the line it starts on.
+struct CsvRecord {
+  int line = 0;
+  std::vector<std::string> fields;
+};
+
+/// The records of a CSV text by RFC 4180: commas between fields, fields in double quotes may
+/// hold commas, line ends and doubled quotes; CR LF, LF or CR end a record; blank lines give
+/// no record; a UTF-8 byte order mark at the start is skipped. Text after a closing quote is
+/// kept as part of the field, as CHIRP's own reader does. A quote that is never closed is an
+/// error on the line where it opened.
+struct CsvRecords {
+  std::vector<CsvRecord> records;
+  std::optional<LineNote> error;
+};
+CsvRecords ParseCsvRecords(std::string_view text);
+/// The field as it is written: in double quotes, with quotes doubled, when it holds a comma, a
+/// double quote or a line end; as it stands otherwise.
+std::string CsvField(std::string_view value);
+
+/// "AM", "FM", "NFM", "USB" for ModeCodes 1 to 4; nullopt for the rest.
+std::optional<std::string> ChirpModeName(ModeCode mode);
+/// NFM to FMN, FM and WFM to FM, USB and LSB to SSB, AM and NAM to AM (any letter case);
+/// nullopt for any other name.
+std::optional<ModeCode> ModeFromChirpName(std::string_view name);
+/// The frequency in MHz with six decimals, as CHIRP writes it: "146.520000".
+std::string ChirpFrequencyText(float frequency);
+/// The first kChirpNameLength characters (UTF-8 sequences count as one) of a comment, with
+/// trailing spaces dropped.
+std::string ChirpName(std::string_view comment);
+
+struct ChirpCsvExport {
+  std::string text;
+  std::vector<LineNote> warnings;  // by the frequency file line, which is the channel number
+};
+/// The CSV of the channels in use, one row each, Location = channel number, CR LF line ends.
+/// A channel whose ModeCode has no CHIRP name is written as "Auto", with a warning.
+ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer);
+
+struct ChirpCsvImport {
+  ChannelBuffer buffer;
+  std::vector<LineNote> warnings;
+  std::vector<LineNote> errors;  // when there are any, the buffer is not to be used
+};
+/// Reads a CHIRP CSV: the first record must be a header naming at least Location, Frequency
+/// and Mode (columns are found by name, so older and newer CHIRP layouts load). Each row fills
+/// the channel of its Location. Errors, each with its line: no header, a quote never closed, a
+/// Location that is not a whole number in 1..99 or is given twice, a Frequency that is not a
+/// number above 0. A mode without a mapping gives ModeCode 0 and a warning. The comment is the
+/// Comment column; the Name is kept in front of it when the Comment does not already begin
+/// with it.
+ChirpCsvImport ParseChirpCsv(std::string_view text);
+
+}  // namespace chanbox

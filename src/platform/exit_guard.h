@@ -1,0 +1,32 @@
+#pragma once
+// Restores what the program changed outside itself (the terminal, the serial port's settings,
+// the simulated receiver) on every way out: the normal end, a start-up failure, and the
+// signals SIGINT, SIGTERM and SIGHUP. A signal can arrive at any point, so what is restored is
+// registered beforehand and restored with async-signal-safe calls only.
+
+#include <sys/types.h>
+
+namespace chanbox {
+
+/// A restoring step that is safe inside a signal handler and harmless when called again.
+using RestoreStep = void (*)() noexcept;
+
+class ExitGuard {
+ public:
+  /// Installs the signal handlers: each restores everything and ends the program with status
+  /// 128 + the signal's number. Only one guard may exist at a time.
+  ExitGuard();
+  /// Restores everything (the normal way out) and puts the default signal handling back.
+  ~ExitGuard();
+  ExitGuard(const ExitGuard&) = delete;
+  ExitGuard& operator=(const ExitGuard&) = delete;
+
+  /// Adds a step, run before those added earlier (what was set up last is undone first).
+  void AddStep(RestoreStep step);
+  /// The simulated receiver to end (SIGTERM) on the way out.
+  void EndProcessOnExit(pid_t pid);
+  /// Runs every step and ends the process registered, once; later calls do nothing more.
+  void RestoreNow() noexcept;
+};
+
+}  // namespace chanbox

@@ -1,0 +1,292 @@
+#include "platform/ncurses_terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "platform/curses.h"
+#include "platform/failure.h"
+
+namespace chanbox {
+namespace {
+
+constexpr int kEscapeDelayMs = 25;  // long enough for a key's escape sequence to arrive whole
+
+// What RestoreForExit needs, kept where a signal handler can reach it.
+std::atomic<bool> g_active{false};
+std::atomic<bool> g_suspended{false};
+int g_terminal_fd = -1;
+termios g_original_modes{};
+char g_leave_sequence[512];
+size_t g_leave_length = 0;
+
+// The bytes that leave full-screen mode as endwin would: attributes off, cursor to the bottom
+// line, keypad and alternate screen off, cursor visible.
+std::string LeaveSequence() {
+  std::string sequence;
+  auto add = [&](const char* capability) {
+    if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) sequence += capability;
+  };
+  add(tigetstr("sgr0"));
+  char* cursor_address = tigetstr("cup");
+  if (cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1)) {
+    add(tiparm(cursor_address, LINES - 1, 0));
+  }
+  add(tigetstr("rmkx"));
+  add(tigetstr("rmcup"));
+  add(tigetstr("cnorm"));
+  return sequence;
+}
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+// Blocks until the keyboard has something; a terminal that has gone away ends the program
+// the way a hang-up does, rather than leaving it to spin on a dead input.
+void WaitForInput() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (poll(&input, 1, -1) < 0 && errno == EINTR) {
+  }
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) raise(SIGHUP);
+}
+
+void AppendUtf8(std::vector<Key>& keys, char32_t code) {
+  char32_t one[] = {code};
+  for (char byte : EncodeUtf8(std::u32string_view(one, 1))) keys.push_back(OrdinaryKey(byte));
+}
+
+wchar_t Displayable(char32_t ch) {
+  wchar_t wide = static_cast<wchar_t>(ch);
+  return wcwidth(wide) == 1 ? wide : L'?';  // a double-width or unknown glyph would shift the row
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw Failure("chanbox needs a terminal: its standard input and output must be one");
+  }
+  // Only the character type: numbers in files must not follow the user's locale.
+  std::setlocale(LC_CTYPE, "");
+  if (tcgetattr(STDOUT_FILENO, &g_original_modes) != 0) {
+    throw Failure("Cannot read the terminal's modes: " + ErrnoText(errno));
+  }
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* type = std::getenv("TERM");
+    throw Failure(std::string("Cannot use the terminal type \"") + (type ? type : "") + "\"");
+  }
+  open_ = true;
+  set_escdelay(kEscapeDelayMs);
+  cbreak();  // keys one by one, but Ctrl-C still raises SIGINT
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  if (has_colors()) start_color();
+  curs_set(1);
+
+  std::string leave = LeaveSequence();
+  g_leave_length = std::min(leave.size(), sizeof g_leave_sequence);
+  std::memcpy(g_leave_sequence, leave.data(), g_leave_length);
+  g_terminal_fd = STDOUT_FILENO;
+  g_suspended = false;
+  g_active = true;
+}
+
+NcursesTerminal::~NcursesTerminal() { Close(); }
+
+void NcursesTerminal::Close() {
+  if (!open_) return;
+  if (!suspended_) endwin();
+  open_ = false;
+  g_active = false;
+}
+
+void NcursesTerminal::RestoreForExit() noexcept {
+  if (!g_active.exchange(false)) return;
+  if (!g_suspended) WriteAll(g_terminal_fd, g_leave_sequence, g_leave_length);
+  tcsetattr(g_terminal_fd, TCSANOW, &g_original_modes);
+}
+
+int NcursesTerminal::Rows() const { return LINES; }
+int NcursesTerminal::Columns() const { return COLS; }
+
+bool NcursesTerminal::BigEnough() const {
+  return Rows() >= kScreenRows && Columns() >= kScreenColumns;
+}
+
+std::string NcursesTerminal::TooSmallMessage() const {
+  return "chanbox needs a terminal of 80x25; this one is " + std::to_string(Columns()) + "x" +
+         std::to_string(Rows());
+}
+
+void NcursesTerminal::Flush() {
+  if (open_ && !suspended_) Paint();
+}
+
+void NcursesTerminal::Paint() {
+  if (!BigEnough()) {
+    PaintTooSmall();
+    return;
+  }
+  if (full_repaint_) {
+    erase();
+    full_repaint_ = false;
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = CellAt(row, column);
+      wchar_t text[] = {Displayable(cell.ch), L'\0'};
+      bool bold = ColorFor(cell.foreground, COLORS, true).bold;
+      cchar_t painted;
+      setcchar(&painted, text, bold ? A_BOLD : A_NORMAL, PairFor(cell.foreground, cell.background),
+               nullptr);
+      // The bottom-right cell reports an error (the cursor cannot move on) but is drawn.
+      mvwadd_wch(stdscr, row - 1, column - 1, &painted);
+    }
+  }
+  move(std::min(CursorRow(), kScreenRows) - 1, std::min(CursorColumn(), kScreenColumns) - 1);
+  refresh();
+}
+
+void NcursesTerminal::PaintTooSmall() {
+  erase();
+  mvaddstr(0, 0, TooSmallMessage().c_str());
+  refresh();
+  full_repaint_ = true;
+}
+
+void NcursesTerminal::AdoptTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+}
+
+void NcursesTerminal::Suspend() {
+  if (!open_ || suspended_) return;
+  def_prog_mode();
+  endwin();
+  suspended_ = true;
+  g_suspended = true;
+}
+
+void NcursesTerminal::Resume() {
+  if (!open_ || !suspended_) return;
+  reset_prog_mode();
+  suspended_ = false;
+  g_suspended = false;
+  AdoptTerminalSize();  // the terminal may have been resized while another program had it
+  clearok(curscr, TRUE);
+  full_repaint_ = true;
+  Paint();
+}
+
+std::optional<Key> NcursesTerminal::Poll() { return ReadKey(false); }
+
+Key NcursesTerminal::WaitKey() { return *ReadKey(true); }
+
+std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
+  if (!pending_.empty()) {
+    Key key = pending_.front();
+    pending_.pop_front();
+    return key;
+  }
+  Flush();
+  nodelay(stdscr, wait ? FALSE : TRUE);
+  while (true) {
+    wint_t code = 0;
+    int status = wget_wch(stdscr, &code);
+    if (status == ERR) {
+      if (!wait) return std::nullopt;
+      WaitForInput();
+      continue;
+    }
+    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+      full_repaint_ = true;
+      Paint();
+      continue;
+    }
+    if (!BigEnough()) continue;  // keys typed blind while the message shows are dropped
+    std::vector<Key> keys = KeysFor(status == KEY_CODE_YES, code);
+    if (keys.empty()) continue;
+    pending_.insert(pending_.end(), keys.begin() + 1, keys.end());
+    return keys.front();
+  }
+}
+
+std::vector<Key> NcursesTerminal::KeysFor(bool is_function_key, unsigned code) {
+  if (is_function_key) {
+    static const std::map<unsigned, Key> kFunctionKeys = {
+        {KEY_UP, ExtendedKey(kKeyUp)},       {KEY_DOWN, ExtendedKey(kKeyDown)},
+        {KEY_LEFT, ExtendedKey(kKeyLeft)},   {KEY_RIGHT, ExtendedKey(kKeyRight)},
+        {KEY_HOME, ExtendedKey(71)},         {KEY_END, ExtendedKey(79)},
+        {KEY_PPAGE, ExtendedKey(73)},        {KEY_NPAGE, ExtendedKey(81)},
+        {KEY_IC, ExtendedKey(82)},           {KEY_DC, ExtendedKey(83)},
+        {KEY_F(11), ExtendedKey(133)},       {KEY_F(12), ExtendedKey(134)},
+        {KEY_ENTER, OrdinaryKey(kEnter)},    {KEY_BACKSPACE, OrdinaryKey(kBackspace)},
+    };
+    if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10))) {
+      return {ExtendedKey(59 + static_cast<int>(code - KEY_F(1)))};
+    }
+    auto found = kFunctionKeys.find(code);
+    if (found == kFunctionKeys.end()) return {};
+    return {found->second};
+  }
+  if (code == '\r' || code == '\n') return {OrdinaryKey(kEnter)};
+  if (code == 0x7F || code == '\b') return {OrdinaryKey(kBackspace)};
+  if (code < 0x80) return {OrdinaryKey(static_cast<char>(code))};
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+  std::vector<Key> keys;
+  AppendUtf8(keys, static_cast<char32_t>(code));
+  return keys;
+}
+
+CursesColor NcursesTerminal::ColorFor(int pc_color, int colors, bool foreground) {
+  static constexpr short kPcToCurses[] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                          COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  pc_color &= 15;
+  CursesColor color{kPcToCurses[pc_color & 7], false};
+  if (pc_color >= 8) {
+    if (colors >= 16) {
+      color.color = static_cast<short>(color.color + 8);
+    } else {
+      color.bold = foreground;  // the bright half of the palette is bold on 8 colours
+    }
+  }
+  return color;
+}
+
+short NcursesTerminal::PairFor(int foreground, int background) {
+  if (!has_colors()) return 0;
+  int key = (foreground & 15) * 16 + (background & 15);
+  auto found = pairs_.find(key);
+  if (found != pairs_.end()) return found->second;
+  if (next_pair_ >= COLOR_PAIRS) return 0;
+  short pair = next_pair_++;
+  init_pair(pair, ColorFor(foreground, COLORS, true).color,
+            ColorFor(background, COLORS, false).color);
+  pairs_[key] = pair;
+  return pair;
+}
+
+}  // namespace chanbox

@@ -1,0 +1,70 @@
+#pragma once
+// The text screen and keyboard on a real terminal, through wide-character curses. The program
+// draws into the 80x25 grid it inherits; Flush paints the grid at the terminal's top-left.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/screen_grid.h"
+
+namespace chanbox {
+
+/// A curses colour for one of the 16 PC text colours.
+struct CursesColor {
+  short color = 0;
+  bool bold = false;  // a bright foreground on a terminal of only 8 colours
+};
+
+class NcursesTerminal : public ScreenGrid, public Keyboard {
+ public:
+  /// Takes over the terminal on standard input and output. Throws Failure when they are not
+  /// a terminal or curses cannot drive it.
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  /// Gives the terminal back as it was found. Later calls do nothing.
+  void Close();
+  /// For the exit guard: puts the terminal's modes back and leaves the full-screen mode with
+  /// async-signal-safe calls only. Does nothing once the terminal is closed.
+  static void RestoreForExit() noexcept;
+
+  int Rows() const;
+  int Columns() const;
+  /// True when the terminal holds the whole 80x25 screen.
+  bool BigEnough() const;
+  /// What the terminal shows while it is too small.
+  std::string TooSmallMessage() const;
+
+  void Flush() override;
+  void Suspend() override;
+  void Resume() override;
+  std::optional<Key> Poll() override;
+  Key WaitKey() override;
+
+  /// The keys one curses input gives: none for codes the program does not use, several for
+  /// a character that takes several UTF-8 bytes.
+  static std::vector<Key> KeysFor(bool is_function_key, unsigned code);
+  /// The curses colour of a PC text colour, on a terminal with `colors` colours.
+  static CursesColor ColorFor(int pc_color, int colors, bool foreground);
+
+ private:
+  std::optional<Key> ReadKey(bool wait);
+  void Paint();
+  void PaintTooSmall();
+  void AdoptTerminalSize();
+  short PairFor(int foreground, int background);
+
+  bool open_ = false;
+  bool suspended_ = false;
+  bool full_repaint_ = true;
+  std::deque<Key> pending_;  // the further bytes of a character typed
+  std::map<int, short> pairs_;
+  short next_pair_ = 1;
+};
+
+}  // namespace chanbox

@@ -1,0 +1,291 @@
+#include "platform/posix_serial_port.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace chanbox {
+namespace {
+
+// How long a write waits for room in the output queue before the line counts as stuck.
+constexpr std::chrono::milliseconds kWriteTimeout{5000};
+
+// The one open port, for RestoreForExit: the descriptor is published only once the saved
+// settings beside it are complete, so that a signal handler never sees half of them.
+std::atomic<int> open_fd_for_exit{-1};
+termios settings_for_exit{};
+
+std::optional<speed_t> SpeedConstant(int baud_rate) {
+  switch (baud_rate) {
+    case 50:
+      return B50;
+    case 75:
+      return B75;
+    case 110:
+      return B110;
+    case 134:
+      return B134;
+    case 150:
+      return B150;
+    case 200:
+      return B200;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 1800:
+      return B1800;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string ReasonText(int error_number) {
+  std::string reason = ErrnoText(error_number);
+  if (error_number == EACCES) reason += " (is your user in the dialout group?)";
+  return reason;
+}
+
+// Some devices (a pseudo-terminal) have no modem lines or error counters; that is no fault.
+bool NotSupported(int error_number) { return error_number == ENOTTY || error_number == EINVAL; }
+
+void CloseQuietly(int fd) {
+  while (close(fd) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::string DurationText(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
+  return std::to_string(duration.count()) + " ms";
+}
+
+PosixSerialPort::~PosixSerialPort() { Close(); }
+
+void PosixSerialPort::Fail(const std::string& what, int error_number) const {
+  throw PortError(what + " " + device_ + ": " + ReasonText(error_number));
+}
+
+void PosixSerialPort::FailHungUp() const { throw PortError(device_ + " hung up"); }
+
+void PosixSerialPort::Open(const std::string& device, int baud_rate) {
+  Close();
+  device_ = device;
+  std::optional<speed_t> speed = SpeedConstant(baud_rate);
+  if (!speed) {
+    throw PortError("Cannot open " + device + " at " + std::to_string(baud_rate) +
+                    " bit/s: the speed is not supported");
+  }
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open", errno);
+  // Everything below either hands the descriptor to the object or closes it.
+  auto fail_open = [&](const std::string& reason) {
+    CloseQuietly(fd);
+    throw PortError("Cannot open " + device + ": " + reason);
+  };
+  if (!isatty(fd)) fail_open("it is not a serial device");
+  if (flock(fd, LOCK_EX | LOCK_NB) < 0) {
+    fail_open(errno == EWOULDBLOCK ? "it is in use by another program" : ReasonText(errno));
+  }
+  termios original{};
+  if (tcgetattr(fd, &original) < 0) fail_open(ReasonText(errno));
+
+  termios raw = original;
+  cfmakeraw(&raw);
+  raw.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  raw.c_cflag |= CS8 | CLOCAL | CREAD;
+  raw.c_iflag &= ~(IXON | IXOFF | IXANY);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (cfsetispeed(&raw, *speed) < 0 || cfsetospeed(&raw, *speed) < 0 ||
+      tcsetattr(fd, TCSANOW, &raw) < 0) {
+    fail_open("cannot set " + std::to_string(baud_rate) + " bit/s: " + ReasonText(errno));
+  }
+  // tcsetattr succeeds when any one change took: make sure the speed did.
+  termios applied{};
+  if (tcgetattr(fd, &applied) < 0) fail_open(ReasonText(errno));
+  if (cfgetospeed(&applied) != *speed || cfgetispeed(&applied) != *speed) {
+    fail_open("the device refuses " + std::to_string(baud_rate) + " bit/s");
+  }
+
+  int rts = TIOCM_RTS;
+  if (ioctl(fd, TIOCMBIC, &rts) < 0 && !NotSupported(errno)) fail_open(ReasonText(errno));
+  int dtr = TIOCM_DTR;
+  if (ioctl(fd, TIOCMBIS, &dtr) < 0 && !NotSupported(errno)) fail_open(ReasonText(errno));
+  tcflush(fd, TCIOFLUSH);
+
+  original_ = original;
+  fd_ = fd;
+  counts_at_read_ = counts_at_status_ = ReadErrorCounts();
+  last_modem_lines_.reset();
+  last_read_timed_out_ = false;
+
+  open_fd_for_exit.store(-1);
+  settings_for_exit = original;
+  open_fd_for_exit.store(fd);
+}
+
+void PosixSerialPort::Close() {
+  if (fd_ < 0) return;
+  int expected = fd_;
+  open_fd_for_exit.compare_exchange_strong(expected, -1);
+  // A hung-up line refuses the settings; the descriptor is closed all the same.
+  tcsetattr(fd_, TCSANOW, &original_);
+  flock(fd_, LOCK_UN);
+  CloseQuietly(fd_);
+  fd_ = -1;
+}
+
+void PosixSerialPort::RestoreForExit() noexcept {
+  int fd = open_fd_for_exit.exchange(-1);
+  if (fd < 0) return;
+  tcsetattr(fd, TCSANOW, &settings_for_exit);
+  close(fd);
+}
+
+void PosixSerialPort::Write(std::span<const uint8_t> bytes) {
+  if (fd_ < 0) throw PortError("Cannot write: the port is not open");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) {
+      if (errno == EIO || errno == EPIPE) FailHungUp();
+      Fail("Cannot write to", errno);
+    }
+    // The output queue is full: wait for room, but not for ever.
+    pollfd wait{fd_, POLLOUT, 0};
+    int ready = poll(&wait, 1, static_cast<int>(kWriteTimeout.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) Fail("Cannot write to", errno);
+    if (ready == 0) {
+      throw PortError("Cannot write to " + device_ + ": the line takes no bytes within " +
+                      DurationText(kWriteTimeout));
+    }
+    if (wait.revents & (POLLHUP | POLLERR | POLLNVAL)) FailHungUp();
+  }
+}
+
+uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
+  if (fd_ < 0) throw PortError("Cannot read: the port is not open");
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (counts_at_read_) {
+      std::optional<ErrorCounts> now = ReadErrorCounts();
+      if (now && !(*now == *counts_at_read_)) {
+        counts_at_read_ = now;
+        throw PortError("Line error on " + device_ +
+                        " (overrun, parity, framing or break): bytes were lost");
+      }
+    }
+    uint8_t byte = 0;
+    ssize_t got = read(fd_, &byte, 1);
+    if (got == 1) {
+      last_read_timed_out_ = false;
+      return byte;
+    }
+    if (got == 0) FailHungUp();
+    if (errno == EINTR) continue;
+    if (errno == EIO) FailHungUp();
+    if (errno != EAGAIN) Fail("Cannot read from", errno);
+
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      last_read_timed_out_ = true;
+      throw PortError("No answer from the receiver on " + device_ + " within " +
+                      DurationText(timeout));
+    }
+    pollfd wait{fd_, POLLIN, 0};
+    int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) Fail("Cannot read from", errno);
+    if (ready > 0 && (wait.revents & POLLNVAL)) FailHungUp();
+    if (ready > 0 && !(wait.revents & POLLIN) && (wait.revents & (POLLHUP | POLLERR))) {
+      FailHungUp();
+    }
+    // Readable (or hung up with bytes still to hand out), a signal, or the time is up: the
+    // read above decides.
+  }
+}
+
+int PosixSerialPort::WaitingCount() {
+  if (fd_ < 0) return 0;
+  int waiting = 0;
+  if (ioctl(fd_, FIONREAD, &waiting) < 0) Fail("Cannot read from", errno);
+  return waiting;
+}
+
+std::optional<PosixSerialPort::ErrorCounts> PosixSerialPort::ReadErrorCounts() const {
+  serial_icounter_struct counter{};
+  if (fd_ < 0 || ioctl(fd_, TIOCGICOUNT, &counter) < 0) return std::nullopt;
+  return ErrorCounts{counter.overrun + counter.buf_overrun, counter.parity, counter.frame,
+                     counter.brk};
+}
+
+uint8_t PosixSerialPort::ModemStatus() {
+  int lines = 0;
+  if (ioctl(fd_, TIOCMGET, &lines) < 0) return 0;
+  uint8_t status = 0;
+  if (lines & TIOCM_CTS) status |= 1 << 4;
+  if (lines & TIOCM_DSR) status |= 1 << 5;
+  if (lines & TIOCM_RNG) status |= 1 << 6;
+  if (lines & TIOCM_CAR) status |= 1 << 7;
+  if (last_modem_lines_) {
+    const int changed = lines ^ *last_modem_lines_;
+    if (changed & TIOCM_CTS) status |= 1 << 0;
+    if (changed & TIOCM_DSR) status |= 1 << 1;
+    if ((*last_modem_lines_ & TIOCM_RNG) && !(lines & TIOCM_RNG)) status |= 1 << 2;
+    if (changed & TIOCM_CAR) status |= 1 << 3;
+  }
+  last_modem_lines_ = lines;
+  return status;
+}
+
+uint16_t PosixSerialPort::StatusWord() {
+  if (fd_ < 0) return 0;
+  uint16_t line = 0;
+  int waiting = 0;
+  if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) line |= 1 << 0;
+  if (std::optional<ErrorCounts> now = ReadErrorCounts(); now && counts_at_status_) {
+    if (now->overrun != counts_at_status_->overrun) line |= 1 << 1;
+    if (now->parity != counts_at_status_->parity) line |= 1 << 2;
+    if (now->frame != counts_at_status_->frame) line |= 1 << 3;
+    if (now->brk != counts_at_status_->brk) line |= 1 << 4;
+    counts_at_status_ = now;
+  }
+  int unsent = 0;
+  if (ioctl(fd_, TIOCOUTQ, &unsent) == 0 && unsent == 0) line |= 1 << 5 | 1 << 6;
+  if (last_read_timed_out_) line |= 1 << 7;
+  return static_cast<uint16_t>(line << 8 | ModemStatus());
+}
+
+}  // namespace chanbox

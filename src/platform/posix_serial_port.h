@@ -1,0 +1,72 @@
+#pragma once
+// The serial port on Linux: a termios device (a USB adapter, a built-in port, or a
+// pseudo-terminal) in raw 8N1 with no flow control, held for exclusive use.
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/serial_port.h"
+
+namespace chanbox {
+
+class PosixSerialPort : public SerialPort {
+ public:
+  PosixSerialPort() = default;
+  ~PosixSerialPort() override;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+  /// Opens without waiting for carrier, locks the device (flock), saves its settings and
+  /// sets raw 8N1 at the speed, RTS off, DTR on, both queues flushed. Throws PortError naming
+  /// the device and the reason.
+  void Open(const std::string& device, int baud_rate) override;
+  /// Puts the device's own settings back and releases it.
+  void Close() override;
+  bool IsOpen() const override { return fd_ >= 0; }
+  /// Writes everything, waiting for room in the output queue. Throws PortError.
+  void Write(std::span<const uint8_t> bytes) override;
+  /// Waits with poll() for one byte. Throws PortError on a timeout, a hang-up, or a line
+  /// error counted by the device since the previous read.
+  uint8_t ReadByte(std::chrono::milliseconds timeout) override;
+  int WaitingCount() override;
+  /// Modem lines and their changes, Data Ready, transmitter empty, the line errors counted
+  /// since the last status reading, and Timeout after a read that timed out.
+  uint16_t StatusWord() override;
+
+  /// For signal handlers and the exit guard: puts the saved settings back on the open port
+  /// and closes it, with async-signal-safe calls only. Harmless when nothing is open.
+  static void RestoreForExit() noexcept;
+
+ private:
+  /// The device's line-error counters, where it keeps them.
+  struct ErrorCounts {
+    int overrun = 0;
+    int parity = 0;
+    int frame = 0;
+    int brk = 0;
+    bool operator==(const ErrorCounts&) const = default;
+  };
+
+  std::optional<ErrorCounts> ReadErrorCounts() const;
+  /// The modem status byte: lines in bits 4..7, their changes since the last call in 0..3.
+  uint8_t ModemStatus();
+  [[noreturn]] void Fail(const std::string& what, int error_number) const;
+  [[noreturn]] void FailHungUp() const;
+
+  int fd_ = -1;
+  std::string device_;
+  termios original_{};
+  std::optional<ErrorCounts> counts_at_read_;
+  std::optional<ErrorCounts> counts_at_status_;
+  std::optional<int> last_modem_lines_;
+  bool last_read_timed_out_ = false;
+};
+
+/// "1 s", "1500 ms": a timeout as the operator reads it.
+std::string DurationText(std::chrono::milliseconds duration);
+
+}  // namespace chanbox

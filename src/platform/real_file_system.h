@@ -1,0 +1,21 @@
+#pragma once
+// Files on the real file system.
+
+#include "platform/file_system.h"
+
+namespace chanbox {
+
+class RealFileSystem : public FileSystem {
+ public:
+  std::optional<std::string> ReadFile(const std::string& path, std::string& why) override;
+  /// Writes a temporary file beside the target, flushes it to the disk and renames it over
+  /// the target, so that a failure at any point leaves the old file whole. A replaced file
+  /// keeps its permissions; a new one gets 0644 less the umask. A symbolic link stays one:
+  /// the file it points to is replaced.
+  void WriteFileAtomically(const std::string& path, const std::string& content) override;
+  std::vector<DirectoryEntry> ListDirectory(const std::string& path) override;
+  std::string CurrentDirectory() override;
+  std::optional<uint64_t> FreeBytes(const std::string& path) override;
+};
+
+}  // namespace chanbox

@@ -1,0 +1,45 @@
+#include "shell/cli_main.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/exit_guard.h"
+#include "platform/posix_serial_port.h"
+#include "platform/real_file_system.h"
+#include "platform/shell_command_runner.h"
+#include "platform/system_clock.h"
+#include "shell/cli_arguments.h"
+#include "shell/cli_commands.h"
+#include "shell/cli_terminal.h"
+
+namespace chanbox {
+
+bool IsCommandLineTool(std::string_view first_argument) {
+  return IsCliCommandName(first_argument);
+}
+
+int RunCommandLineTool(int argc, char** argv) {
+  CliParse parse = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parse.request) {
+    std::cerr << "chanbox: " << parse.error << "\n" << CliHelpText();
+    return kCliUsageError;
+  }
+  // Ctrl-C, SIGTERM and SIGHUP give the serial device its own settings back.
+  ExitGuard guard;
+  guard.AddStep(PosixSerialPort::RestoreForExit);
+
+  PosixSerialPort port;
+  RealFileSystem files;
+  ShellCommandRunner commands;
+  SystemClock clock;
+  CliContext context{files,     port, commands, clock, std::cout, std::cerr,
+                     isatty(STDERR_FILENO) == 1, ConfirmOnTerminal};
+  int status = RunCliRequest(*parse.request, context);
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace chanbox

@@ -1,0 +1,115 @@
+#include "channels/transfers.h"
+#include "freqfile/freq_file_format.h"
+#include "radio/radio_commands.h"
+#include "radio/radio_port.h"
+#include "shell/cli_commands.h"
+#include "shell/cli_table.h"
+#include "shell/cli_transfer.h"
+#include "shell/options.h"
+
+namespace chanbox {
+namespace {
+
+bool Programmable(float frequency) {
+  return frequency >= kLowestFrequency && frequency <= kHighestFrequency;
+}
+
+int CountProgrammable(const ChannelBuffer& buffer) {
+  int count = 0;
+  for (int n = kFirstChannel; n <= kLastChannel; ++n) count += Programmable(buffer[n].frequency);
+  return count;
+}
+
+std::string Memories(int count) {
+  return std::to_string(count) + (count == 1 ? " memory" : " memories");
+}
+
+// The operator's yes, or the reason there is none.
+bool Confirmed(const CliRequest& request, CliContext& context, const std::string& path,
+               const ChannelBuffer& buffer, const std::string& device) {
+  if (request.yes) return true;
+  int programmed = CountProgrammable(buffer);
+  std::string question = "This will overwrite all " + std::to_string(kLastChannel) +
+                         " memory channels of the receiver on " + device + ": " +
+                         Memories(programmed) + " programmed from " + path + ", " +
+                         std::to_string(kLastChannel - programmed) +
+                         " cleared.\nAre you sure this is what you want to do? [y/N] ";
+  std::string why;
+  std::optional<bool> answer =
+      context.confirm ? context.confirm(question, why) : std::optional<bool>();
+  if (!answer) {
+    context.err << "chanbox: restore asks for a confirmation on the terminal, and there is none"
+                << (why.empty() ? "" : " (" + why + ")")
+                << "; give --yes to restore without asking.\n";
+    return false;
+  }
+  if (!*answer) context.err << "chanbox: nothing was sent to the receiver.\n";
+  return *answer;
+}
+
+// The memories cleared although the file gave them a frequency.
+std::string OutOfRangeList(const ChannelBuffer& buffer, const std::vector<int>& cleared) {
+  std::string list;
+  for (int channel : cleared) {
+    if (!buffer[channel].InUse()) continue;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(channel) + " (" + FrequencyText(buffer[channel].frequency) + " MHz)";
+  }
+  return list;
+}
+
+}  // namespace
+
+int RunRestore(const CliRequest& request, CliContext& context) {
+  const std::string& path = request.files.at(0);
+  if (RefuseCsvFile(context, path)) return kCliFailure;
+  std::optional<std::string> content = ReadCliFile(context, path);
+  if (!content) return kCliFailure;
+
+  // The receiver's own question is answered "y": the operator has answered it here already.
+  HeadlessSession session(context, OrdinaryKey('y'));
+  ProgramState& state = session.state();
+  state.buffer = ParseFrequencyFile(*content);
+  state.current_file_name = path;
+  state.settings = CliSettings(context.files, request.baud_rate, context.err);
+  try {
+    OpenCliRadioLink(state, request.port.value_or(kDefaultPort));
+  } catch (const PortError& error) {
+    context.err << "chanbox: " << error.what() << "\n";
+    return kCliFailure;
+  }
+  if (!Confirmed(request, context, path, state.buffer, state.link.device)) {
+    CloseRadioPort(state);
+    return kCliFailure;
+  }
+
+  CliTransferResult result = RunCliTransfer(state, context, kFirstChannel, kLastChannel, [&] {
+    WriteChannels(state, kFirstChannel, kLastChannel);
+  });
+  CloseRadioPort(state);
+
+  // Only memories done completely are in the report; the one under way at a stop is not.
+  const std::vector<int>& cleared = result.report.cleared_channels;
+  int cleared_count = static_cast<int>(cleared.size());
+  int programmed = result.report.channels_done - cleared_count;
+  context.out << "Programmed " << Memories(programmed) << " and cleared " << cleared_count
+              << " from " << path << ".\n";
+  std::string out_of_range = OutOfRangeList(state.buffer, cleared);
+  if (!out_of_range.empty()) {
+    context.out << "Cleared because their frequency is outside " << kLowestFrequency << " to "
+                << kHighestFrequency << " MHz: " << out_of_range << ".\n";
+  }
+  if (result.Complete()) return kCliSuccess;
+
+  context.err << "chanbox: the restore to " << state.link.device << " is not complete.\n";
+  for (const std::string& problem : TransferProblems(result)) {
+    context.err << "chanbox: " << problem << "\n";
+  }
+  if (result.report.channels_done < result.Expected()) {
+    context.err << "chanbox: memories " << result.StoppedAt() << " to " << kLastChannel
+                << " were not written and may still hold what they held before.\n";
+  }
+  return kCliFailure;
+}
+
+}  // namespace chanbox

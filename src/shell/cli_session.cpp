@@ -1,0 +1,40 @@
+#include "shell/cli_session.h"
+
+#include <cerrno>
+
+#include "radio/civ_frame.h"
+#include "radio/radio_commands.h"
+#include "radio/radio_port.h"
+#include "shell/settings.h"
+
+namespace chanbox {
+
+HeadlessSession::HeadlessSession(CliContext& context, Key answer)
+    : keyboard_(answer),
+      state_(Platform{screen_, keyboard_, context.port, context.files, context.commands,
+                      context.clock}) {}
+
+Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostream& warnings) {
+  Settings settings;
+  if (baud_rate) {
+    settings.baud_rate = static_cast<int16_t>(*baud_rate);
+    return settings;
+  }
+  std::string why;
+  std::optional<std::string> content = files.ReadFile(kSettingsFileName, why);
+  if (content) return ParseSettingsFile(*content);
+  if (why != ErrnoText(ENOENT)) {
+    warnings << "chanbox: warning: cannot read " << kSettingsFileName << " (" << why
+             << "); using the speed " << settings.baud_rate << " bit/s\n";
+  }
+  return settings;
+}
+
+void OpenCliRadioLink(ProgramState& state, const std::string& device) {
+  state.link.device = device;
+  BuildFrameHeader(state);
+  FillBcdTable(state.bcd_table);
+  OpenRadioPort(state);
+}
+
+}  // namespace chanbox

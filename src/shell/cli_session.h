@@ -1,0 +1,72 @@
+#pragma once
+// The program state the command-line tools run the transfers in: the same operations as the
+// menu, over a screen nobody sees and a keyboard nobody types on.
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/screen_grid.h"
+#include "platform/serial_port.h"
+#include "shell/program_state.h"
+
+namespace chanbox {
+
+/// What the command-line tools work with: the platform and the two output streams.
+struct CliContext {
+  FileSystem& files;
+  SerialPort& port;
+  CommandRunner& commands;
+  Clock& clock;
+  std::ostream& out;  // results: the table, what was saved or programmed
+  std::ostream& err;  // progress, warnings and errors
+  bool err_is_terminal = false;
+  /// Asks a yes/no question on the operator's terminal; nullopt when there is none to ask
+  /// on, with the reason in the string.
+  std::function<std::optional<bool>(const std::string& question, std::string& why)> confirm;
+};
+
+/// A keyboard without keys: nothing is ever waiting, so a transfer is never stopped by the
+/// space bar, and a wait for a key (a question, an NG answer, a failure page) is answered at
+/// once with the same key.
+class HeadlessKeyboard : public Keyboard {
+ public:
+  explicit HeadlessKeyboard(Key answer) : answer_(answer) {}
+  std::optional<Key> Poll() override { return std::nullopt; }
+  Key WaitKey() override { return answer_; }
+
+ private:
+  Key answer_;
+};
+
+/// A program state over the context's platform, with a screen of its own that is never shown.
+class HeadlessSession {
+ public:
+  /// `answer` is the key every wait for a key gets.
+  HeadlessSession(CliContext& context, Key answer);
+  ProgramState& state() { return state_; }
+  /// What the hidden screen shows now, for a message when something unexpected went wrong.
+  const ScreenGrid& screen() const { return screen_; }
+
+ private:
+  ScreenGrid screen_;
+  HeadlessKeyboard keyboard_;
+  ProgramState state_;
+};
+
+/// The settings for one run: chanbox.cfg's when it exists (it is never created or changed
+/// here), the defaults when it does not; a speed given on the command line replaces the
+/// file's, which is then not read at all. Throws Failure when the file cannot be read as
+/// settings.
+Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostream& warnings);
+
+/// Frame header, BcdTable and the radio port opened on `device` at the settings' speed.
+/// Throws PortError naming the device and the reason.
+void OpenCliRadioLink(ProgramState& state, const std::string& device);
+
+}  // namespace chanbox

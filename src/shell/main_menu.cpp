@@ -1,0 +1,171 @@
+#include "shell/main_menu.h"
+
+#include <exception>
+#include <string>
+
+#include "channels/buffer_operations.h"
+#include "channels/transfers.h"
+#include "freqfile/freq_file_operations.h"
+#include "radio/civ_frame.h"
+#include "radio/radio_commands.h"
+#include "radio/radio_port.h"
+#include "shell/screen_text.h"
+#include "shell/settings.h"
+
+namespace chanbox {
+namespace {
+
+constexpr int kScreenForeground = 7;  // light grey
+constexpr int kScreenBackground = 1;  // blue
+
+struct MenuLine {
+  int row;
+  const char* text;
+};
+constexpr MenuLine kMenuLines[] = {
+    {5, "* Radio Memory Functions *"},
+    {7, "1. Retrieve Radio Memories into Buffer         "},
+    {8, "2. Write Buffer to Radio Memories              "},
+    {9, "3. Retrieve Scan Memories 80-99 into Buffer    "},
+    {11, "* Disk File Functions *"},
+    {13, "4. Retrieve Freq File into Buffer              "},
+    {14, "5. Write Buffer to Freq File                   "},
+    {16, "* Other Functions *"},
+    {18, "6. Display Buffer Contents   8. Set Baud Rate  "},
+    {19, "7. Edit Buffer Contents      9. Set Your Editor"},
+    {21, "Q. Quit"},
+};
+
+void RetrieveAllChannels(ProgramState& state) {
+  state.current_file_name.clear();
+  ClearChannels(state.buffer, kFirstChannel, kLastChannel);
+  RetrieveChannels(state, kFirstChannel, kLastChannel);
+}
+
+void RetrieveScanChannels(ProgramState& state) {
+  ClearChannels(state.buffer, 80, kLastChannel);
+  RetrieveChannels(state, 80, kLastChannel);
+}
+
+void WriteAllChannels(ProgramState& state) { WriteChannels(state, kFirstChannel, kLastChannel); }
+
+void LoadChosenFile(ProgramState& state) {
+  std::string name;
+  LoadFrequencyFile(state, name);
+}
+
+void SaveNamedFile(ProgramState& state) { SaveFrequencyFile(state, ""); }
+void SortBuffer(ProgramState& state) { SortChannels(state.buffer); }
+void RemoveDuplicates(ProgramState& state) { RemoveDuplicateChannels(state.buffer); }
+
+struct MenuKey {
+  char key;
+  void (*run)(ProgramState&);
+};
+constexpr MenuKey kMenuKeys[] = {
+    {'1', RetrieveAllChannels}, {'2', WriteAllChannels}, {'3', RetrieveScanChannels},
+    {'4', LoadChosenFile},      {'5', SaveNamedFile},    {'6', DisplayBuffer},
+    {'7', EditBuffer},          {'8', SetBaudRate},      {'9', SetEditor},
+    {'X', ScanCommandTest},     {'S', SortBuffer},       {'U', RemoveDuplicates},
+};
+
+char UpperCase(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+void Tune(ProgramState& state, float step) {
+  float frequency = 0;
+  ModeCode mode = kModeNone;
+  ReadCurrentFrequencyMode(state, frequency, mode);
+  float tuned = frequency + step;  // single precision, as the receiver's frequency is kept
+  SetFrequencyMode(state, tuned, kModeNone);
+}
+
+// A cable pulled and plugged back in leaves the port dead until it is opened again.
+void ReopenAfterPortError(ProgramState& state) {
+  try {
+    CloseRadioPort(state);
+    OpenRadioPort(state);
+  } catch (const Failure& failure) {
+    ShowFailure(state, failure.what());
+  }
+}
+
+// Runs one operation; whatever fails is shown, and the menu carries on.
+template <typename Operation>
+void RunOperation(ProgramState& state, Operation operation) {
+  try {
+    operation();
+  } catch (const PortError& failure) {
+    ShowFailure(state, failure.what());
+    ReopenAfterPortError(state);
+  } catch (const Failure& failure) {
+    ShowFailure(state, failure.what());
+  } catch (const std::exception& failure) {
+    ShowFailure(state, std::string("Unexpected error: ") + failure.what());
+  }
+}
+
+}  // namespace
+
+float SmallerTuningStep(float step) {
+  float smaller = step - kTuningStepIncrement;
+  return smaller < kTuningStepIncrement ? kTuningStepIncrement : smaller;
+}
+
+float LargerTuningStep(float step) { return step + kTuningStepIncrement; }
+
+void Initialize(ProgramState& state) {
+  state.io.screen.SetColors(kScreenForeground, kScreenBackground);
+  ShowHeader(state);
+  PrintAt(state, 12, 0, "C", "Initializing...");
+  state.io.screen.Flush();
+  state.link.radio_address = 0x08;
+  state.link.controller_address = 0xF1;
+  state.settings = Settings{};
+  state.current_file_name.clear();
+  LoadSettings(state);
+  BuildFrameHeader(state);
+  OpenRadioPort(state);
+  FillBcdTable(state.bcd_table);
+  ClearChannels(state.buffer, kFirstChannel, kLastChannel);
+}
+
+void ShowMainMenu(ProgramState& state) {
+  ShowHeader(state);
+  for (const MenuLine& line : kMenuLines) PrintAt(state, line.row, 0, "C", line.text);
+}
+
+void RunMainMenu(ProgramState& state) {
+  ShowMainMenu(state);
+  float tuning_step = kStartTuningStep;
+  while (true) {
+    const Key key = state.io.keyboard.WaitKey();
+    if (key.IsExtended()) {
+      // Only the four cursor keys mean something; function and Alt keys only redraw.
+      switch (key.extended) {
+        case kKeyUp:
+          RunOperation(state, [&] { Tune(state, tuning_step); });
+          break;
+        case kKeyDown:
+          RunOperation(state, [&] { Tune(state, -tuning_step); });
+          break;
+        case kKeyLeft:
+          tuning_step = SmallerTuningStep(tuning_step);
+          break;
+        case kKeyRight:
+          tuning_step = LargerTuningStep(tuning_step);
+          break;
+        default:
+          break;
+      }
+    } else {
+      const char pressed = UpperCase(key.ch);
+      if (pressed == 'Q') return;
+      for (const MenuKey& entry : kMenuKeys) {
+        if (entry.key == pressed) RunOperation(state, [&] { entry.run(state); });
+      }
+    }
+    ShowMainMenu(state);
+  }
+}
+
+}  // namespace chanbox

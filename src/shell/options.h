@@ -1,0 +1,24 @@
+#pragma once
+// The command line: chanbox [--port DEVICE] [--simulate] [--help] [--version]
+
+#include <string>
+#include <vector>
+
+namespace chanbox {
+
+inline constexpr const char* kDefaultPort = "/dev/ttyS0";
+
+struct Options {
+  enum class Action { kRun, kHelp, kVersion, kUsageError } action = Action::kRun;
+  std::string port = kDefaultPort;
+  bool simulate = false;
+  std::string error;  // what was wrong, for kUsageError
+};
+
+/// Reads the arguments after the program name. "--port DEVICE" and "--port=DEVICE" both work;
+/// anything unknown, a missing device, or --port together with --simulate is a usage error.
+Options ParseOptions(const std::vector<std::string>& arguments);
+/// The usage text, ending with a line end.
+std::string UsageText();
+
+}  // namespace chanbox

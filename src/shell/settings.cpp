@@ -1,0 +1,121 @@
+#include "shell/settings.h"
+
+#include <string_view>
+
+#include "platform/failure.h"
+#include "shell/number_text.h"
+#include "shell/program_state.h"
+
+namespace chanbox {
+namespace {
+
+constexpr size_t kSettingsZone = 14;
+
+bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Reads the file's two fields in order, as the file has always been read: blanks before a
+// field are skipped, a comma or a line end closes one.
+class SettingsReader {
+ public:
+  explicit SettingsReader(std::string_view content) : content_(content) {}
+
+  bool AtEnd() const { return at_ >= content_.size(); }
+
+  void SkipSpaces() {
+    while (!AtEnd() && content_[at_] == ' ') ++at_;
+  }
+
+  std::string_view NumberField() {
+    size_t start = at_;
+    while (!AtEnd() && content_[at_] != ' ' && content_[at_] != ',' && !IsLineEnd(content_[at_]))
+      ++at_;
+    std::string_view field = content_.substr(start, at_ - start);
+    SkipSpaces();
+    if (!AtEnd() && content_[at_] == ',') {
+      ++at_;
+    } else {
+      SkipLineEnd();
+    }
+    return field;
+  }
+
+  std::string TextField() {
+    std::string field;
+    if (content_[at_] == '"') {
+      size_t close = content_.find('"', at_ + 1);
+      if (close == std::string_view::npos) close = content_.size();
+      field = content_.substr(at_ + 1, close - at_ - 1);
+      at_ = close;
+      return field;
+    }
+    size_t start = at_;
+    while (!AtEnd() && content_[at_] != ',' && !IsLineEnd(content_[at_])) ++at_;
+    field = content_.substr(start, at_ - start);
+    field.erase(field.find_last_not_of(' ') + 1);
+    return field;
+  }
+
+ private:
+  // CR LF as written; a lone LF too, as an editor on this system writes it.
+  void SkipLineEnd() {
+    if (!AtEnd() && content_[at_] == '\r') ++at_;
+    if (!AtEnd() && content_[at_] == '\n') ++at_;
+  }
+
+  std::string_view content_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::string FormatSettingsFile(const Settings& settings) {
+  int speed = settings.baud_rate;
+  std::string line = speed < 0 ? "-" : " ";
+  line += std::to_string(speed < 0 ? -speed : speed);
+  line += ' ';
+  line.append((kSettingsZone - line.size() % kSettingsZone) % kSettingsZone, ' ');
+  line += settings.editor_command;
+  line += "\r\n";
+  return line;
+}
+
+Settings ParseSettingsFile(const std::string& content) {
+  if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
+    throw Failure(std::string(kSettingsFileName) +
+                  " is empty: expected a speed and an editor command");
+  }
+  SettingsReader reader(content);
+  reader.SkipSpaces();
+  std::string_view speed_text = reader.NumberField();
+  std::optional<double> speed = ParseLeadingNumber(speed_text);
+  int rounded = speed ? RoundHalfEven(*speed) : 0;
+  if (rounded < INT16_MIN || rounded > INT16_MAX) {
+    throw Failure(std::string(kSettingsFileName) + ": the speed " + std::string(speed_text) +
+                  " is out of range");
+  }
+  reader.SkipSpaces();
+  if (reader.AtEnd()) {
+    throw Failure(std::string(kSettingsFileName) +
+                  " ends after the speed: expected an editor command");
+  }
+  Settings settings;
+  settings.baud_rate = static_cast<int16_t>(rounded);
+  settings.editor_command = reader.TextField();
+  return settings;
+}
+
+void LoadSettings(ProgramState& state) {
+  std::string why;
+  std::optional<std::string> content = state.io.files.ReadFile(kSettingsFileName, why);
+  if (!content) {
+    SaveSettings(state);
+    return;
+  }
+  state.settings = ParseSettingsFile(*content);
+}
+
+void SaveSettings(ProgramState& state) {
+  state.io.files.WriteFileAtomically(kSettingsFileName, FormatSettingsFile(state.settings));
+}
+
+}  // namespace chanbox

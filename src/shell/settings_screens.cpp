@@ -1,0 +1,118 @@
+// The two settings screens of the main menu (keys "8" and "9").
+
+#include <optional>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "radio/radio_port.h"
+#include "shell/number_text.h"
+#include "shell/program_state.h"
+#include "shell/screen_text.h"
+#include "shell/settings.h"
+
+namespace chanbox {
+namespace {
+
+struct BaudChoice {
+  int answer;
+  int16_t speed;
+};
+constexpr BaudChoice kBaudChoices[] = {{1, 300}, {2, 1200}, {3, 2400}, {4, 9600}};
+
+void ShowBaudRateScreen(ProgramState& state) {
+  ShowHeader(state);
+  PrintAt(state, 5, 0, "C", "Current baud rate: " + state.link.baud_text);
+  PrintAt(state, 7, 0, "C", "Valid baud rates: ");
+  PrintAt(state, 9, 0, "C", "1. 300 ");
+  PrintAt(state, 10, 0, "C", "2. 1200");
+  PrintAt(state, 11, 0, "C", "3. 2400");
+  PrintAt(state, 12, 0, "C", "4. 9600");
+  PrintAt(state, 14, 0, "C", "Select a baud rate");
+}
+
+// The speed an answer selects, if any: the number it begins with, rounded half to even.
+std::optional<int16_t> ChosenSpeed(std::string_view answer) {
+  size_t start = answer.find_first_not_of(" \t");
+  std::optional<double> number =
+      start == std::string_view::npos ? std::nullopt : ParseLeadingNumber(answer.substr(start));
+  int choice = number ? RoundHalfEven(*number) : 0;
+  for (const BaudChoice& offered : kBaudChoices) {
+    if (offered.answer == choice) return offered.speed;
+  }
+  return std::nullopt;
+}
+
+std::string WithoutFinalStop(std::string_view text) {
+  while (!text.empty() && text.back() == '.') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// Closes the port and opens it at `speed`; returns why it failed, if it did.
+std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
+  CloseRadioPort(state);
+  state.settings.baud_rate = speed;
+  try {
+    OpenRadioPort(state);
+    return std::nullopt;
+  } catch (const Failure& failure) {
+    return WithoutFinalStop(failure.what());
+  }
+}
+
+// Puts the old speed back after a failed change and reports both what failed and where the
+// port stands now.
+[[noreturn]] void RollBack(ProgramState& state, int16_t old_speed, const std::string& why) {
+  std::optional<std::string> reopen_failure = ReopenAt(state, old_speed);
+  std::string message = why + ". The speed stays at " + std::to_string(old_speed) + " bit/s";
+  if (reopen_failure) message += ", but the port could not be opened again: " + *reopen_failure;
+  throw Failure(message + ".");
+}
+
+}  // namespace
+
+void ChangeBaudRate(ProgramState& state, int16_t speed) {
+  const int16_t old_speed = state.settings.baud_rate;
+  if (std::optional<std::string> open_failure = ReopenAt(state, speed)) {
+    RollBack(state, old_speed, *open_failure);
+  }
+  try {
+    SaveSettings(state);
+  } catch (const Failure& failure) {
+    RollBack(state, old_speed, WithoutFinalStop(failure.what()));
+  }
+}
+
+void SetBaudRate(ProgramState& state) {
+  std::optional<int16_t> speed;
+  while (!speed) {
+    ShowBaudRateScreen(state);
+    std::string answer = ReadAnswer(state);
+    if (answer.empty()) return;
+    speed = ChosenSpeed(answer);
+  }
+  ChangeBaudRate(state, *speed);
+  PrintAt(state, 17, 0, "C", "Baud rate has been reset to " + state.link.baud_text);
+  PrintAt(state, 20, 0, "C", kPressAnyKey);
+  WaitForKey(state);
+}
+
+void SetEditor(ProgramState& state) {
+  ShowHeader(state);
+  PrintAt(state, 5, 0, "C", "Your current editor: " + state.settings.editor_command);
+  PrintAt(state, 7, 0, "C", "Change to");
+  std::string answer = ReadAnswer(state);
+  if (answer.empty()) return;
+  const std::string old_command = state.settings.editor_command;
+  state.settings.editor_command = answer;
+  try {
+    SaveSettings(state);
+  } catch (const Failure&) {
+    state.settings.editor_command = old_command;  // memory keeps agreeing with the file
+    throw;
+  }
+  PrintAt(state, 9, 0, "C", "Your editor has been changed to " + state.settings.editor_command);
+  PrintAt(state, 12, 0, "C", kPressAnyKey);
+  WaitForKey(state);
+}
+
+}  // namespace chanbox

@@ -1,0 +1,179 @@
+#include "channels/buffer_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "support/fakes.h"
+
+namespace chanbox {
+namespace {
+
+// Each listed channel gets its frequency and a mode and comment of its own, so that moved or
+// emptied channels can be told apart.
+ChannelBuffer BufferWith(const std::vector<float>& frequencies) {
+  ChannelBuffer buffer;
+  for (size_t i = 0; i < frequencies.size(); ++i) {
+    int n = static_cast<int>(i) + 1;
+    buffer[n] = Channel{frequencies[i], static_cast<ModeCode>(n % 5),
+                        FitComment("channel " + std::to_string(n))};
+  }
+  return buffer;
+}
+
+TEST(ClearChannels, EmptiesOnlyTheRangeGiven) {
+  const ChannelBuffer full = BufferWith(std::vector<float>(99, 145.5f));
+  struct Case {
+    int first, last;
+  };
+  for (Case c : {Case{80, 99}, Case{1, 99}, Case{42, 42}, Case{5, 4}}) {
+    SCOPED_TRACE(::testing::Message() << c.first << ".." << c.last);
+    ChannelBuffer buffer = full;
+    ClearChannels(buffer, c.first, c.last);
+    for (int n = 1; n <= 99; ++n) {
+      bool cleared = n >= c.first && n <= c.last;
+      EXPECT_EQ(buffer[n], cleared ? Channel{} : full[n]) << "channel " << n;
+    }
+  }
+  EXPECT_EQ(Channel{}.comment, std::string(160, ' '));
+}
+
+TEST(SortChannels, GathersUsedChannelsAtTheHighNumbersInAscendingOrder) {
+  ChannelBuffer buffer;
+  buffer[3] = Channel{446.0f, kModeFm, FitComment("pmr")};
+  buffer[50] = Channel{118.1f, kModeAm, FitComment("tower")};
+  buffer[99] = Channel{145.5f, kModeFmn, FitComment("calling")};
+  SortChannels(buffer);
+  EXPECT_EQ(buffer[97], (Channel{118.1f, kModeAm, FitComment("tower")}));
+  EXPECT_EQ(buffer[98], (Channel{145.5f, kModeFmn, FitComment("calling")}));
+  EXPECT_EQ(buffer[99], (Channel{446.0f, kModeFm, FitComment("pmr")}));
+  for (int n = 1; n <= 96; ++n) EXPECT_EQ(buffer[n], Channel{}) << "channel " << n;
+}
+
+TEST(SortChannels, KeepsEqualFrequenciesInOrderAndNegativesBeforeEmpties) {
+  ChannelBuffer buffer = BufferWith({145.5f, 0.0f, 100.0f, 145.5f, -3.0f, 100.0f});
+  const ChannelBuffer before = buffer;
+  SortChannels(buffer);
+  // One negative, then 94 empty channels (channel 2 and the 93 never used), then the rest.
+  EXPECT_EQ(buffer[1], before[5]);
+  for (int n = 2; n <= 95; ++n) EXPECT_EQ(buffer[n].frequency, 0.0f) << "channel " << n;
+  EXPECT_EQ(buffer[96], before[3]);
+  EXPECT_EQ(buffer[97], before[6]);
+  EXPECT_EQ(buffer[98], before[1]);
+  EXPECT_EQ(buffer[99], before[4]);
+  // The empty channel holding a mode and comment moved whole and stays ahead of later empties.
+  EXPECT_EQ(buffer[2], before[2]);
+}
+
+TEST(SortChannels, SortsAReversedFullBuffer) {
+  std::vector<float> descending;
+  for (int n = 1; n <= 99; ++n) descending.push_back(1000.0f - n);
+  ChannelBuffer buffer = BufferWith(descending);
+  SortChannels(buffer);
+  for (int n = 1; n <= 99; ++n) EXPECT_EQ(buffer[n].frequency, 901.0f + (n - 1)) << n;
+}
+
+TEST(RemoveDuplicateChannels, KeepsTheFirstOfEachRunOfEqualFrequencies) {
+  struct Case {
+    std::vector<float> frequencies;
+    std::vector<int> emptied;  // of the listed channels
+  };
+  const Case cases[] = {
+      {{145.0f, 145.0f, 146.0f, 145.0f}, {2}},
+      // An emptied channel does not become the comparison value.
+      {{145.0f, 145.0f, 0.0f, 0.0f}, {2, 4}},
+      // Empty channels holding a mode and comment count as a run of 0 MHz.
+      {{0.0f, 0.0f, 0.0f, 145.0f}, {2, 3}},
+      {{145.0f, 145.0f, 145.0f, 145.0f}, {2, 3, 4}},
+      // Exact equality of the stored values: neighbours a step apart both stay.
+      {{145.0f, std::nextafter(145.0f, 200.0f), 145.0f}, {}},
+  };
+  for (const Case& c : cases) {
+    ChannelBuffer buffer = BufferWith(c.frequencies);
+    const ChannelBuffer before = buffer;
+    RemoveDuplicateChannels(buffer);
+    for (int n = 1; n <= static_cast<int>(c.frequencies.size()); ++n) {
+      bool emptied = std::find(c.emptied.begin(), c.emptied.end(), n) != c.emptied.end();
+      EXPECT_EQ(buffer[n], emptied ? Channel{} : before[n])
+          << "case starting " << c.frequencies[0] << "/" << c.frequencies[1] << ", channel " << n;
+    }
+  }
+}
+
+TEST(RemoveDuplicateChannels, LeavesEachFrequencyOnceAfterSorting) {
+  ChannelBuffer buffer = BufferWith({145.0f, 146.0f, 145.0f, 147.0f, 146.0f, 145.0f});
+  SortChannels(buffer);
+  RemoveDuplicateChannels(buffer);
+  std::vector<float> used;
+  for (int n = 1; n <= 99; ++n) {
+    if (buffer[n].InUse()) used.push_back(buffer[n].frequency);
+  }
+  EXPECT_EQ(used, (std::vector<float>{145.0f, 146.0f, 147.0f}));
+}
+
+class DisplayBufferTest : public ::testing::Test {
+ protected:
+  void Show() {
+    program_.fakes.keyboard.Type("x");
+    DisplayBuffer(program_.state);
+  }
+  std::string At(int row, int column, int length) {
+    return program_.fakes.screen.TextAt(row, column, length);
+  }
+  testing::TestProgram program_;
+  ChannelBuffer& buffer_ = program_.state.buffer;
+};
+
+TEST_F(DisplayBufferTest, ShowsAnEmptyBufferAsNumbersInFiveBlocksThenWaitsForOneKey) {
+  program_.fakes.screen.MoveTo(24, 1);
+  program_.fakes.screen.Write("left over");
+  Show();
+  struct Cell {
+    int row, column;
+    const char* text;
+  };
+  for (Cell c : {Cell{4, 1, " 1. "}, Cell{23, 1, "20. "}, Cell{4, 16, "21. "}, Cell{23, 31, "60. "},
+                 Cell{23, 46, "80. "}, Cell{4, 61, "81. "}, Cell{22, 61, "99. "},
+                 Cell{23, 61, "   "}, Cell{24, 1, "         "}}) {
+    EXPECT_EQ(At(c.row, c.column, static_cast<int>(std::string(c.text).size())), c.text)
+        << "row " << c.row << " column " << c.column;
+  }
+  EXPECT_EQ(At(25, 26, 28), "Press any key to continue...");
+  EXPECT_EQ(program_.fakes.keyboard.waits(), 1);
+  EXPECT_EQ(program_.fakes.keyboard.Remaining(), 0u);
+}
+
+TEST_F(DisplayBufferTest, ShowsChannelsInUseAndNegativeFrequenciesAsEmpty) {
+  buffer_[21] = Channel{145.525f, kModeFm, FitComment("calling")};
+  buffer_[42] = Channel{-5.0f, kModeAm, FitComment("odd")};
+  buffer_[43] = Channel{118.1f, 12};
+  Show();
+  EXPECT_EQ(At(4, 16, 15), "21. 145.5250~2 ");
+  EXPECT_EQ(At(5, 31, 15), "42.            ");
+  // A two-digit mode runs into the next block, which is drawn over it.
+  EXPECT_EQ(At(6, 31, 18), "43. 118.1000~%163.");
+}
+
+TEST_F(DisplayBufferTest, AGigahertzChannelsModeDigitIsOverwrittenByTheNextBlock) {
+  buffer_[1] = Channel{1000.0f, kModeFm};    // row 4: channel 21 follows at column 16
+  buffer_[20] = Channel{1296.0f, kModeFm};   // row 23: channel 40 follows
+  buffer_[80] = Channel{1000.0f, kModeAm};   // row 23: no channel at column 61
+  buffer_[81] = Channel{1000.0f, kModeSsb};  // last block: nothing follows
+  Show();
+  EXPECT_EQ(At(4, 1, 18), " 1. %1000.0000~21.");
+  EXPECT_EQ(At(23, 1, 18), "20. %1296.0000~40.");
+  EXPECT_EQ(At(23, 46, 17), "80. %1000.0000~1 ");
+  EXPECT_EQ(At(4, 61, 17), "81. %1000.0000~4 ");
+}
+
+TEST_F(DisplayBufferTest, ALineTooLongForTheLastBlockDoesNotWrapOntoTheNextRow) {
+  buffer_[81] = Channel{12345678.0f, -32768};
+  Show();
+  EXPECT_EQ(At(4, 61, 20), "81. %1.234568E+07~%-");
+  EXPECT_EQ(At(5, 1, 4), " 2. ");
+}
+
+}  // namespace
+}  // namespace chanbox

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "channels/simulated_receiver_program.h"
+#include "channels/transfers.h"
+
+namespace chanbox::testing {
+namespace {
+
+using Frames = std::vector<Bytes>;
+
+Bytes F(std::initializer_list<uint8_t> bytes) { return SimulatedReceiverProgram::Frame(bytes); }
+
+class WriteChannelsTest : public ::testing::Test {
+ protected:
+  SimulatedReceiverProgram program_;
+  sim::ReceiverModel& receiver_ = program_.receiver;
+  ProgramState& state_ = program_.state;
+  ChannelBuffer& buffer_ = program_.state.buffer;
+};
+
+TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
+  const Bytes select = F({0x08, 0x05});
+  const Bytes clear = F({0x0B});
+  const Bytes write = F({0x09});
+  struct Case {
+    const char* what;
+    Channel channel;
+    Frames frames;
+    int ng_answers;  // the receiver refuses a set-mode frame without data
+  };
+  const Case cases[] = {
+      {"25 MHz FM",
+       {25.0f, kModeFm},
+       {select, F({0x05, 0, 0, 0, 0x25, 0}), F({0x06, 5}), write},
+       0},
+      {"1000 MHz AM",
+       {1000.0f, kModeAm},
+       {select, F({0x05, 0, 0, 0, 0, 0x10}), F({0x06, 2}), write},
+       0},
+      {"146.235 MHz FMN with a comment",
+       {146.235f, kModeFmn, FitComment("repeater, 88.5 Hz tone")},
+       {select, F({0x05, 0, 0x50, 0x23, 0x46, 1}), F({0x06, 5, 2}), write},
+       0},
+      {"999.9999 MHz SSB",
+       {999.9999f, kModeSsb},
+       {select, F({0x05, 0, 0x99, 0x99, 0x99, 9}), F({0x06, 5, 0}), write},
+       0},
+      {"ModeCode 0",
+       {145.5f, kModeNone},
+       {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write},
+       1},
+      {"ModeCode 9", {145.5f, 9}, {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write}, 1},
+      {"24.9999 MHz", {24.9999f, kModeFm}, {select, clear}, 0},
+      {"empty", {}, {select, clear}, 0},
+      {"empty with a mode and comment", {0.0f, kModeAm, FitComment("old")}, {select, clear}, 0},
+      {"negative", {-145.5f, kModeFm}, {select, clear}, 0},
+      {"1000.001 MHz", {1000.001f, kModeFm}, {select, clear}, 0},
+      {"1296 MHz", {1296.0f, kModeSsb}, {select, clear}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedReceiverProgram program;
+    program.state.buffer[5] = c.channel;
+    // "y", the channel's poll, then a key for each NG screen.
+    program.keyboard.Type("y." + std::string(c.ng_answers, 'k'));
+    WriteChannels(program.state, 5, 5);
+    EXPECT_EQ(program.receiver.frames_received, c.frames);
+    EXPECT_EQ(program.keyboard.Remaining(), 0u);
+    EXPECT_EQ(program.state.last_transfer.ng_answers, c.ng_answers);
+    EXPECT_TRUE(program.port.incoming().empty()) << "every echo and answer is read";
+    EXPECT_EQ(program.state.buffer[5], c.channel) << "the buffer is only read";
+  }
+}
+
+TEST_F(WriteChannelsTest, AsksFirstAndShowsEachChannelBeforeSendingIt) {
+  buffer_[2] = Channel{1296.0f, kModeFm};
+  program_.keyboard.Type("Y");
+  WriteChannels(state_, 1, 2);
+  EXPECT_EQ(program_.At(5, 25, 31), "Transferring:  Buffer --> Radio");
+  EXPECT_EQ(program_.At(9, 28, 24), "(Press <SPACE> to abort)");
+  EXPECT_EQ(program_.At(7, 29, 24), "Memory: 2  %1296.0000Mhz");
+  EXPECT_EQ(receiver_.frames_received.size(), 4u);
+}
+
+TEST_F(WriteChannelsTest, AnyKeyButYAtTheQuestionSendsNothing) {
+  buffer_[1] = Channel{145.5f, kModeFm};
+  for (Key key : {OrdinaryKey('n'), OrdinaryKey('N'), OrdinaryKey(kEnter), OrdinaryKey(' '),
+                  OrdinaryKey(kEscape), ExtendedKey(kKeyUp), ExtendedKey('y')}) {
+    SCOPED_TRACE(testing::Message() << "key " << int(key.ch) << "/" << key.extended);
+    SimulatedReceiverProgram program;
+    program.state.buffer = buffer_;
+    program.keyboard.Press(key);
+    program.keyboard.Type(".");  // would be a channel's poll
+    WriteChannels(program.state, 1, 99);
+    EXPECT_TRUE(program.receiver.frames_received.empty());
+    EXPECT_EQ(program.At(5, 9, 63),
+              "This will overwrite all existing memory locations in the radio.");
+    EXPECT_EQ(program.At(7, 20, 41), "Are you sure this is what you want to do?");
+    EXPECT_EQ(program.keyboard.Remaining(), 1u) << "one key is read, no more";
+  }
+}
+
+TEST_F(WriteChannelsTest, ASpaceWaitingAfterTheAnswerLeavesTheReceiverUnchanged) {
+  receiver_.SetMemory(7, 433.5, kModeAm);
+  const sim::Memory before = receiver_.memory(7);
+  program_.keyboard.Type("y ");
+  WriteChannels(state_, 1, 99);
+  EXPECT_TRUE(receiver_.frames_received.empty());
+  EXPECT_EQ(receiver_.memory(7), before);
+  EXPECT_TRUE(state_.last_transfer.stopped_by_operator);
+}
+
+TEST_F(WriteChannelsTest, ANegativeAnswerIsShownAndTheChannelGoesOn) {
+  buffer_[1] = Channel{145.5f, kModeFm};
+  buffer_[2] = Channel{433.5f, kModeAm};
+  receiver_.faults.ng_commands = {0x06};
+  program_.keyboard.Type("y.1.2");  // each channel's poll, then the key for its NG screen
+  WriteChannels(state_, 1, 2);
+  EXPECT_EQ(program_.keyboard.Remaining(), 0u);
+  EXPECT_EQ(receiver_.frames_received.size(), 8u) << "memory write follows the refused mode";
+  EXPECT_EQ(receiver_.frames_received[7], F({0x09}));
+  EXPECT_FALSE(receiver_.memory(2).blank);
+  EXPECT_EQ(receiver_.memory(2).frequency_mhz, 433.5);
+  EXPECT_NE(program_.screen.ToString().find("*** ERROR ***"), std::string::npos);
+}
+
+TEST_F(WriteChannelsTest, PortErrorsAreRecoveredSendsRepeatedReadsNot) {
+  struct Case {
+    const char* what;
+    void (*fault)(sim::SimulatedSerialPort&);
+  };
+  const Case cases[] = {
+      // The set-frequency frame does not go out; it is sent again after the recovery.
+      {"in a send", [](sim::SimulatedSerialPort& port) { port.FailWrite(2); }},
+      // Reads: select echo (7 bytes) and OK (6), set-frequency echo (11), then its OK, cut:
+      // the receiver has the frequency, so nothing is sent again.
+      {"in a read", [](sim::SimulatedSerialPort& port) { port.FailRead(7 + 6 + 11 + 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedReceiverProgram program;
+    program.state.buffer[1] = Channel{145.5f, kModeFm};
+    program.keyboard.Type("y");
+    c.fault(program.port);
+    WriteChannels(program.state, 1, 1);
+    EXPECT_EQ(program.receiver.frames_received,
+              (Frames{F({0x08, 0x01}), F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06, 5}), F({0x09})}));
+    EXPECT_EQ(program.receiver.memory(1), (sim::Memory{false, 145.5, {0x05}}));
+    EXPECT_EQ(program.state.last_transfer.recoveries, 1);
+    EXPECT_EQ(program.port.closes(), 1);
+  }
+}
+
+TEST_F(WriteChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMessage) {
+  for (int n = 1; n <= 99; ++n) {
+    buffer_[n] = Channel{300.0f + n, kModeFm};
+    receiver_.SetMemory(n, 100.0 + n, kModeAm);
+  }
+  state_.on_transfer_progress = [&](int channel, float) {
+    if (channel == 2) receiver_.faults.silence = sim::ReceiverFaults::Silence::kEchoOnly;
+  };
+  program_.keyboard.Type("y" + std::string(10, '.'));  // polls and the message key
+  WriteChannels(state_, 1, 99);
+
+  EXPECT_EQ(receiver_.memory(1).frequency_mhz, 301.0);
+  EXPECT_EQ(receiver_.memory(2).frequency_mhz, 302.0);
+  for (int n = 3; n <= 99; ++n) EXPECT_EQ(receiver_.memory(n).frequency_mhz, 100.0 + n);
+  EXPECT_EQ(program_.keyboard.waits(), 2) << "the question and the message";
+  const std::string screen = program_.screen.ToString();
+  EXPECT_NE(screen.find("Transfer stopped at memory 3"), std::string::npos) << screen;
+  EXPECT_EQ(state_.last_transfer.channels_done, 2);
+}
+
+TEST(BackupAndRestore, LeaveTheReceiversMemoriesAsTheyWere) {
+  SimulatedReceiverProgram original;
+  const struct {
+    int n;
+    double mhz;
+    ModeCode mode;
+  } memories[] = {{1, 25.0, kModeFm},     {2, 118.1, kModeAm},     {3, 145.525, kModeFmn},
+                  {10, 433.075, kModeFm}, {11, 50.1234, kModeSsb}, {45, 999.9999, kModeSsb},
+                  {80, 1000.0, kModeAm},  {81, 162.55, kModeFmn},  {99, 27.185, kModeAm}};
+  for (const auto& m : memories) original.receiver.SetMemory(m.n, m.mhz, m.mode);
+  RetrieveChannels(original.state, 1, 99);
+  ASSERT_EQ(original.state.last_transfer.channels_done, 99);
+
+  SimulatedReceiverProgram restored;
+  for (int n = 1; n <= 99; ++n) restored.receiver.SetMemory(n, 500.0, kModeFm);  // overwritten
+  restored.state.buffer = original.state.buffer;
+  restored.keyboard.Type("y");
+  WriteChannels(restored.state, 1, 99);
+
+  for (int n = 1; n <= 99; ++n) {
+    EXPECT_EQ(restored.receiver.memory(n), original.receiver.memory(n)) << "memory " << n;
+  }
+  EXPECT_EQ(restored.state.last_transfer.ng_answers, 0);
+}
+
+}  // namespace
+}  // namespace chanbox::testing

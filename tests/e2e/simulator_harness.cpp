@@ -1,0 +1,141 @@
+#include "e2e/simulator_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace chanbox::e2e {
+namespace {
+
+constexpr std::chrono::milliseconds kStartWait = std::chrono::seconds(5);
+
+bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result == pid || (result < 0 && errno == ECHILD)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // Nothing to poll on for a child's end without a pidfd; a short nap keeps this cheap.
+    usleep(5000);
+  }
+}
+
+}  // namespace
+
+RunningSimulator::RunningSimulator(const std::vector<std::string>& arguments,
+                                   const std::string& working_directory)
+    : errors_path_(working_directory + "/chanbox-sim.stderr") {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int errors_fd = open(errors_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const char* directory = working_directory.c_str();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    dup2(pipe_fds[1], 1);
+    if (errors_fd >= 0) dup2(errors_fd, 2);
+    int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0) dup2(null_fd, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (chdir(directory) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  if (errors_fd >= 0) close(errors_fd);
+  stdout_fd_ = pipe_fds[0];
+
+  // The first line names the device, e.g. "/dev/pts/7" (the path is its first token that
+  // starts with "/").
+  std::string first_line;
+  auto deadline = std::chrono::steady_clock::now() + kStartWait;
+  while (first_line.find('\n') == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd fd{stdout_fd_, POLLIN, 0};
+    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
+    char c;
+    if (read(stdout_fd_, &c, 1) != 1) break;
+    first_line += c;
+  }
+  std::istringstream tokens(first_line);
+  for (std::string token; tokens >> token;) {
+    if (token.starts_with("/")) {
+      device_path_ = token;
+      break;
+    }
+  }
+  if (device_path_.empty()) {
+    std::string errors = Errors();
+    Stop();
+    close(stdout_fd_);
+    stdout_fd_ = -1;
+    throw std::runtime_error("chanbox-sim printed no device path (first line \"" + first_line +
+                             "\"; errors: " + errors + ")");
+  }
+  // Its later output is read all the time, so that it never blocks on a full pipe.
+  reader_ = std::thread([this] { ReadOutput(); });
+}
+
+RunningSimulator::~RunningSimulator() {
+  Stop();
+  if (reader_.joinable()) reader_.join();
+  if (stdout_fd_ >= 0) close(stdout_fd_);
+}
+
+void RunningSimulator::ReadOutput() {
+  char chunk[4096];
+  for (;;) {
+    ssize_t got = read(stdout_fd_, chunk, sizeof chunk);
+    if (got > 0) {
+      std::lock_guard lock(mutex_);
+      output_.append(chunk, static_cast<size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the simulator has ended and closed its output
+    }
+  }
+}
+
+std::string RunningSimulator::Output() {
+  std::lock_guard lock(mutex_);
+  return output_;
+}
+
+std::string RunningSimulator::Errors() const {
+  std::ifstream in(errors_path_);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void RunningSimulator::Signal(int signal_number) {
+  if (pid_ > 0) kill(pid_, signal_number);
+}
+
+bool RunningSimulator::Stop(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return true;
+  kill(pid_, SIGTERM);
+  bool ended = WaitForChild(pid_, timeout);
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    ended = WaitForChild(pid_, timeout);
+  }
+  pid_ = -1;
+  return ended;
+}
+
+}  // namespace chanbox::e2e

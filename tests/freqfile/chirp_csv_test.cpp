@@ -1,0 +1,233 @@
+#include "freqfile/chirp_csv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "freqfile/freq_file_format.h"
+
+namespace chanbox {
+namespace {
+
+using ::testing::ElementsAre;
+
+Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+  return Channel{frequency, mode, FitComment(comment)};
+}
+
+std::string TrimmedComment(const Channel& channel) {
+  return channel.comment.substr(0, channel.comment.find_last_not_of(' ') + 1);
+}
+
+std::vector<int> Lines(const std::vector<LineNote>& notes) {
+  std::vector<int> lines;
+  for (const LineNote& note : notes) lines.push_back(note.line);
+  return lines;
+}
+
+// Rows as CHIRP writes them: its full header, CR LF, six decimals, a quoted name, modes that
+// map and one that does not.
+constexpr const char* kChirpExport =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+    "1,TOWER,118.100000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,25.00,,,,,,,\r\n"
+    "2,\"Rpt, 2m\",145.600000,-,0.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,50W,"
+    "club repeater,,,,\r\n"
+    "5,Marine16,156.800000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,S,,"
+    "Marine16 distress,,,,\r\n"
+    "7,BC FM,98.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,WFM,100.00,,,,,,,\r\n"
+    "8,SSB,144.300000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,LSB,5.00,,,,,,,\r\n"
+    "9,NAM,127.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NAM,8.33,,,,,,,\r\n"
+    "12,D-STAR,145.375000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,DV,5.00,,,,CQCQCQ,,,\r\n"
+    "99,,1296.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,USB,5.00,,,,,,,\r\n";
+
+TEST(ChirpCsvImport, LoadsAFileAsChirpWritesIt) {
+  ChirpCsvImport imported = ParseChirpCsv(kChirpExport);
+  ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
+
+  struct Expected {
+    int channel;
+    float frequency;
+    ModeCode mode;
+    std::string comment;
+  };
+  for (const Expected& e : std::vector<Expected>{
+           {1, 118.1f, kModeAm, "TOWER"},
+           {2, 145.6f, kModeFm, "Rpt, 2m club repeater"},  // Name kept: the Comment lacks it
+           {5, 156.8f, kModeFmn, "Marine16 distress"},     // Comment already begins with Name
+           {7, 98.5f, kModeFm, "BC FM"},
+           {8, 144.3f, kModeSsb, "SSB"},
+           {9, 127.5f, kModeAm, "NAM"},
+           {12, 145.375f, kModeNone, "D-STAR"},
+           {99, 1296.0f, kModeSsb, ""},
+       }) {
+    SCOPED_TRACE("channel " + std::to_string(e.channel));
+    const Channel& channel = imported.buffer[e.channel];
+    EXPECT_EQ(channel.frequency, e.frequency);
+    EXPECT_EQ(channel.mode, e.mode);
+    EXPECT_EQ(TrimmedComment(channel), e.comment);
+  }
+  EXPECT_FALSE(imported.buffer[3].InUse());
+  // The DV row is the only one without a mode of this receiver; it names its line.
+  ASSERT_EQ(imported.warnings.size(), 1u);
+  EXPECT_EQ(imported.warnings[0].line, 8);
+  EXPECT_NE(imported.warnings[0].text.find("DV"), std::string::npos);
+}
+
+TEST(ChirpCsvImport, FindsColumnsByNameWithLfLineEndsAndAByteOrderMark) {
+  ChirpCsvImport imported = ParseChirpCsv(
+      "\xEF\xBB\xBFLocation,Frequency,Name,Mode\n"
+      "\n"
+      "3,146.520000,Call,FM\n"
+      ",,,\n");  // a spreadsheet's empty row
+  ASSERT_TRUE(imported.errors.empty());
+  EXPECT_EQ(imported.buffer[3], MakeChannel(146.52f, kModeFm, "Call"));
+}
+
+struct BadCsvCase {
+  const char* what;
+  std::string text;
+  std::vector<int> error_lines;
+};
+
+class ChirpCsvErrors : public ::testing::TestWithParam<BadCsvCase> {};
+
+TEST_P(ChirpCsvErrors, ReportsEveryBadRowByItsLine) {
+  ChirpCsvImport imported = ParseChirpCsv(GetParam().text);
+  EXPECT_EQ(Lines(imported.errors), GetParam().error_lines);
+  for (const LineNote& error : imported.errors) EXPECT_FALSE(error.text.empty());
+}
+
+const std::string kHeader = std::string(kChirpCsvHeader) + "\r\n";
+
+// One row in CHIRP's layout; the fields are written as given, already quoted where needed.
+std::string Row(const std::string& location, const std::string& name,
+                const std::string& frequency, const std::string& comment = "",
+                const std::string& mode = "FM") {
+  return location + "," + name + "," + frequency + ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone," +
+         mode + ",5.00,,," + comment + ",,,,\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChirpCsvErrors,
+    ::testing::Values(
+        BadCsvCase{"EmptyFile", "", {1}},
+        BadCsvCase{"NotAChirpHeader", "Channel,Freq,Mode\r\n1,145.5,FM\r\n", {1}},
+        BadCsvCase{"HeaderAfterBlankLines", "\r\n\r\nfoo\r\n", {3}},
+        BadCsvCase{"LocationZero", kHeader + Row("0", "A", "145.500000"), {2}},
+        BadCsvCase{"LocationHundred", kHeader + Row("100", "A", "145.500000"), {2}},
+        BadCsvCase{"LocationNotANumber", kHeader + Row("x", "A", "145.500000"), {2}},
+        BadCsvCase{"LocationFraction", kHeader + Row("1.5", "A", "145.500000"), {2}},
+        BadCsvCase{"LocationTwice",
+                   kHeader + Row("4", "A", "145.500000") + Row("4", "B", "146.500000"), {3}},
+        BadCsvCase{"FrequencyMissing", kHeader + Row("1", "A", ""), {2}},
+        BadCsvCase{"FrequencyText", kHeader + Row("1", "A", "abc"), {2}},
+        BadCsvCase{"FrequencyTrailingText", kHeader + Row("1", "A", "145.5MHz"), {2}},
+        BadCsvCase{"FrequencyZero", kHeader + Row("1", "A", "0.000000"), {2}},
+        BadCsvCase{"FrequencyNegative", kHeader + Row("1", "A", "-145.5"), {2}},
+        BadCsvCase{"FrequencyInfinite", kHeader + Row("1", "A", "1e999"), {2}},
+        BadCsvCase{"BothBadOnOneRowAndTheNextRowToo",
+                   kHeader + Row("0", "A", "x") + Row("2", "B", "y"), {2, 2, 3}},
+        // The line numbers count physical lines, also inside a quoted comment.
+        BadCsvCase{"AfterAMultiLineField",
+                   kHeader + Row("1", "\"two\r\nlines\"", "145.500000") + Row("0", "A", "145.5"),
+                   {4}},
+        BadCsvCase{"QuoteNeverClosed", kHeader + Row("1", "A", "145.500000") + "2,\"open,1",
+                   {3}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ChirpCsvImport, CommentsBecomeOneLineOfAtMost160Characters) {
+  std::string long_comment(200, 'c');
+  ChirpCsvImport imported = ParseChirpCsv(kHeader + Row("1", "", "145.5", "\"a\r\nb\x1A" "c\"") +
+                                          Row("2", "", "145.5", long_comment));
+  ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
+  EXPECT_EQ(TrimmedComment(imported.buffer[1]), "a  b c");
+  EXPECT_EQ(imported.buffer[2].comment, long_comment.substr(0, kCommentLength));
+  EXPECT_EQ(Lines(imported.warnings), (std::vector<int>{2, 4}));
+  // Written and read back, the channel stays on its own line.
+  EXPECT_EQ(ParseFrequencyFile(FormatFrequencyFile(imported.buffer)), imported.buffer);
+}
+
+// --- Writing ---
+
+TEST(ChirpCsvExport, WritesTheHeaderAndOneRowPerChannelInUse) {
+  ChannelBuffer buffer;
+  buffer[3] = MakeChannel(145.525f, kModeFmn, "Say \"hi\", then go");
+  buffer[50] = MakeChannel(0.0f, kModeFm, "not in use");
+  buffer[98] = MakeChannel(1296.0f, kModeSsb);
+  ChirpCsvExport exported = FormatChirpCsv(buffer);
+  EXPECT_EQ(exported.text,
+            kHeader +
+                "3,\"Say \"\"hi\"\"\",145.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,"
+                "5.00,,,\"Say \"\"hi\"\", then go\",,,,\r\n"
+                "98,,1296.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,USB,5.00,,,,,,,\r\n");
+  EXPECT_TRUE(exported.warnings.empty());
+}
+
+TEST(ChirpCsvExport, ModesWithoutAChirpNameAreWrittenAsAutoWithAWarning) {
+  ChannelBuffer buffer;
+  buffer[4] = MakeChannel(145.5f, kModeNone);
+  buffer[6] = MakeChannel(145.5f, 9);
+  ChirpCsvExport exported = FormatChirpCsv(buffer);
+  EXPECT_NE(exported.text.find("Tone->Tone,Auto,"), std::string::npos);
+  EXPECT_EQ(Lines(exported.warnings), (std::vector<int>{4, 6}));
+}
+
+TEST(ChirpCsvExport, FieldsAndNames) {
+  EXPECT_EQ(ChirpFrequencyText(145.525f), "145.525000");
+  EXPECT_EQ(ChirpFrequencyText(24.9999f), "24.999900");
+  EXPECT_EQ(ChirpFrequencyText(0.5f), "0.500000");
+  EXPECT_EQ(ChirpFrequencyText(1000.0f), "1000.000000");
+
+  EXPECT_EQ(ChirpName("Marine channel 16"), "Marine c");
+  EXPECT_EQ(ChirpName("Rpt     2m"), "Rpt");
+  EXPECT_EQ(ChirpName("Zürich Tower"), "Zürich T");   // UTF-8: characters, not bytes
+  EXPECT_EQ(ChirpName("\xFC\xFC\xFC\xFC\xFC\xFC\xFC\xFC\xFC"),  // a PC code page: bytes
+            "\xFC\xFC\xFC\xFC\xFC\xFC\xFC\xFC");
+
+  EXPECT_EQ(CsvField("plain text"), "plain text");
+  EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+  EXPECT_EQ(CsvField("say \"x\""), "\"say \"\"x\"\"\"");
+  EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+}
+
+TEST(CsvRecords, ReadsQuotedFieldsByRfc4180) {
+  CsvRecords parsed = ParseCsvRecords(
+      "a,\"b,c\",\"d\"\"e\",\r\n"
+      "\"multi\r\nline\",x\"y\n"
+      "\"after\"quote,\"\"\r"
+      "last");
+  ASSERT_FALSE(parsed.error);
+  ASSERT_EQ(parsed.records.size(), 4u);
+  EXPECT_THAT(parsed.records[0].fields, ElementsAre("a", "b,c", "d\"e", ""));
+  EXPECT_THAT(parsed.records[1].fields, ElementsAre("multi\r\nline", "x\"y"));
+  EXPECT_THAT(parsed.records[2].fields, ElementsAre("afterquote", ""));
+  EXPECT_THAT(parsed.records[3].fields, ElementsAre("last"));
+  EXPECT_THAT((std::vector<int>{parsed.records[0].line, parsed.records[1].line,
+                                parsed.records[2].line, parsed.records[3].line}),
+              ElementsAre(1, 2, 4, 5));
+}
+
+// --- Both ways ---
+
+TEST(ChirpCsvRoundTrip, FrequencyFileToCsvAndBackGivesTheSameChannels) {
+  ChannelBuffer buffer;
+  buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
+  buffer[2] = MakeChannel(145.6f, kModeFm, "Repeater, \"club\"\tgroup");
+  buffer[40] = MakeChannel(446.00625f, kModeFmn);
+  buffer[80] = MakeChannel(144.3f, kModeSsb, "SSB calling, long comment " + std::string(120, '.'));
+  buffer[99] = MakeChannel(1296.0f, kModeFm, "23 cm");
+  // The frequencies as a frequency file keeps them.
+  ChannelBuffer saved = ParseFrequencyFile(FormatFrequencyFile(buffer));
+
+  ChirpCsvImport back = ParseChirpCsv(FormatChirpCsv(saved).text);
+  ASSERT_TRUE(back.errors.empty()) << back.errors.front().text;
+  EXPECT_TRUE(back.warnings.empty());
+  EXPECT_EQ(back.buffer, saved);
+  EXPECT_EQ(FormatFrequencyFile(back.buffer), FormatFrequencyFile(saved));
+}
+
+}  // namespace
+}  // namespace chanbox

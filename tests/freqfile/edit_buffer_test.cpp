@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "freqfile/freq_file_operations.h"
+#include "support/fakes.h"
+
+namespace chanbox::testing {
+namespace {
+
+// Records whether the terminal is handed over.
+class HandoverScreen : public ScreenGrid {
+ public:
+  void Suspend() override {
+    suspended = true;
+    ++suspends;
+  }
+  void Resume() override {
+    suspended = false;
+    ++resumes;
+  }
+  bool suspended = false;
+  int suspends = 0;
+  int resumes = 0;
+};
+
+class EditBufferTest : public ::testing::Test {
+ protected:
+  EditBufferTest() {
+    state.buffer[1] = Channel{145.5f, kModeFm, FitComment("Repeater")};
+    state.buffer[2] = Channel{146.0f, kModeAm, FitComment("")};
+    fakes.commands.on_run = [this](const std::string&) {
+      EXPECT_TRUE(screen.suspended) << "the editor runs with the terminal handed over";
+      return 0;
+    };
+  }
+  std::map<std::string, std::string>& files() { return fakes.files.files; }
+
+  FakePlatform fakes;
+  HandoverScreen screen;
+  ProgramState state{
+      Platform{screen, fakes.keyboard, fakes.port, fakes.files, fakes.commands, fakes.clock}};
+};
+
+TEST_F(EditBufferTest, EditorChangesReachTheBuffer) {
+  fakes.commands.on_run = [this](const std::string&) {
+    EXPECT_TRUE(screen.suspended);
+    EXPECT_EQ(files()["buffer.frq"], "145.5000\tFM\tRepeater\r\n146.0000\tAM\r\n");
+    files()["buffer.frq"] = "145.5000\tFM\tRepeater\r\n147.25 ssb edited\n";
+    return 0;
+  };
+  EditBuffer(state);
+  EXPECT_EQ(fakes.commands.commands, std::vector<std::string>{"vi buffer.frq"});
+  EXPECT_EQ(state.current_file_name, "buffer.frq");
+  EXPECT_EQ(state.buffer[1], (Channel{145.5f, kModeFm, FitComment("Repeater")}));
+  EXPECT_EQ(state.buffer[2], (Channel{147.25f, kModeSsb, FitComment("edited")}));
+  EXPECT_EQ(screen.resumes, 1);
+}
+
+TEST_F(EditBufferTest, EditWithoutChangesGivesTheSameBuffer) {
+  state.buffer[3] = Channel{145.5f, kModeNone, FitComment("no mode\tyet")};
+  state.buffer[4] = Channel{145.5f, kModeFmn, FitComment("")};
+  state.buffer[5] = Channel{145.5f, kModeSsb, FitComment("a  b")};
+  state.buffer[7] = Channel{145.5f, 9, FitComment("unknown mode")};
+  state.buffer[8] = Channel{1000.0f, kModeFm, FitComment("")};
+  state.buffer[9] = Channel{1296.125f, -7, FitComment("FM")};
+  state.buffer[99] = Channel{25.0f, kModeAm, FitComment("last")};
+  ChannelBuffer before = state.buffer;
+  fakes.commands.on_run = [](const std::string&) { return 1; };  // how it ends does not matter
+  EditBuffer(state);
+  EXPECT_EQ(state.buffer, before);
+}
+
+TEST_F(EditBufferTest, WorksOnTheCurrentFile) {
+  state.current_file_name = "Scan.frq";
+  state.settings.editor_command = "vim -n";
+  EditBuffer(state);
+  EXPECT_EQ(fakes.commands.commands, std::vector<std::string>{"vim -n Scan.frq"});
+  EXPECT_EQ(fakes.files.writes, std::vector<std::string>{"Scan.frq"});
+  EXPECT_EQ(state.current_file_name, "Scan.frq");
+}
+
+// The command line goes through a real /bin/sh whose "editor" prints the argument it got.
+TEST_F(EditBufferTest, FileNameReachesTheEditorAsOneWordNeverAsCode) {
+  struct NameCase {
+    std::string name;
+    std::string argument;
+  };
+  std::vector<NameCase> cases = {{"a;b.frq", "a;b.frq"},
+                                 {"$(x).frq", "$(x).frq"},
+                                 {"`x`.frq", "`x`.frq"},
+                                 {"it's.frq", "it's.frq"},
+                                 {"two  words.frq", "two  words.frq"},
+                                 {"*.frq", "*.frq"},
+                                 {"a\\b\"c\".frq", "a\\b\"c\".frq"},
+                                 {"~x.frq", "~x.frq"},
+                                 {"new\nline.frq", "new\nline.frq"},
+                                 {"-n.frq", "./-n.frq"},
+                                 {"x|y&z>w.frq", "x|y&z>w.frq"}};
+  state.settings.editor_command = "printf '[%s]'";
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string printed;
+    fakes.commands.on_run = [&](const std::string& command_line) {
+      FILE* shell = popen(command_line.c_str(), "r");
+      if (shell == nullptr) return 127;
+      char chunk[256];
+      for (size_t got; (got = fread(chunk, 1, sizeof chunk, shell)) > 0;)
+        printed.append(chunk, got);
+      return pclose(shell);
+    };
+    state.current_file_name = c.name;
+    EditBuffer(state);
+    EXPECT_EQ(printed, "[" + c.argument + "]");
+    EXPECT_EQ(state.current_file_name, c.name);
+    EXPECT_TRUE(files().count(c.name));
+  }
+}
+
+TEST_F(EditBufferTest, FailedSaveRunsNoEditor) {
+  fakes.files.write_failures["buffer.frq"] = "Read-only file system";
+  ChannelBuffer before = state.buffer;
+  EXPECT_THROW(EditBuffer(state), Failure);
+  EXPECT_TRUE(fakes.commands.commands.empty());
+  EXPECT_EQ(screen.suspends, 0);
+  EXPECT_EQ(state.current_file_name, "");
+  EXPECT_EQ(state.buffer, before);
+}
+
+TEST_F(EditBufferTest, FileGoneAfterTheEditorKeepsTheBuffer) {
+  fakes.commands.on_run = [this](const std::string&) {
+    files().erase("buffer.frq");
+    return 0;
+  };
+  fakes.keyboard.Type(" ");
+  ChannelBuffer before = state.buffer;
+  EditBuffer(state);
+  EXPECT_NE(screen.ToString().find("Error opening buffer.frq"), std::string::npos);
+  EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
+  EXPECT_EQ(state.buffer, before);
+  EXPECT_EQ(state.current_file_name, "buffer.frq");
+}
+
+TEST_F(EditBufferTest, ShellThatCannotStartGivesTheTerminalBack) {
+  fakes.commands.fail_to_start = true;
+  EXPECT_THROW(EditBuffer(state), Failure);
+  EXPECT_EQ(screen.suspends, 1);
+  EXPECT_EQ(screen.resumes, 1);
+}
+
+TEST_F(EditBufferTest, NoEditorSetIsReportedBeforeAnythingHappens) {
+  for (const char* editor : {"", "  "}) {
+    state.settings.editor_command = editor;
+    EXPECT_THROW(EditBuffer(state), Failure);
+  }
+  EXPECT_TRUE(fakes.commands.commands.empty());
+  EXPECT_TRUE(fakes.files.writes.empty());
+}
+
+}  // namespace
+}  // namespace chanbox::testing

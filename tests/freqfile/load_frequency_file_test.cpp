@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "freqfile/freq_file_operations.h"
+#include "support/fakes.h"
+
+namespace chanbox::testing {
+namespace {
+
+// Hands out the scripted keys and keeps the screen as it stood each time an answer began
+// to be read: after the Enter that ends an answer on row 25 the screen scrolls.
+class ScreenAtEachAnswer : public Keyboard {
+ public:
+  ScreenAtEachAnswer(ScriptedKeyboard& keys, const ScreenGrid& screen)
+      : keys_(keys), screen_(screen) {}
+  std::optional<Key> Poll() override {
+    std::optional<Key> key = keys_.Poll();
+    if (key) Seen(*key);
+    return key;
+  }
+  Key WaitKey() override {
+    Key key = keys_.WaitKey();
+    Seen(key);
+    return key;
+  }
+  std::vector<ScreenGrid> asked;
+
+ private:
+  void Seen(Key key) {
+    if (answer_starts_) asked.push_back(screen_);
+    answer_starts_ = key.ch == kEnter;
+  }
+  ScriptedKeyboard& keys_;
+  const ScreenGrid& screen_;
+  bool answer_starts_ = true;
+};
+
+class LoadFrequencyFileTest : public ::testing::Test {
+ protected:
+  LoadFrequencyFileTest() {
+    state_.buffer[5] = Channel{433.0f, kModeAm, FitComment("kept")};
+    state_.current_file_name = "before.frq";
+    before = state_.buffer;
+  }
+  FakeFileSystem& files() { return fakes.files; }
+  ScreenGrid& screen() { return fakes.screen; }
+  ProgramState& state() { return state_; }
+  void Type(const std::string& keys) { fakes.keyboard.Type(keys); }
+  // The screen while the first (or a later) answer was typed.
+  const ScreenGrid& Asked(size_t answer = 0) {
+    static const ScreenGrid kNone;
+    EXPECT_LT(answer, keyboard.asked.size()) << "no such answer was asked";
+    return answer < keyboard.asked.size() ? keyboard.asked[answer] : kNone;
+  }
+
+  // Files f001.frq, f002.frq, ... whose one channel is 100 + their number MHz.
+  void AddNumberedFiles(int count) {
+    for (int i = 1; i <= count; ++i) files().files[FileName(i)] = std::to_string(100 + i) + " FM";
+  }
+  static std::string FileName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.frq", i);
+    return name;
+  }
+  void ExpectNothingChanged() {
+    EXPECT_EQ(state_.buffer, before);
+    EXPECT_EQ(state_.current_file_name, "before.frq");
+  }
+  // Runs the chooser path of menu key "4".
+  std::string Choose() {
+    std::string name;
+    LoadFrequencyFile(state_, name);
+    return name;
+  }
+
+  FakePlatform fakes;
+  ScreenAtEachAnswer keyboard{fakes.keyboard, fakes.screen};
+  ProgramState state_{
+      Platform{fakes.screen, keyboard, fakes.port, fakes.files, fakes.commands, fakes.clock}};
+  ChannelBuffer before;
+};
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+// --- The chooser's screen ---
+
+TEST_F(LoadFrequencyFileTest, NoFilesSaysSoAndWaitsForOneKey) {
+  files().files = {{"notes.txt", ""}};
+  files().directories = {"dir.frq"};
+  Type("x");
+  Choose();
+  EXPECT_EQ(screen().TextAt(5, 17, 46), "*** There are no frequency files available ***");
+  EXPECT_EQ(screen().TextAt(7, 26, 28), "Press any key to continue...");
+  EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
+  ExpectNothingChanged();
+}
+
+struct LayoutCase {
+  int files;
+  std::vector<std::pair<int, int>> filled;  // (row, column) of entries 1, 2, ... in order
+  int prompt_row;
+  int empty_column;  // the first column left empty on row 7, 0 when all are used
+};
+
+TEST_F(LoadFrequencyFileTest, EntriesRunDownFiveColumns) {
+  std::vector<LayoutCase> cases = {
+      {1, {{7, 1}}, 9, 17},
+      {5, {{7, 1}, {7, 17}, {7, 33}, {7, 49}, {7, 65}}, 9, 0},
+      {6, {{7, 1}, {8, 1}, {7, 17}, {8, 17}, {7, 33}, {8, 33}}, 10, 49}};
+  for (size_t run = 0; run < cases.size(); ++run) {
+    const LayoutCase& c = cases[run];
+    SCOPED_TRACE(c.files);
+    files().files.clear();
+    AddNumberedFiles(c.files);
+    Type("\r");
+    Choose();
+    const ScreenGrid& asked = Asked(run);
+    EXPECT_EQ(asked.TextAt(5, 18, 44), "---------- Files previously saved ----------");
+    for (size_t i = 0; i < c.filled.size(); ++i) {
+      auto [row, column] = c.filled[i];
+      char entry[32];
+      std::snprintf(entry, sizeof entry, "%2d. f%03d", int(i + 1), int(i + 1));
+      EXPECT_EQ(asked.TextAt(row, column, 16), Padded(entry, 16)) << "entry " << i + 1;
+    }
+    if (c.empty_column > 0) {
+      EXPECT_EQ(asked.TextAt(7, c.empty_column, 80 - c.empty_column + 1),
+                std::string(80 - c.empty_column + 1, ' '));
+    }
+    EXPECT_EQ(asked.TextAt(c.prompt_row, 34, 14), "Enter Choice? ");
+    EXPECT_EQ(asked.RowText(c.prompt_row - 1), std::string(80, ' ')) << "no page line";
+    ExpectNothingChanged();
+  }
+}
+
+TEST_F(LoadFrequencyFileTest, LongAndOddNamesAreCutToTheirField) {
+  files().files = {{"a_very_long_name.frq", "145 FM"}, {"two\nlines.frq", "146 FM"}};
+  Type("\r");
+  Choose();
+  EXPECT_EQ(Asked().TextAt(7, 1, 16), " 1. a_very_lon~ ");
+  EXPECT_EQ(Asked().TextAt(7, 17, 16), Padded(" 2. two?lines", 16));
+}
+
+// --- Answers ---
+
+TEST_F(LoadFrequencyFileTest, AnswersOutsideTheListChangeNothing) {
+  AddNumberedFiles(6);
+  for (const char* answer : {"", "0", "-1", "7", "32767"}) {
+    SCOPED_TRACE(answer);
+    Type(std::string(answer) + "\r");
+    EXPECT_EQ(Choose(), "");
+    ExpectNothingChanged();
+  }
+}
+
+TEST_F(LoadFrequencyFileTest, ChosenFileIsOpenedByItsRealName) {
+  files().files = {{"My Scan.frq", "145.5 AM Local"}, {"Air.FRQ", "120 AM"}, {"b.frq", "1 AM"}};
+  Type("2\r");
+  EXPECT_EQ(Choose(), "My Scan.frq");
+  EXPECT_EQ(state().current_file_name, "My Scan.frq");
+  ChannelBuffer expected;
+  expected[1] = Channel{145.5f, kModeAm, FitComment("Local")};
+  EXPECT_EQ(state().buffer, expected);
+  EXPECT_EQ(Asked().TextAt(7, 1, 32), Padded(" 1. Air", 16) + Padded(" 2. My Scan", 16));
+}
+
+TEST_F(LoadFrequencyFileTest, MoreFilesThanFitArePagedAndAllReachable) {
+  AddNumberedFiles(86);
+  Type("\r86\r");  // Enter shows the next page
+  Choose();
+  EXPECT_EQ(state().current_file_name, "f086.frq");
+  EXPECT_EQ(state().buffer[1].frequency, 186.0f);
+
+  const ScreenGrid& first = Asked(0);
+  EXPECT_EQ(first.TextAt(7, 1, 9), " 1. f001 ");
+  EXPECT_EQ(first.TextAt(23, 1, 9), "17. f017 ");
+  EXPECT_EQ(first.TextAt(7, 17, 9), "18. f018 ");
+  EXPECT_EQ(first.TextAt(23, 65, 9), "85. f085 ");
+  EXPECT_EQ(first.TextAt(24, 16, 48), "Page 1 of 2: Enter for more files, -1 to go back");
+  EXPECT_EQ(first.TextAt(25, 34, 14), "Enter Choice? ");
+
+  const ScreenGrid& last = Asked(1);
+  EXPECT_EQ(last.TextAt(7, 1, 9), "86. f086 ");
+  EXPECT_EQ(last.TextAt(7, 17, 4), "    ");
+  EXPECT_EQ(last.TextAt(8, 26, 29), "Page 2 of 2: Enter to go back");
+  EXPECT_EQ(last.TextAt(9, 34, 14), "Enter Choice? ");
+}
+
+TEST_F(LoadFrequencyFileTest, EnterOnTheLastPageGoesBack) {
+  AddNumberedFiles(86);
+  Type("\r\r");
+  Choose();
+  ExpectNothingChanged();
+  EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
+}
+
+TEST_F(LoadFrequencyFileTest, NegativeAnswerGoesBackFromAnyPage) {
+  AddNumberedFiles(86);
+  Type("-1\r");
+  Choose();
+  ExpectNothingChanged();
+  EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
+}
+
+TEST_F(LoadFrequencyFileTest, NumbersOfLaterPagesCanBeChosenAtOnce) {
+  AddNumberedFiles(200);
+  Type("150\r");
+  Choose();
+  EXPECT_EQ(state().current_file_name, "f150.frq");
+  // With three-digit numbers the name field gives up one character.
+  EXPECT_EQ(Asked().TextAt(7, 1, 16), Padded("  1. f001", 16));
+}
+
+// --- Given names ---
+
+TEST_F(LoadFrequencyFileTest, GivenNamesAreNormalised) {
+  struct NameCase {
+    const char* given;
+    const char* opened;
+  };
+  for (NameCase c : std::initializer_list<NameCase>{{"Scan", "scan.frq"},
+                                                    {"Scan.FRQ", "Scan.FRQ"},
+                                                    {"scan.txt", "scan.txt"},
+                                                    {"SCAN ", "scan.frq"},
+                                                    {"x.frq ", "x.frq"},
+                                                    {"a.b.c", "a.b.c"},
+                                                    {".old", ".old"}}) {
+    SCOPED_TRACE(c.given);
+    files().files = {{c.opened, "145.5 FM " + std::string(c.opened)}};
+    std::string name = c.given;
+    LoadFrequencyFile(state(), name);
+    EXPECT_EQ(name, c.opened);
+    EXPECT_EQ(state().current_file_name, c.opened);
+    EXPECT_EQ(state().buffer[1].comment, FitComment(c.opened));
+  }
+}
+
+TEST_F(LoadFrequencyFileTest, MissingFileIsReportedAndChangesNothing) {
+  Type(" ");
+  std::string name = "nothere.frq";
+  LoadFrequencyFile(state(), name);
+  EXPECT_EQ(screen().TextAt(1, 1, 25), "Error opening nothere.frq");
+  EXPECT_EQ(screen().TextAt(2, 1, 25), "No such file or directory");
+  EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
+  ExpectNothingChanged();
+}
+
+TEST_F(LoadFrequencyFileTest, UnreadableFileFailsAndChangesNothing) {
+  files().files["bad.frq"] = "145 FM";
+  files().read_failures["bad.frq"] = "Input/output error";
+  std::string name = "bad.frq";
+  EXPECT_THROW(LoadFrequencyFile(state(), name), Failure);
+  ExpectNothingChanged();
+}
+
+TEST_F(LoadFrequencyFileTest, FileReplacesTheWholeBuffer) {
+  files().files["empty.frq"] = "";
+  std::string name = "empty.frq";
+  LoadFrequencyFile(state(), name);
+  EXPECT_EQ(state().buffer, ChannelBuffer{});
+  EXPECT_EQ(state().current_file_name, "empty.frq");
+}
+
+}  // namespace
+}  // namespace chanbox::testing

@@ -1,0 +1,166 @@
+#include "platform/real_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace chanbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+class RealFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "chanbox-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    fs::permissions(directory_, fs::perms(0755));
+    saved_umask_ = umask(022);
+  }
+  void TearDown() override {
+    umask(saved_umask_);
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(directory_, ignored)) {
+      if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry, fs::perms(0755));
+    }
+    fs::remove_all(directory_, ignored);
+  }
+
+  std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
+
+  void Put(const std::string& name, const std::string& content, mode_t mode = 0644) {
+    std::ofstream(PathOf(name), std::ios::binary) << content;
+    chmod(PathOf(name).c_str(), mode);
+  }
+
+  std::string Content(const std::string& name) const {
+    std::ifstream file(PathOf(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  mode_t ModeOf(const std::string& name) const {
+    struct stat status {};
+    stat(PathOf(name).c_str(), &status);
+    return status.st_mode & 07777;
+  }
+
+  std::vector<std::string> Names(const fs::path& where) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(where)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string FailureOf(const std::string& path, const std::string& content) {
+    try {
+      files_.WriteFileAtomically(path, content);
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+    return "no failure";
+  }
+
+  fs::path directory_;
+  mode_t saved_umask_ = 022;
+  RealFileSystem files_;
+};
+
+TEST_F(RealFileSystemTest, ReadFileGivesTheBytesOrSaysWhyItCouldNot) {
+  const std::string bytes("a\r\n\0\xff z", 7);
+  Put("data.frq", bytes);
+  std::string why;
+  EXPECT_EQ(files_.ReadFile(PathOf("data.frq"), why), bytes);
+  EXPECT_EQ(files_.ReadFile(PathOf("missing.cfg"), why), std::nullopt);
+  EXPECT_EQ(why, "No such file or directory");
+  fs::create_directory(directory_ / "sub");
+  EXPECT_EQ(files_.ReadFile(PathOf("sub"), why), std::nullopt);
+  EXPECT_EQ(why, "Is a directory");
+}
+
+TEST_F(RealFileSystemTest, ANewFileGetsItsContentAndTheUsualPermissions) {
+  for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+    umask(mask);
+    std::string name = "new" + std::to_string(mask) + ".cfg";
+    files_.WriteFileAtomically(PathOf(name), " 9600         vi\r\n");
+    EXPECT_EQ(Content(name), " 9600         vi\r\n");
+    EXPECT_EQ(ModeOf(name), 0644 & ~mask);
+  }
+  EXPECT_EQ(Names(directory_), (std::vector<std::string>{"new18.cfg", "new63.cfg"}))
+      << "no temporary file is left behind";
+}
+
+TEST_F(RealFileSystemTest, ReplacingAFileKeepsItsPermissions) {
+  Put("chanbox.cfg", "old", 0640);
+  files_.WriteFileAtomically(PathOf("chanbox.cfg"), "new content");
+  EXPECT_EQ(Content("chanbox.cfg"), "new content");
+  EXPECT_EQ(ModeOf("chanbox.cfg"), 0640u);
+  Put("empty.frq", "something", 0600);
+  files_.WriteFileAtomically(PathOf("empty.frq"), "");
+  EXPECT_EQ(Content("empty.frq"), "");
+  EXPECT_EQ(ModeOf("empty.frq"), 0600u);
+}
+
+TEST_F(RealFileSystemTest, ASymbolicLinkStaysALinkAndItsFileIsReplaced) {
+  Put("real.cfg", "old");
+  fs::create_symlink("real.cfg", directory_ / "chanbox.cfg");
+  files_.WriteFileAtomically(PathOf("chanbox.cfg"), "new");
+  EXPECT_TRUE(fs::is_symlink(directory_ / "chanbox.cfg"));
+  EXPECT_EQ(Content("real.cfg"), "new");
+}
+
+TEST_F(RealFileSystemTest, AWriteIntoAMissingDirectoryFailsAndLeavesNothing) {
+  std::string path = PathOf("nowhere/chanbox.cfg");
+  EXPECT_EQ(FailureOf(path, "x"), "Cannot write " + path + ": No such file or directory");
+  EXPECT_TRUE(Names(directory_).empty());
+}
+
+TEST_F(RealFileSystemTest, AWriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
+  fs::create_directory(directory_ / "taken.frq");
+  std::string path = PathOf("taken.frq");
+  EXPECT_EQ(FailureOf(path, "x"), "Cannot write " + path + ": Is a directory");
+  EXPECT_EQ(Names(directory_), std::vector<std::string>{"taken.frq"});
+}
+
+TEST_F(RealFileSystemTest, AReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile) {
+  fs::create_directory(directory_ / "ro");
+  std::string path = (directory_ / "ro" / "chanbox.cfg").string();
+  std::ofstream(path) << "old";
+  fs::permissions(directory_ / "ro", fs::perms(0555));
+  // Root writes anywhere; the check needs an ordinary user, so root borrows one for it.
+  bool borrowed = geteuid() == 0;
+  if (borrowed) {
+    ASSERT_EQ(seteuid(kNobody), 0);
+  }
+  std::string failure = FailureOf(path, "new");
+  if (borrowed) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
+  EXPECT_EQ(failure, "Cannot write " + path + ": Permission denied");
+  std::string why;
+  EXPECT_EQ(files_.ReadFile(path, why), "old");
+  EXPECT_EQ(Names(directory_ / "ro"), std::vector<std::string>{"chanbox.cfg"});
+}
+
+TEST_F(RealFileSystemTest, ListDirectoryNamesFilesAndDirectoriesWithoutDots) {
+  Put("a.frq", "");
+  fs::create_directory(directory_ / "old");
+  fs::create_directory_symlink("old", directory_ / "link");
+  std::vector<DirectoryEntry> entries = files_.ListDirectory(directory_.string());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  EXPECT_EQ(entries, (std::vector<DirectoryEntry>{{"a.frq", false}, {"link", true}, {"old", true}}));
+  EXPECT_THROW(files_.ListDirectory(PathOf("missing")), Failure);
+}
+
+}  // namespace
+}  // namespace chanbox

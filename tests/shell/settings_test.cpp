@@ -1,0 +1,292 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_text.h"
+#include "support/fakes.h"
+
+namespace chanbox::testing {
+namespace {
+
+const std::string kDefaultFile = " 9600         vi\r\n";
+
+TEST(FormatSettingsFile, WritesSignSpeedPaddingToColumn15EditorAndCrLf) {
+  const struct {
+    Settings settings;
+    std::string bytes;
+  } cases[] = {
+      {{9600, "vi"}, kDefaultFile},
+      {{300, "notepad"}, " 300          notepad\r\n"},
+      {{1200, "nano -w"}, " 1200         nano -w\r\n"},
+      {{-1200, "x"}, "-1200         x\r\n"},
+      {{-32768, "vi"}, "-32768        vi\r\n"},
+      {{0, ""}, " 0            \r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatSettingsFile(c.settings), c.bytes) << c.settings.baud_rate;
+  }
+  EXPECT_EQ(kDefaultFile.size(), 18u);
+}
+
+TEST(ParseSettingsFile, ReadsTheTwoFieldsByTheFilesRules) {
+  const struct {
+    const char* content;
+    Settings settings;
+  } cases[] = {
+      {" 9600         vi\r\n", {9600, "vi"}},
+      {" 300          notepad\r\n", {300, "notepad"}},
+      {" 4800         vi\r\n", {4800, "vi"}},  // used as written, not checked
+      {" 9600\r\n\r\n", {9600, ""}},
+      {" 9600,vim\r\n", {9600, "vim"}},
+      {"   9600   ,   nano -w   \r\n", {9600, "nano -w"}},
+      {" 9600         nano,-w\r\n", {9600, "nano"}},
+      {" 9600         \"quoted, with comma\"\r\n", {9600, "quoted, with comma"}},
+      {" 9600         vi", {9600, "vi"}},
+      {" 9600         vi\n", {9600, "vi"}},  // a line end from an editor of this system
+      {"9600.5 vi\r\n", {9600, "vi"}},
+      {"2.6e3 vi\r\n", {2600, "vi"}},
+      {"abc vi\r\n", {0, "vi"}},
+      {"-300 vi\r\n", {-300, "vi"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseSettingsFile(c.content), c.settings) << c.content;
+  }
+}
+
+TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
+  const struct {
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"", "chanbox.cfg is empty: expected a speed and an editor command"},
+      {"   \r\n", "chanbox.cfg is empty: expected a speed and an editor command"},
+      {" 9600\r\n", "chanbox.cfg ends after the speed: expected an editor command"},
+      {" 9600   ", "chanbox.cfg ends after the speed: expected an editor command"},
+      {" 70000        vi\r\n", "chanbox.cfg: the speed 70000 is out of range"},
+      {"-32769 vi\r\n", "chanbox.cfg: the speed -32769 is out of range"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSettingsFile(c.content);
+      ADD_FAILURE() << "accepted: " << c.content;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+  }
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  FakeFileSystem& files() { return program_.fakes.files; }
+  FakeSerialPort& port() { return program_.fakes.port; }
+  ScreenGrid& screen() { return program_.fakes.screen; }
+  ScriptedKeyboard& keyboard() { return program_.fakes.keyboard; }
+  ProgramState& state() { return program_.state; }
+
+  // The text on a row without the blanks around it.
+  std::string Row(int row) {
+    std::string text = screen().RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text.erase(0, text.find_first_not_of(' '));
+  }
+
+  TestProgram program_;
+};
+
+TEST_F(SettingsTest, LoadSettingsWritesTheDefaultsWhenThereIsNoFile) {
+  LoadSettings(state());
+  EXPECT_EQ(files().files.at("chanbox.cfg"), kDefaultFile);
+  EXPECT_EQ(state().settings, (Settings{9600, "vi"}));
+}
+
+TEST_F(SettingsTest, LoadSettingsUsesTheFilesValues) {
+  files().files["chanbox.cfg"] = " 1200         nano -w\r\n";
+  LoadSettings(state());
+  EXPECT_EQ(state().settings, (Settings{1200, "nano -w"}));
+  EXPECT_TRUE(files().writes.empty());
+}
+
+TEST_F(SettingsTest, LoadSettingsFailsOnAFileThatOpensButCannotBeRead) {
+  files().files["chanbox.cfg"] = kDefaultFile;
+  files().read_failures["chanbox.cfg"] = "Input/output error";
+  EXPECT_THROW(LoadSettings(state()), Failure);
+  files().read_failures.clear();
+  files().files["chanbox.cfg"] = "";
+  EXPECT_THROW(LoadSettings(state()), Failure);
+  EXPECT_EQ(files().files.at("chanbox.cfg"), "") << "a file it cannot read is not replaced";
+}
+
+TEST_F(SettingsTest, TheBaudRateScreenStandsAtItsRows) {
+  keyboard().Type("\r");
+  SetBaudRate(state());
+  EXPECT_EQ(screen().TextAt(1, 13, 55), kBanner);
+  EXPECT_EQ(screen().TextAt(5, 29, 23), "Current baud rate: 9600");
+  EXPECT_EQ(screen().TextAt(7, 31, 18), "Valid baud rates: ");
+  EXPECT_EQ(screen().TextAt(9, 37, 7), "1. 300 ");
+  EXPECT_EQ(screen().TextAt(10, 37, 7), "2. 1200");
+  EXPECT_EQ(screen().TextAt(11, 37, 7), "3. 2400");
+  EXPECT_EQ(screen().TextAt(12, 37, 7), "4. 9600");
+  EXPECT_EQ(screen().TextAt(14, 31, 20), "Select a baud rate? ");
+}
+
+TEST_F(SettingsTest, AnEmptyBaudAnswerLeavesPortAndFileAlone) {
+  keyboard().Type("\r");
+  SetBaudRate(state());
+  EXPECT_EQ(port().opens, 0);
+  EXPECT_EQ(port().closes, 0);
+  EXPECT_TRUE(files().writes.empty());
+}
+
+TEST_F(SettingsTest, AnswersOutsideOneToFourDrawTheScreenAgain) {
+  keyboard().Type("5\r0\rx\r-1\r\r");
+  SetBaudRate(state());
+  EXPECT_EQ(keyboard().Remaining(), 0u);
+  EXPECT_EQ(Row(14), "Select a baud rate?");
+  EXPECT_EQ(Row(15), "") << "each wrong answer clears the screen";
+  EXPECT_EQ(port().opens, 0);
+  EXPECT_TRUE(files().writes.empty());
+}
+
+TEST(SetBaudRate, EachAnswerSelectsItsSpeedReopensThePortAndSavesIt) {
+  const struct {
+    const char* answer;
+    int16_t speed;
+  } cases[] = {{"1", 300},   {"2", 1200},   {"3", 2400},       {"4", 9600},
+               {"2.6", 2400}, {"4.5", 9600}, {"1x", 300},       {"\" 2\"", 1200},
+               {"1.5", 1200}, {"0.6", 300}};
+  for (const auto& c : cases) {
+    TestProgram program;
+    program.fakes.keyboard.Type(std::string(c.answer) + "\r ");
+    SetBaudRate(program.state);
+    const std::string speed = std::to_string(c.speed);
+    EXPECT_EQ(program.fakes.port.closes, 1) << c.answer;
+    EXPECT_EQ(program.fakes.port.opens, 1) << c.answer;
+    EXPECT_TRUE(program.fakes.port.IsOpen()) << c.answer;
+    EXPECT_EQ(program.fakes.port.baud_rate, c.speed) << c.answer;
+    EXPECT_EQ(program.state.link.baud_text, speed) << c.answer;
+    EXPECT_EQ(program.fakes.files.files["chanbox.cfg"], FormatSettingsFile({c.speed, "vi"}))
+        << c.answer;
+    std::string confirmation = "Baud rate has been reset to " + speed;
+    EXPECT_EQ(program.fakes.screen.TextAt(17, (81 - static_cast<int>(confirmation.size())) / 2,
+                                          static_cast<int>(confirmation.size())),
+              confirmation)
+        << c.answer;
+    EXPECT_EQ(program.fakes.screen.TextAt(20, 26, 28), kPressAnyKey) << c.answer;
+    EXPECT_EQ(program.fakes.keyboard.Remaining(), 0u) << c.answer;
+  }
+}
+
+TEST_F(SettingsTest, ChoosingTheSpeedInForceStillReopensAndRewrites) {
+  files().files["chanbox.cfg"] = " 9600         vi   \r\n";
+  keyboard().Type("4\r ");
+  SetBaudRate(state());
+  EXPECT_EQ(port().closes, 1);
+  EXPECT_EQ(port().opens, 1);
+  EXPECT_EQ(files().files.at("chanbox.cfg"), kDefaultFile);
+}
+
+// A device that refuses one speed, as a USB adapter may.
+class SpeedRefusingPort : public FakeSerialPort {
+ public:
+  explicit SpeedRefusingPort(int refused) : refused_(refused) {}
+  void Open(const std::string& device_path, int speed) override {
+    if (speed == refused_) {
+      ++opens;
+      throw PortError("Cannot set " + device_path + " to " + std::to_string(speed) +
+                      " bit/s: Invalid argument");
+    }
+    FakeSerialPort::Open(device_path, speed);
+  }
+
+ private:
+  int refused_;
+};
+
+TEST_F(SettingsTest, ASpeedTheDeviceRefusesPutsTheOldSpeedBack) {
+  SpeedRefusingPort refusing(2400);
+  FakePlatform& fakes = program_.fakes;
+  ProgramState state(Platform{fakes.screen, fakes.keyboard, refusing, fakes.files,
+                              fakes.commands, fakes.clock});
+  state.link.device = "/dev/ttyFAKE";
+  refusing.Open("/dev/ttyFAKE", 9600);
+  state.link.baud_text = "9600";
+  keyboard().Type("3\r");
+  try {
+    SetBaudRate(state);
+    ADD_FAILURE() << "the refused speed was reported as set";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot set /dev/ttyFAKE to 2400 bit/s: Invalid argument. The speed stays at 9600 "
+              "bit/s.");
+  }
+  EXPECT_TRUE(refusing.IsOpen());
+  EXPECT_EQ(refusing.baud_rate, 9600);
+  EXPECT_EQ(state.settings.baud_rate, 9600);
+  EXPECT_EQ(state.link.baud_text, "9600");
+  EXPECT_TRUE(files().writes.empty());
+}
+
+TEST_F(SettingsTest, APortThatOpensAtNoSpeedIsReportedWithBothFailures) {
+  port().open_failure = "No such file or directory";
+  keyboard().Type("2\r");
+  try {
+    SetBaudRate(state());
+    ADD_FAILURE() << "the failed open was reported as a success";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot open /dev/ttyFAKE: No such file or directory. The speed stays at 9600 "
+              "bit/s, but the port could not be opened again: Cannot open /dev/ttyFAKE: No such "
+              "file or directory.");
+  }
+  EXPECT_EQ(state().settings.baud_rate, 9600);
+  EXPECT_TRUE(files().writes.empty());
+}
+
+TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheOldSpeedEverywhere) {
+  files().files["chanbox.cfg"] = kDefaultFile;
+  files().write_failures["chanbox.cfg"] = "Read-only file system";
+  keyboard().Type("2\r");
+  try {
+    SetBaudRate(state());
+    ADD_FAILURE() << "the failed save was reported as a success";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Cannot write chanbox.cfg: Read-only file system. The speed stays at 9600 bit/s.");
+  }
+  EXPECT_TRUE(port().IsOpen());
+  EXPECT_EQ(port().baud_rate, 9600);
+  EXPECT_EQ(state().settings.baud_rate, 9600);
+  EXPECT_EQ(state().link.baud_text, "9600");
+  EXPECT_EQ(files().files.at("chanbox.cfg"), kDefaultFile);
+}
+
+TEST_F(SettingsTest, SetEditorShowsItsScreenAndKeepsTheAnswerForTheNextStart) {
+  keyboard().Type("notepad\r ");
+  SetEditor(state());
+  EXPECT_EQ(screen().TextAt(5, 29, 23), "Your current editor: vi");
+  EXPECT_EQ(screen().TextAt(7, 36, 18), "Change to? notepad");
+  EXPECT_EQ(Row(9), "Your editor has been changed to notepad");
+  EXPECT_EQ(screen().TextAt(9, 21, 7), "Your ed");
+  EXPECT_EQ(screen().TextAt(12, 26, 28), kPressAnyKey);
+  EXPECT_EQ(keyboard().Remaining(), 0u);
+  const std::string& file = files().files.at("chanbox.cfg");
+  EXPECT_EQ(file, " 9600         notepad\r\n");
+  EXPECT_EQ(ParseSettingsFile(file), state().settings);
+}
+
+TEST_F(SettingsTest, AnEmptyEditorAnswerChangesNothing) {
+  keyboard().Type("\r");
+  SetEditor(state());
+  EXPECT_EQ(state().settings.editor_command, "vi");
+  EXPECT_TRUE(files().writes.empty());
+}
+
+TEST_F(SettingsTest, AnEditorThatCannotBeSavedIsNotKept) {
+  files().write_failures["chanbox.cfg"] = "No space left on device";
+  keyboard().Type("emacs\r");
+  EXPECT_THROW(SetEditor(state()), Failure);
+  EXPECT_EQ(state().settings.editor_command, "vi");
+}
+
+}  // namespace
+}  // namespace chanbox::testing
