@@ -1,5 +1,7 @@
 #include "channels/transfer_steps.h"
 
+#include <optional>
+
 #include "channels/number_template.h"
 #include "radio/civ_frame.h"
 #include "shell/screen_text.h"

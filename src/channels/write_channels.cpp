@@ -16,10 +16,14 @@ bool Programmable(float frequency) {
   return frequency >= kLowestFrequency && frequency <= kHighestFrequency;
 }
 
+constexpr int kWarningRow = 5;
+constexpr int kQuestionRow = 7;
+
 bool OperatorConfirms(ProgramState& state) {
   ShowHeader(state);
-  PrintAt(state, 5, 0, "C", "This will overwrite all existing memory locations in the radio.");
-  PrintAt(state, 7, 0, "C", "Are you sure this is what you want to do?");
+  PrintAt(state, kWarningRow, 0, "C",
+          "This will overwrite all existing memory locations in the radio.");
+  PrintAt(state, kQuestionRow, 0, "C", "Are you sure this is what you want to do?");
   state.io.screen.Flush();
   Key key = state.io.keyboard.WaitKey();
   return key == OrdinaryKey('y') || key == OrdinaryKey('Y');
@@ -43,12 +47,12 @@ bool WriteChannel(ProgramState& state, TransferLink& link, int ch, float frequen
 }  // namespace
 
 void WriteChannels(ProgramState& state, int first, int last) {
+  TransferReport& report = state.last_transfer;
+  report = TransferReport{};
   if (!OperatorConfirms(state)) return;
   ShowHeader(state);
   PrintAt(state, kTitleRow, 0, "C", "Transferring:  Buffer --> Radio");
   PrintAt(state, kAbortHintRow, 0, "C", kAbortHint);
-  TransferReport& report = state.last_transfer;
-  report = TransferReport{};
   TransferLink link(state);
   // The latest channels in which every exchange failed: if the transfer is then aborted, the
   // receiver had already stopped answering there.

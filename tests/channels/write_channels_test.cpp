@@ -89,7 +89,7 @@ TEST_F(WriteChannelsTest, AnyKeyButYAtTheQuestionSendsNothing) {
   buffer_[1] = Channel{145.5f, kModeFm};
   for (Key key : {OrdinaryKey('n'), OrdinaryKey('N'), OrdinaryKey(kEnter), OrdinaryKey(' '),
                   OrdinaryKey(kEscape), ExtendedKey(kKeyUp), ExtendedKey('y')}) {
-    SCOPED_TRACE(testing::Message() << "key " << int(key.ch) << "/" << key.extended);
+    SCOPED_TRACE(::testing::Message() << "key " << int(key.ch) << "/" << key.extended);
     SimulatedReceiverProgram program;
     program.state.buffer = buffer_;
     program.keyboard.Press(key);
