@@ -1,7 +1,6 @@
 #include "sim_options.h"
 
 #include <charconv>
-#include <limits>
 
 namespace chanbox::sim {
 namespace {

@@ -20,6 +20,9 @@ constexpr std::chrono::milliseconds kWriteTimeout{5000};
 // settings beside it are complete, so that a signal handler never sees half of them.
 std::atomic<int> open_fd_for_exit{-1};
 termios settings_for_exit{};
+// The descriptor RestoreForExit closed, so that a later Close does not close a number that
+// may belong to another file by then.
+std::atomic<int> closed_for_exit{-1};
 
 std::optional<speed_t> SpeedConstant(int baud_rate) {
   switch (baud_rate) {
@@ -120,7 +123,9 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   raw.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
   raw.c_cflag |= CS8 | CLOCAL | CREAD;
   raw.c_iflag &= ~(IXON | IXOFF | IXANY);
-  raw.c_cc[VMIN] = 0;
+  // With O_NONBLOCK a read then gives EAGAIN when nothing is there and 0 only at a hang-up
+  // (VMIN 0 would give 0 for both); poll() does the waiting.
+  raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (cfsetispeed(&raw, *speed) < 0 || cfsetospeed(&raw, *speed) < 0 ||
       tcsetattr(fd, TCSANOW, &raw) < 0) {
@@ -154,6 +159,11 @@ void PosixSerialPort::Close() {
   if (fd_ < 0) return;
   int expected = fd_;
   open_fd_for_exit.compare_exchange_strong(expected, -1);
+  expected = fd_;
+  if (closed_for_exit.compare_exchange_strong(expected, -1)) {
+    fd_ = -1;  // already restored and closed on the way out
+    return;
+  }
   // A hung-up line refuses the settings; the descriptor is closed all the same.
   tcsetattr(fd_, TCSANOW, &original_);
   flock(fd_, LOCK_UN);
@@ -165,6 +175,7 @@ void PosixSerialPort::RestoreForExit() noexcept {
   int fd = open_fd_for_exit.exchange(-1);
   if (fd < 0) return;
   tcsetattr(fd, TCSANOW, &settings_for_exit);
+  closed_for_exit.store(fd);
   close(fd);
 }
 

@@ -1,0 +1,87 @@
+// The command line of the simulated receiver program.
+
+#include "sim_options.h"
+
+#include <gtest/gtest.h>
+
+namespace chanbox::sim {
+namespace {
+
+TEST(ParseSimOptions, TakesEveryOption) {
+  SimOptions options = ParseSimOptions({"--memories",
+                                        "backup.frq",
+                                        "--link",
+                                        "/tmp/ttyR7000",
+                                        "--log",
+                                        "frames.log",
+                                        "--dump-memories",
+                                        "dump.frq",
+                                        "--baud",
+                                        "1200",
+                                        "--delay-ms",
+                                        "15",
+                                        "--ng",
+                                        "05,0B",
+                                        "--silent-with-echo",
+                                        "--drop-every",
+                                        "4",
+                                        "--cut-every",
+                                        "5",
+                                        "--stray-every",
+                                        "6",
+                                        "--blank-reads-zero",
+                                        "--hangup-after-frames",
+                                        "30",
+                                        "--hangup-pause-ms",
+                                        "500"});
+  ASSERT_FALSE(options.error) << *options.error;
+  EXPECT_EQ(options.memories, SimOptions::Memories::kFile);
+  EXPECT_EQ(options.memories_file, "backup.frq");
+  EXPECT_EQ(options.link_path, "/tmp/ttyR7000");
+  EXPECT_EQ(options.log_file, "frames.log");
+  EXPECT_EQ(options.dump_file, "dump.frq");
+  const ReceiverFaults& faults = options.faults;
+  EXPECT_TRUE(faults.pace);
+  EXPECT_EQ(faults.pace_baud, 1200);
+  EXPECT_EQ(faults.answer_delay, std::chrono::milliseconds(15));
+  EXPECT_EQ(faults.ng_commands, (std::set<uint8_t>{0x05, 0x0B}));
+  EXPECT_EQ(faults.silence, ReceiverFaults::Silence::kEchoOnly);
+  EXPECT_EQ(faults.drop_every, 4);
+  EXPECT_EQ(faults.cut_every, 5);
+  EXPECT_EQ(faults.stray_every, 6);
+  EXPECT_TRUE(faults.blank_reads_zero);
+  EXPECT_EQ(faults.hangup_after_frames, 30);
+  EXPECT_EQ(faults.hangup_pause, std::chrono::milliseconds(500));
+}
+
+TEST(ParseSimOptions, DefaultsToTheBuiltInMemoriesAndNoFaults) {
+  SimOptions options = ParseSimOptions({});
+  EXPECT_FALSE(options.error);
+  EXPECT_EQ(options.memories, SimOptions::Memories::kBuiltIn);
+  EXPECT_FALSE(options.faults.pace);
+  EXPECT_TRUE(options.faults.ng_commands.empty());
+  EXPECT_EQ(options.faults.silence, ReceiverFaults::Silence::kNone);
+  EXPECT_EQ(ParseSimOptions({"--blank"}).memories, SimOptions::Memories::kBlank);
+  EXPECT_EQ(ParseSimOptions({"--silent"}).faults.silence, ReceiverFaults::Silence::kSilent);
+  EXPECT_TRUE(ParseSimOptions({"--help"}).help);
+}
+
+TEST(ParseSimOptions, SaysWhatIsWrongWithACommandLine) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--drop-every"}, "--drop-every needs a value"},
+      {{"--drop-every", "often"}, "--drop-every needs a whole number, not \"often\""},
+      {{"--delay-ms", "-5"}, "--delay-ms needs a whole number, not \"-5\""},
+      {{"--ng", "05,XY"}, "--ng needs hexadecimal command codes such as 05,06, not \"05,XY\""},
+      {{"--ng", "100"}, "--ng needs hexadecimal command codes such as 05,06, not \"100\""},
+      {{"--ng", ""}, "--ng needs hexadecimal command codes such as 05,06, not \"\""},
+      {{"--speed", "9600"}, "unknown option \"--speed\""},
+  };
+  for (const auto& [arguments, error] : cases) {
+    SimOptions options = ParseSimOptions(arguments);
+    ASSERT_TRUE(options.error) << arguments.front();
+    EXPECT_EQ(*options.error, error);
+  }
+}
+
+}  // namespace
+}  // namespace chanbox::sim
