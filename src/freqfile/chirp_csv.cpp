@@ -4,7 +4,6 @@
 #include <charconv>
 #include <map>
 
-
 namespace chanbox {
 namespace {
 
@@ -173,6 +172,17 @@ std::optional<float> ReadFrequency(std::string_view text) {
   return static_cast<float>(value);
 }
 
+// A field of the input as a message quotes it: short, and without control characters that a
+// terminal would act on.
+std::string Quoted(std::string_view field) {
+  constexpr size_t kLongest = 40;
+  std::string shown(field.substr(0, kLongest));
+  for (char& ch : shown) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+  }
+  return "\"" + shown + (field.size() > kLongest ? "...\"" : "\"");
+}
+
 // Line ends and Ctrl-Z would end a frequency file's line or the file itself.
 std::string OneLine(std::string_view text, bool& changed) {
   std::string line(text);
@@ -199,8 +209,8 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, std::map<int, in
   std::optional<float> frequency = ReadFrequency(columns.Field(row, "Frequency"));
   bool bad = false;
   if (!location || *location < kFirstChannel || *location > kLastChannel) {
-    result.errors.push_back({row.line, "Location \"" + std::string(columns.Field(row, "Location")) +
-                                           "\" is not a channel from 1 to 99"});
+    result.errors.push_back({row.line, "Location " + Quoted(columns.Field(row, "Location")) +
+                                           " is not a channel from 1 to 99"});
     bad = true;
   } else if (auto earlier = used_on.find(*location); earlier != used_on.end()) {
     result.errors.push_back({row.line, "Location " + std::to_string(*location) +
@@ -209,9 +219,8 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, std::map<int, in
     bad = true;
   }
   if (!frequency) {
-    result.errors.push_back({row.line, "Frequency \"" +
-                                           std::string(columns.Field(row, "Frequency")) +
-                                           "\" is not a frequency in MHz"});
+    result.errors.push_back({row.line, "Frequency " + Quoted(columns.Field(row, "Frequency")) +
+                                           " is not a frequency in MHz"});
     bad = true;
   }
   if (bad) return;
@@ -224,8 +233,8 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, std::map<int, in
     channel.mode = *mode;
   } else {
     channel.mode = kModeNone;
-    result.warnings.push_back(
-        {row.line, "mode \"" + std::string(mode_name) + "\" is not AM, FM or SSB; ModeCode 0 used"});
+    result.warnings.push_back({row.line, "mode " + Quoted(mode_name) +
+                                             " is none of AM, FM, FMN and SSB; ModeCode 0 used"});
   }
   bool changed = false;
   std::string comment =
@@ -279,8 +288,8 @@ std::string ChirpFrequencyText(float frequency) {
   // The shortest decimal form that gives back the float (145.525, not 145.524994), then six
   // decimals of it.
   char shortest[64];
-  auto shortest_end = std::to_chars(shortest, shortest + sizeof shortest, frequency,
-                                    std::chars_format::fixed).ptr;
+  auto shortest_end =
+      std::to_chars(shortest, shortest + sizeof shortest, frequency, std::chars_format::fixed).ptr;
   double value = 0.0;
   std::from_chars(shortest, shortest_end, value);
   char text[400];
@@ -308,11 +317,27 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
                                         " has no CHIRP name; written as " + kModeWithoutName});
     }
     std::string comment(TrimRight(channel.comment));
-    result.text += FormatRecord({std::to_string(n), ChirpName(comment),
-                                 ChirpFrequencyText(channel.frequency), "", "0.000000", "", "88.5",
-                                 "88.5", "023", "NN", "023", "Tone->Tone",
-                                 mode.value_or(kModeWithoutName), "5.00", "", "", comment, "", "",
-                                 "", ""});
+    result.text += FormatRecord({std::to_string(n),
+                                 ChirpName(comment),
+                                 ChirpFrequencyText(channel.frequency),
+                                 "",
+                                 "0.000000",
+                                 "",
+                                 "88.5",
+                                 "88.5",
+                                 "023",
+                                 "NN",
+                                 "023",
+                                 "Tone->Tone",
+                                 mode.value_or(kModeWithoutName),
+                                 "5.00",
+                                 "",
+                                 "",
+                                 comment,
+                                 "",
+                                 "",
+                                 "",
+                                 ""});
   }
   return result;
 }

@@ -127,27 +127,30 @@ std::string CliHelpText() {
   return std::string(
              "\n"
              "commands (instead of the menu, for scripts and single tasks):\n"
-         "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial]\n"
-         "      read memories 1-99 (--scan-only: 80-99) from the receiver into the frequency\n"
-         "      file FILE. Only a complete backup is saved, unless --partial is given.\n"
-         "      example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n"
-         "  chanbox restore FILE [--yes] [--port DEVICE] [--baud N]\n"
-         "      program all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
-         "      1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
-         "      first, unless --yes is given.\n"
-         "      example: chanbox restore memories.frq --port /dev/ttyUSB0\n"
-         "  chanbox show FILE\n"
-         "      print the channels of a frequency file as a table, comments included.\n"
-         "      example: chanbox show memories.frq\n"
-         "  chanbox convert IN OUT\n"
-         "      convert between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
-         "      direction chosen by the file names' endings.\n"
-         "      example: chanbox convert memories.frq memories.csv\n") +
+             "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial]\n"
+             "      read memories 1-99 (--scan-only: 80-99) from the receiver into the frequency\n"
+             "      file FILE. Only a complete backup is saved, unless --partial is given.\n"
+             "      example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n"
+             "  chanbox restore FILE [--yes] [--port DEVICE] [--baud N]\n"
+             "      program all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
+             "      1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
+             "      first, unless --yes is given.\n"
+             "      example: chanbox restore memories.frq --port /dev/ttyUSB0\n"
+             "  chanbox show FILE\n"
+             "      print the channels of a frequency file as a table, comments included.\n"
+             "      example: chanbox show memories.frq\n"
+             "  chanbox convert IN OUT\n"
+             "      convert between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
+             "      direction chosen by the file names' endings.\n"
+             "      example: chanbox convert memories.frq memories.csv\n") +
+         "  options of backup and restore:\n"
          "  --port DEVICE  the serial device (default " +
          std::string(kDefaultPort) +
          ")\n"
-         "  --baud N       the speed for this run only; chanbox.cfg stays as it is\n"
-         "  Exit status: 0 on full success, 1 when something failed, 2 for a wrong command line.\n";
+         "  --baud N       the speed in bit/s for this run only; otherwise chanbox.cfg's,\n"
+         "                 or 9600 without it. chanbox.cfg is neither created nor changed.\n"
+         "  A command's exit status is 0 on full success, 1 when something failed, 2 for a\n"
+         "  wrong command line.\n";
 }
 
 }  // namespace chanbox

@@ -13,12 +13,12 @@ enum class CliCommand { kBackup, kRestore, kShow, kConvert, kHelp };
 /// What one run of a command-line tool is asked to do.
 struct CliRequest {
   CliCommand command = CliCommand::kHelp;
-  std::vector<std::string> files;     // FILE, or IN and OUT for convert
-  std::optional<std::string> port;    // --port DEVICE
-  std::optional<int> baud_rate;       // --baud N, for this run only
-  bool scan_only = false;             // backup --scan-only: memories 80 to 99
-  bool partial = false;               // backup --partial: save what was read even on failure
-  bool yes = false;                   // restore --yes: no confirmation
+  std::vector<std::string> files;   // FILE, or IN and OUT for convert
+  std::optional<std::string> port;  // --port DEVICE
+  std::optional<int> baud_rate;     // --baud N, for this run only
+  bool scan_only = false;           // backup --scan-only: memories 80 to 99
+  bool partial = false;             // backup --partial: save what was read even on failure
+  bool yes = false;                 // restore --yes: no confirmation
 };
 
 /// A request, or what is wrong with the command line.

@@ -18,6 +18,7 @@ std::string Range(int first, int last) {
 
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
+  if (RefuseCsvFile(context, path)) return kCliFailure;
   HeadlessSession session(context, OrdinaryKey(kEscape));
   ProgramState& state = session.state();
   state.settings = CliSettings(context.files, request.baud_rate, context.err);

@@ -25,8 +25,8 @@ std::optional<std::string> ReadCliFile(CliContext& context, const std::string& p
 bool RefuseCsvFile(CliContext& context, const std::string& path) {
   if (!HasEnding(path, ".csv")) return false;
   context.err << "chanbox: " << path
-              << " is a CSV file, not a frequency file; convert it first: chanbox convert "
-              << path << " NAME.frq\n";
+              << " is named as a CSV file, but backup, restore and show work on frequency files"
+                 " (.frq); chanbox convert turns one into the other\n";
   return true;
 }
 

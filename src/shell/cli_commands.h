@@ -32,8 +32,8 @@ int RunCliRequest(const CliRequest& request, CliContext& context);
 bool HasEnding(std::string_view name, std::string_view ending);
 /// The whole file, or nullopt after saying on standard error why it cannot be read.
 std::optional<std::string> ReadCliFile(CliContext& context, const std::string& path);
-/// Says on standard error that a CSV file is no frequency file, and how to make one of it;
-/// true when it did (the name ends in ".csv").
+/// Says on standard error that a name ending in ".csv" is no frequency file, and how to
+/// convert between the two; true when it did.
 bool RefuseCsvFile(CliContext& context, const std::string& path);
 
 }  // namespace chanbox

@@ -17,14 +17,15 @@
 
 namespace chanbox {
 
-bool IsCommandLineTool(std::string_view first_argument) {
-  return IsCliCommandName(first_argument);
-}
+bool IsCommandLineTool(std::string_view first_argument) { return IsCliCommandName(first_argument); }
+
+std::string CommandLineToolsHelp() { return CliHelpText(); }
 
 int RunCommandLineTool(int argc, char** argv) {
   CliParse parse = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!parse.request) {
-    std::cerr << "chanbox: " << parse.error << "\n" << CliHelpText();
+    std::cerr << "chanbox: " << parse.error << "\n"
+              << "chanbox --help shows every command with an example.\n";
     return kCliUsageError;
   }
   // Ctrl-C, SIGTERM and SIGHUP give the serial device its own settings back.
@@ -35,8 +36,14 @@ int RunCommandLineTool(int argc, char** argv) {
   RealFileSystem files;
   ShellCommandRunner commands;
   SystemClock clock;
-  CliContext context{files,     port, commands, clock, std::cout, std::cerr,
-                     isatty(STDERR_FILENO) == 1, ConfirmOnTerminal};
+  CliContext context{files,
+                     port,
+                     commands,
+                     clock,
+                     std::cout,
+                     std::cerr,
+                     isatty(STDERR_FILENO) == 1,
+                     ConfirmOnTerminal};
   int status = RunCliRequest(*parse.request, context);
   std::cout.flush();
   return status;

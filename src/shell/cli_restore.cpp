@@ -24,16 +24,16 @@ std::string Memories(int count) {
   return std::to_string(count) + (count == 1 ? " memory" : " memories");
 }
 
-// The operator's yes, or the reason there is none.
+// True when --yes was given or the operator answers yes; otherwise says why nothing is sent.
 bool Confirmed(const CliRequest& request, CliContext& context, const std::string& path,
                const ChannelBuffer& buffer, const std::string& device) {
   if (request.yes) return true;
   int programmed = CountProgrammable(buffer);
   std::string question = "This will overwrite all " + std::to_string(kLastChannel) +
-                         " memory channels of the receiver on " + device + ": " +
-                         Memories(programmed) + " programmed from " + path + ", " +
+                         " memory channels of the receiver on " + device + ".\n" + path + ": " +
+                         Memories(programmed) + " to be programmed, " +
                          std::to_string(kLastChannel - programmed) +
-                         " cleared.\nAre you sure this is what you want to do? [y/N] ";
+                         " to be cleared.\nAre you sure this is what you want to do? [y/N] ";
   std::string why;
   std::optional<bool> answer =
       context.confirm ? context.confirm(question, why) : std::optional<bool>();

@@ -50,8 +50,6 @@ class HeadlessSession {
   /// `answer` is the key every wait for a key gets.
   HeadlessSession(CliContext& context, Key answer);
   ProgramState& state() { return state_; }
-  /// What the hidden screen shows now, for a message when something unexpected went wrong.
-  const ScreenGrid& screen() const { return screen_; }
 
  private:
   ScreenGrid screen_;

@@ -5,9 +5,8 @@
 namespace chanbox {
 
 bool CliTransferResult::Complete() const {
-  return !report.aborted && !report.stopped_by_operator &&
-         report.channels_done == Expected() && report.ng_answers == 0 &&
-         report.recoveries == 0;
+  return !report.aborted && !report.stopped_by_operator && report.channels_done == Expected() &&
+         report.ng_answers == 0 && report.recoveries == 0;
 }
 
 CliTransferResult RunCliTransfer(ProgramState& state, CliContext& context, int first, int last,
@@ -15,8 +14,7 @@ CliTransferResult RunCliTransfer(ProgramState& state, CliContext& context, int f
   CliTransferResult result;
   result.first = first;
   result.last = last;
-  ProgressReporter progress(context.err, context.err_is_terminal, context.clock,
-                            result.Expected());
+  ProgressReporter progress(context.err, context.err_is_terminal, context.clock, result.Expected());
   int ng_seen = 0;
   state.on_transfer_progress = [&](int channel, float frequency) {
     if (state.last_transfer.ng_answers > ng_seen) {
@@ -49,8 +47,8 @@ std::vector<std::string> TransferProblems(const CliTransferResult& result) {
   }
   if (report.ng_answers > 0) {
     problems.push_back("The receiver refused " + std::to_string(report.ng_answers) +
-                       (report.ng_answers == 1 ? " command" : " commands") +
-                       " (NG) during " + (result.ng_channels.size() == 1 ? "memory " : "memories ") +
+                       (report.ng_answers == 1 ? " command" : " commands") + " (NG) during " +
+                       (result.ng_channels.size() == 1 ? "memory " : "memories ") +
                        ChannelList(result.ng_channels) + ".");
   }
   if (report.recoveries > 0) {

@@ -103,9 +103,8 @@ TEST_P(ChirpCsvErrors, ReportsEveryBadRowByItsLine) {
 const std::string kHeader = std::string(kChirpCsvHeader) + "\r\n";
 
 // One row in CHIRP's layout; the fields are written as given, already quoted where needed.
-std::string Row(const std::string& location, const std::string& name,
-                const std::string& frequency, const std::string& comment = "",
-                const std::string& mode = "FM") {
+std::string Row(const std::string& location, const std::string& name, const std::string& frequency,
+                const std::string& comment = "", const std::string& mode = "FM") {
   return location + "," + name + "," + frequency + ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone," +
          mode + ",5.00,,," + comment + ",,,,\r\n";
 }
@@ -121,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsvCase{"LocationNotANumber", kHeader + Row("x", "A", "145.500000"), {2}},
         BadCsvCase{"LocationFraction", kHeader + Row("1.5", "A", "145.500000"), {2}},
         BadCsvCase{"LocationTwice",
-                   kHeader + Row("4", "A", "145.500000") + Row("4", "B", "146.500000"), {3}},
+                   kHeader + Row("4", "A", "145.500000") + Row("4", "B", "146.500000"),
+                   {3}},
         BadCsvCase{"FrequencyMissing", kHeader + Row("1", "A", ""), {2}},
         BadCsvCase{"FrequencyText", kHeader + Row("1", "A", "abc"), {2}},
         BadCsvCase{"FrequencyTrailingText", kHeader + Row("1", "A", "145.5MHz"), {2}},
@@ -129,18 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsvCase{"FrequencyNegative", kHeader + Row("1", "A", "-145.5"), {2}},
         BadCsvCase{"FrequencyInfinite", kHeader + Row("1", "A", "1e999"), {2}},
         BadCsvCase{"BothBadOnOneRowAndTheNextRowToo",
-                   kHeader + Row("0", "A", "x") + Row("2", "B", "y"), {2, 2, 3}},
+                   kHeader + Row("0", "A", "x") + Row("2", "B", "y"),
+                   {2, 2, 3}},
         // The line numbers count physical lines, also inside a quoted comment.
         BadCsvCase{"AfterAMultiLineField",
                    kHeader + Row("1", "\"two\r\nlines\"", "145.500000") + Row("0", "A", "145.5"),
                    {4}},
-        BadCsvCase{"QuoteNeverClosed", kHeader + Row("1", "A", "145.500000") + "2,\"open,1",
-                   {3}}),
+        BadCsvCase{"QuoteNeverClosed", kHeader + Row("1", "A", "145.500000") + "2,\"open,1", {3}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ChirpCsvImport, MessagesQuoteFieldsWithoutTerminalControls) {
+  ChirpCsvImport imported =
+      ParseChirpCsv(kHeader + Row("\x1B]0;x\x07", "A", std::string(300, '9')));
+  ASSERT_EQ(imported.errors.size(), 2u);
+  for (const LineNote& error : imported.errors) {
+    EXPECT_EQ(error.text.find('\x1B'), std::string::npos) << error.text;
+    EXPECT_LT(error.text.size(), 100u) << error.text;
+  }
+}
 
 TEST(ChirpCsvImport, CommentsBecomeOneLineOfAtMost160Characters) {
   std::string long_comment(200, 'c');
-  ChirpCsvImport imported = ParseChirpCsv(kHeader + Row("1", "", "145.5", "\"a\r\nb\x1A" "c\"") +
+  ChirpCsvImport imported = ParseChirpCsv(kHeader +
+                                          Row("1", "", "145.5",
+                                              "\"a\r\nb\x1A"
+                                              "c\"") +
                                           Row("2", "", "145.5", long_comment));
   ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
   EXPECT_EQ(TrimmedComment(imported.buffer[1]), "a  b c");
@@ -183,7 +196,7 @@ TEST(ChirpCsvExport, FieldsAndNames) {
 
   EXPECT_EQ(ChirpName("Marine channel 16"), "Marine c");
   EXPECT_EQ(ChirpName("Rpt     2m"), "Rpt");
-  EXPECT_EQ(ChirpName("Zürich Tower"), "Zürich T");   // UTF-8: characters, not bytes
+  EXPECT_EQ(ChirpName("Zürich Tower"), "Zürich T");             // UTF-8: characters, not bytes
   EXPECT_EQ(ChirpName("\xFC\xFC\xFC\xFC\xFC\xFC\xFC\xFC\xFC"),  // a PC code page: bytes
             "\xFC\xFC\xFC\xFC\xFC\xFC\xFC\xFC");
 

@@ -51,26 +51,24 @@ TEST_P(CliArgumentErrors, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CliArgumentErrors,
-    ::testing::Values(BadLine{{"backup"}, "needs FILE"},
-                      BadLine{{"backup", "a.frq", "b.frq"}, "nothing more"},
-                      BadLine{{"convert", "a.frq"}, "needs IN OUT"},
-                      BadLine{{"show", ""}, "cannot be empty"},
-                      BadLine{{"backup", "a.frq", "--yes"}, "does not take the option --yes"},
-                      BadLine{{"restore", "a.frq", "--partial"}, "--partial"},
-                      BadLine{{"restore", "a.frq", "--scan-only"}, "--scan-only"},
-                      BadLine{{"show", "a.frq", "--port", "/dev/x"}, "--port"},
-                      BadLine{{"backup", "a.frq", "--simulate"}, "--simulate"},
-                      BadLine{{"backup", "a.frq", "--port"}, "--port needs a device"},
-                      BadLine{{"backup", "a.frq", "--port="}, "--port needs a device"},
-                      BadLine{{"backup", "a.frq", "--baud"}, "--baud needs a speed"},
-                      BadLine{{"backup", "a.frq", "--baud", "fast"}, "fast"},
-                      BadLine{{"backup", "a.frq", "--baud", "0"}, "from 1 to 32767"},
-                      BadLine{{"backup", "a.frq", "--baud", "-300"}, "from 1 to 32767"},
-                      BadLine{{"backup", "a.frq", "--baud", "38400"}, "from 1 to 32767"},
-                      BadLine{{"backup", "a.frq", "--baud", "12x"}, "12x"},
-                      BadLine{{"backup", "a.frq", "--partial=1"}, "takes no value"},
-                      BadLine{{"erase", "a.frq"}, "unknown command erase"},
-                      BadLine{{}, "no command"}));
+    ::testing::Values(
+        BadLine{{"backup"}, "needs FILE"}, BadLine{{"backup", "a.frq", "b.frq"}, "nothing more"},
+        BadLine{{"convert", "a.frq"}, "needs IN OUT"}, BadLine{{"show", ""}, "cannot be empty"},
+        BadLine{{"backup", "a.frq", "--yes"}, "does not take the option --yes"},
+        BadLine{{"restore", "a.frq", "--partial"}, "--partial"},
+        BadLine{{"restore", "a.frq", "--scan-only"}, "--scan-only"},
+        BadLine{{"show", "a.frq", "--port", "/dev/x"}, "--port"},
+        BadLine{{"backup", "a.frq", "--simulate"}, "--simulate"},
+        BadLine{{"backup", "a.frq", "--port"}, "--port needs a device"},
+        BadLine{{"backup", "a.frq", "--port="}, "--port needs a device"},
+        BadLine{{"backup", "a.frq", "--baud"}, "--baud needs a speed"},
+        BadLine{{"backup", "a.frq", "--baud", "fast"}, "fast"},
+        BadLine{{"backup", "a.frq", "--baud", "0"}, "from 1 to 32767"},
+        BadLine{{"backup", "a.frq", "--baud", "-300"}, "from 1 to 32767"},
+        BadLine{{"backup", "a.frq", "--baud", "38400"}, "from 1 to 32767"},
+        BadLine{{"backup", "a.frq", "--baud", "12x"}, "12x"},
+        BadLine{{"backup", "a.frq", "--partial=1"}, "takes no value"},
+        BadLine{{"erase", "a.frq"}, "unknown command erase"}, BadLine{{}, "no command"}));
 
 TEST(CliArguments, KnowsTheCommandNames) {
   for (const char* name : {"backup", "restore", "show", "convert"}) {

@@ -46,7 +46,7 @@ TEST(CliProgress, RedrawsTheBarOnATerminalAndWritesLinesOtherwise) {
   std::string first = "\r" + ProgressBarLine({1, 2, 1, 1296.0f, seconds(1)});
   std::string second = ProgressBarLine({2, 2, 2, 25.0f, seconds(2)});
   // The shorter second bar blanks what is left of the first.
-  EXPECT_EQ(terminal.str(), first + "\r" + second + " \n");
+  EXPECT_EQ(terminal.str(), first + "\r" + second + "  \n");
 
   std::ostringstream log;
   ProgressReporter lines(log, false, clock, 2);

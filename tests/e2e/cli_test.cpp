@@ -1,0 +1,271 @@
+// The command-line tools through the real program: backup and restore against chanbox-sim on a
+// pseudo-terminal, the confirmation on the operator's terminal, show and convert on real files.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/chanbox_session.h"
+#include "e2e/scratch_directory.h"
+#include "e2e/simulator_harness.h"
+#include "e2e/terminal_harness.h"
+#include "freqfile/freq_file_format.h"
+
+namespace chanbox::e2e {
+namespace {
+
+// A whole backup at 9600 bit/s takes well under this; a silent receiver gives up in seconds.
+constexpr std::chrono::milliseconds kCommandWait = std::chrono::seconds(30);
+
+struct CommandResult {
+  std::optional<int> exit_status;  // nullopt: killed after the timeout, or ended by a signal
+  std::string out;
+  std::string err;
+  std::chrono::milliseconds took{0};
+};
+
+// Runs chanbox with the arguments in the directory, standard input from /dev/null and no
+// controlling terminal (as from cron or a CI job), and collects both outputs.
+CommandResult RunChanbox(const std::vector<std::string>& arguments, const std::string& directory,
+                         std::chrono::milliseconds timeout = kCommandWait) {
+  std::vector<std::string> command = {kChanboxBinary};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : command) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return {};
+  }
+  auto started = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0) dup2(null_fd, 0);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+
+  CommandResult result;
+  auto deadline = started + timeout;
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open_pipes = 2;
+  while (open_pipes > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(fds, 2, static_cast<int>(left.count())) <= 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  for (pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "chanbox did not end within " << timeout.count() << " ms";
+      return result;
+    }
+    usleep(10000);
+  }
+  result.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  return result;
+}
+
+std::string Describe(const CommandResult& result) {
+  return "stdout:\n" + result.out + "stderr:\n" + result.err;
+}
+
+class CommandLineTools : public ::testing::Test {
+ protected:
+  // chanbox-sim with its memories dumped to dump.frq on request.
+  void StartSimulator(std::vector<std::string> options) {
+    std::vector<std::string> arguments = {kSimulatorBinary, "--dump-memories",
+                                          directory_.PathOf("dump.frq")};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    simulator_ = std::make_unique<RunningSimulator>(arguments, directory_.Path());
+    ASSERT_FALSE(simulator_->DevicePath().empty()) << simulator_->Errors();
+  }
+
+  // The simulator's memories now, as a buffer (it writes them when it ends).
+  ChannelBuffer SimulatorMemories() {
+    EXPECT_TRUE(simulator_->Stop()) << simulator_->Errors();
+    std::optional<std::string> dump = directory_.ReadFile("dump.frq");
+    EXPECT_TRUE(dump) << simulator_->Errors();
+    return ParseFrequencyFile(dump.value_or(""));
+  }
+
+  const std::string& Device() const { return simulator_->DevicePath(); }
+
+  ScratchDirectory directory_;
+  std::unique_ptr<RunningSimulator> simulator_;
+};
+
+TEST_F(CommandLineTools, BackupEqualsTheSimulatorsMemories) {
+  StartSimulator({});
+  CommandResult backup = RunChanbox({"backup", "mem.frq", "--port", Device()}, directory_.Path());
+  ASSERT_EQ(backup.exit_status, 0) << Describe(backup);
+  EXPECT_NE(backup.out.find("Saved memories 1 to 99 to mem.frq."), std::string::npos)
+      << Describe(backup);
+  // Standard error is no terminal here: one plain line per memory.
+  EXPECT_NE(backup.err.find("memory 99 (99/99): "), std::string::npos) << Describe(backup);
+  EXPECT_FALSE(directory_.Exists("chanbox.cfg"));
+
+  std::optional<std::string> saved = directory_.ReadFile("mem.frq");
+  ASSERT_TRUE(saved);
+  ChannelBuffer memories = SimulatorMemories();
+  EXPECT_EQ(ParseFrequencyFile(*saved), memories);
+  EXPECT_TRUE(memories[1].InUse());  // the built-in set is there, not an empty receiver
+}
+
+TEST_F(CommandLineTools, RestoreRecreatesTheMemories) {
+  // In range and without comments, so that the receiver can hold all of it.
+  const std::string file =
+      "118.1000\tAM\r\n"
+      "\r\n"
+      "145.5000\tFM\r\n"
+      "439.0500\tFMN\r\n"
+      "%1000.0000\tSSB\r\n";
+  directory_.WriteFile("mem.frq", file);
+  StartSimulator({});  // its built-in memories are all overwritten or cleared
+  CommandResult restore =
+      RunChanbox({"restore", "mem.frq", "--yes", "--port", Device()}, directory_.Path());
+  ASSERT_EQ(restore.exit_status, 0) << Describe(restore);
+  EXPECT_NE(restore.out.find("Programmed 4 memories and cleared 95 from mem.frq."),
+            std::string::npos)
+      << Describe(restore);
+  EXPECT_EQ(SimulatorMemories(), ParseFrequencyFile(file));
+}
+
+TEST_F(CommandLineTools, SilentReceiverFailsWithAClearMessageWithinSeconds) {
+  StartSimulator({"--silent"});
+  for (const char* command : {"backup", "restore"}) {
+    SCOPED_TRACE(command);
+    if (std::string(command) == "restore") directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
+    std::vector<std::string> arguments = {command, "mem.frq", "--port", Device()};
+    if (std::string(command) == "restore") arguments.push_back("--yes");
+    CommandResult result = RunChanbox(arguments, directory_.Path());
+    EXPECT_EQ(result.exit_status, 1) << Describe(result);
+    EXPECT_NE(result.err.find("The receiver does not answer on " + Device()), std::string::npos)
+        << Describe(result);
+    EXPECT_LT(result.took, std::chrono::seconds(15));
+  }
+  // The failed backup saved nothing; the restore's file is the one written above.
+  EXPECT_EQ(directory_.ReadFile("mem.frq"), "145.5000\tFM\r\n");
+}
+
+TEST_F(CommandLineTools, RestoreAsksOnTheTerminalAndOnlyAYesSendsAnything) {
+  directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
+  StartSimulator({"--blank"});
+  struct Case {
+    const char* typed;
+    int status;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"n\n", 1, "nothing was sent to the receiver"},
+                        Case{"y\n", 0, "Programmed 1 memory and cleared 98 from mem.frq."}}) {
+    SCOPED_TRACE(c.typed);
+    VirtualTerminal terminal;
+    terminal.Start({kChanboxBinary, "restore", "mem.frq", "--port", Device()}, directory_.Path());
+    ASSERT_TRUE(ShowsTextAnywhere(terminal, "Are you sure this is what you want to do? [y/N]"));
+    EXPECT_TRUE(
+        ShowsTextAnywhere(terminal, "mem.frq: 1 memory to be programmed, 98 to be cleared."));
+    terminal.SendKeys(c.typed);
+    std::optional<int> status = terminal.WaitForExit(kCommandWait);
+    ASSERT_TRUE(status) << terminal.ScreenDump();
+    EXPECT_TRUE(ExitedWith(*status, c.status)) << terminal.ScreenDump();
+    EXPECT_TRUE(ShowsTextAnywhere(terminal, c.shown));
+  }
+  EXPECT_TRUE(SimulatorMemories()[1].InUse());
+}
+
+TEST_F(CommandLineTools, RestoreWithoutATerminalNeedsYes) {
+  directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
+  StartSimulator({"--blank"});
+  CommandResult restore = RunChanbox({"restore", "mem.frq", "--port", Device()}, directory_.Path());
+  EXPECT_EQ(restore.exit_status, 1) << Describe(restore);
+  EXPECT_NE(restore.err.find("give --yes"), std::string::npos) << Describe(restore);
+  EXPECT_FALSE(SimulatorMemories()[1].InUse());
+}
+
+TEST_F(CommandLineTools, BackupOnATerminalShowsAProgressBar) {
+  StartSimulator({});
+  VirtualTerminal terminal;
+  terminal.Start({kChanboxBinary, "backup", "scan.frq", "--scan-only", "--port", Device()},
+                 directory_.Path());
+  std::optional<int> status = terminal.WaitForExit(kCommandWait);
+  ASSERT_TRUE(status) << terminal.ScreenDump();
+  EXPECT_TRUE(ExitedWith(*status, 0)) << terminal.ScreenDump();
+  EXPECT_TRUE(ShowsTextAnywhere(terminal, "[####################]  20/20  "));
+  EXPECT_TRUE(ShowsTextAnywhere(terminal, "Saved memories 80 to 99 to scan.frq."));
+}
+
+TEST_F(CommandLineTools, ConvertAndShowWorkOnRealFiles) {
+  directory_.WriteFile(
+      "chirp.csv",
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+      "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+      "1,Tower,118.100000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,25.00,,,,,,,\r\n"
+      "3,\"Rpt, 2m\",145.600000,-,0.600000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,50W,"
+      ",,,,\r\n");
+  CommandResult convert = RunChanbox({"convert", "chirp.csv", "mem.frq"}, directory_.Path());
+  ASSERT_EQ(convert.exit_status, 0) << Describe(convert);
+  EXPECT_EQ(directory_.ReadFile("mem.frq"), "118.1000\tAM\tTower\r\n\r\n145.6000\tFM\tRpt, 2m\r\n");
+
+  CommandResult show = RunChanbox({"show", "mem.frq"}, directory_.Path());
+  ASSERT_EQ(show.exit_status, 0) << Describe(show);
+  EXPECT_EQ(show.out,
+            "Ch       MHz  Mode  Comment\n"
+            " 1  118.1000  AM    Tower\n"
+            " 3  145.6000  FM    Rpt, 2m\n");
+
+  CommandResult bad = RunChanbox({"convert", "mem.frq", "out.txt"}, directory_.Path());
+  EXPECT_EQ(bad.exit_status, 2) << Describe(bad);
+  CommandResult usage = RunChanbox({"show"}, directory_.Path());
+  EXPECT_EQ(usage.exit_status, 2) << Describe(usage);
+  EXPECT_NE(usage.err.find("show needs FILE"), std::string::npos) << Describe(usage);
+}
+
+TEST_F(CommandLineTools, HelpDocumentsEveryCommand) {
+  CommandResult help = RunChanbox({"--help"}, directory_.Path());
+  ASSERT_EQ(help.exit_status, 0) << Describe(help);
+  for (const char* example : {"example: chanbox backup ", "example: chanbox restore ",
+                              "example: chanbox show ", "example: chanbox convert "}) {
+    EXPECT_NE(help.out.find(example), std::string::npos) << example << "\n" << help.out;
+  }
+}
+
+}  // namespace
+}  // namespace chanbox::e2e
