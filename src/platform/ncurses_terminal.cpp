@@ -59,13 +59,13 @@ void WriteAll(int fd, const char* bytes, size_t length) {
   }
 }
 
-// Blocks until the keyboard has something; a terminal that has gone away ends the program
-// the way a hang-up does, rather than leaving it to spin on a dead input.
+// Blocks until the keyboard has something or a signal comes. Curses' own blocking read would
+// resume after SIGWINCH and leave a resized screen unpainted until the next key; poll returns.
+// A terminal that has gone away ends the program the way a hang-up does, rather than leaving it
+// to spin on a dead input.
 void WaitForInput() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  while (poll(&input, 1, -1) < 0 && errno == EINTR) {
-  }
-  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) raise(SIGHUP);
+  if (poll(&input, 1, -1) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) raise(SIGHUP);
 }
 
 void AppendUtf8(std::vector<Key>& keys, char32_t code) {
@@ -100,6 +100,7 @@ NcursesTerminal::NcursesTerminal() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // waiting is WaitForInput's, so that a resize is seen at once
   if (has_colors()) start_color();
   curs_set(1);
 
@@ -212,7 +213,6 @@ std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
     return key;
   }
   Flush();
-  nodelay(stdscr, wait ? FALSE : TRUE);
   while (true) {
     wint_t code = 0;
     int status = wget_wch(stdscr, &code);
@@ -237,13 +237,13 @@ std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
 std::vector<Key> NcursesTerminal::KeysFor(bool is_function_key, unsigned code) {
   if (is_function_key) {
     static const std::map<unsigned, Key> kFunctionKeys = {
-        {KEY_UP, ExtendedKey(kKeyUp)},       {KEY_DOWN, ExtendedKey(kKeyDown)},
-        {KEY_LEFT, ExtendedKey(kKeyLeft)},   {KEY_RIGHT, ExtendedKey(kKeyRight)},
-        {KEY_HOME, ExtendedKey(71)},         {KEY_END, ExtendedKey(79)},
-        {KEY_PPAGE, ExtendedKey(73)},        {KEY_NPAGE, ExtendedKey(81)},
-        {KEY_IC, ExtendedKey(82)},           {KEY_DC, ExtendedKey(83)},
-        {KEY_F(11), ExtendedKey(133)},       {KEY_F(12), ExtendedKey(134)},
-        {KEY_ENTER, OrdinaryKey(kEnter)},    {KEY_BACKSPACE, OrdinaryKey(kBackspace)},
+        {KEY_UP, ExtendedKey(kKeyUp)},     {KEY_DOWN, ExtendedKey(kKeyDown)},
+        {KEY_LEFT, ExtendedKey(kKeyLeft)}, {KEY_RIGHT, ExtendedKey(kKeyRight)},
+        {KEY_HOME, ExtendedKey(71)},       {KEY_END, ExtendedKey(79)},
+        {KEY_PPAGE, ExtendedKey(73)},      {KEY_NPAGE, ExtendedKey(81)},
+        {KEY_IC, ExtendedKey(82)},         {KEY_DC, ExtendedKey(83)},
+        {KEY_F(11), ExtendedKey(133)},     {KEY_F(12), ExtendedKey(134)},
+        {KEY_ENTER, OrdinaryKey(kEnter)},  {KEY_BACKSPACE, OrdinaryKey(kBackspace)},
     };
     if (code >= static_cast<unsigned>(KEY_F(1)) && code <= static_cast<unsigned>(KEY_F(10))) {
       return {ExtendedKey(59 + static_cast<int>(code - KEY_F(1)))};

@@ -20,6 +20,7 @@
 #include "platform/simulator_process.h"
 #include "platform/system_clock.h"
 #include "radio/radio_port.h"
+#include "shell/cli_main.h"
 #include "shell/main_menu.h"
 #include "shell/options.h"
 #include "shell/program_state.h"
@@ -43,7 +44,7 @@ int StartFailure(ExitGuard& guard, NcursesTerminal* terminal, const std::string&
 std::optional<int> AnswerCommandLine(const Options& options) {
   switch (options.action) {
     case Options::Action::kHelp:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs((UsageText() + CommandLineToolsHelp()).c_str(), stdout);
       return 0;
     case Options::Action::kVersion:
       std::printf("chanbox %s\n", CHANBOX_VERSION);
@@ -108,6 +109,7 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace chanbox;
+  if (argc > 1 && IsCommandLineTool(argv[1])) return RunCommandLineTool(argc, argv);
   Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (std::optional<int> answered = AnswerCommandLine(options)) return *answered;
   try {

@@ -11,6 +11,19 @@ namespace {
 
 constexpr size_t kSettingsZone = 14;
 
+constexpr size_t kMaxShownField = 20;
+
+// A field as a message can show it: printable, and short, whatever the file holds.
+std::string Shown(std::string_view field) {
+  std::string shown;
+  for (char ch : field.substr(0, kMaxShownField)) {
+    unsigned char byte = static_cast<unsigned char>(ch);
+    shown += byte >= 0x20 && byte < 0x7F ? ch : '?';
+  }
+  if (field.size() > kMaxShownField) shown += "...";
+  return shown;
+}
+
 bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
 // Reads the file's two fields in order, as the file has always been read: blanks before a
@@ -42,7 +55,9 @@ class SettingsReader {
   std::string TextField() {
     std::string field;
     if (content_[at_] == '"') {
+      // Without its closing quote the field ends with the line, not with the file.
       size_t close = content_.find('"', at_ + 1);
+      if (close == std::string_view::npos) close = content_.find_first_of("\r\n", at_ + 1);
       if (close == std::string_view::npos) close = content_.size();
       field = content_.substr(at_ + 1, close - at_ - 1);
       at_ = close;
@@ -88,9 +103,15 @@ Settings ParseSettingsFile(const std::string& content) {
   reader.SkipSpaces();
   std::string_view speed_text = reader.NumberField();
   std::optional<double> speed = ParseLeadingNumber(speed_text);
-  int rounded = speed ? RoundHalfEven(*speed) : 0;
+  // A speed of 0 opens no port, so a field without a number is named here, where the operator
+  // can see that the file is at fault.
+  if (!speed) {
+    throw Failure(std::string(kSettingsFileName) + ": the speed \"" + Shown(speed_text) +
+                  "\" is not a number");
+  }
+  int rounded = RoundHalfEven(*speed);
   if (rounded < INT16_MIN || rounded > INT16_MAX) {
-    throw Failure(std::string(kSettingsFileName) + ": the speed " + std::string(speed_text) +
+    throw Failure(std::string(kSettingsFileName) + ": the speed " + Shown(speed_text) +
                   " is out of range");
   }
   reader.SkipSpaces();

@@ -12,13 +12,13 @@ TEST(NcursesTerminalKeys, CursesKeysBecomeThePcKeyCodes) {
     int curses_key;
     Key key;
   } cases[] = {
-      {KEY_UP, ExtendedKey(72)},     {KEY_DOWN, ExtendedKey(80)},
-      {KEY_LEFT, ExtendedKey(75)},   {KEY_RIGHT, ExtendedKey(77)},
-      {KEY_F(1), ExtendedKey(59)},   {KEY_F(10), ExtendedKey(68)},
-      {KEY_F(11), ExtendedKey(133)}, {KEY_F(12), ExtendedKey(134)},
-      {KEY_HOME, ExtendedKey(71)},   {KEY_END, ExtendedKey(79)},
-      {KEY_PPAGE, ExtendedKey(73)},  {KEY_NPAGE, ExtendedKey(81)},
-      {KEY_IC, ExtendedKey(82)},     {KEY_DC, ExtendedKey(83)},
+      {KEY_UP, ExtendedKey(72)},      {KEY_DOWN, ExtendedKey(80)},
+      {KEY_LEFT, ExtendedKey(75)},    {KEY_RIGHT, ExtendedKey(77)},
+      {KEY_F(1), ExtendedKey(59)},    {KEY_F(10), ExtendedKey(68)},
+      {KEY_F(11), ExtendedKey(133)},  {KEY_F(12), ExtendedKey(134)},
+      {KEY_HOME, ExtendedKey(71)},    {KEY_END, ExtendedKey(79)},
+      {KEY_PPAGE, ExtendedKey(73)},   {KEY_NPAGE, ExtendedKey(81)},
+      {KEY_IC, ExtendedKey(82)},      {KEY_DC, ExtendedKey(83)},
       {KEY_ENTER, OrdinaryKey('\r')}, {KEY_BACKSPACE, OrdinaryKey('\b')},
   };
   for (const auto& c : cases) {
@@ -57,12 +57,12 @@ TEST(NcursesTerminalColors, PcColoursMapToCursesColours) {
     short color;
     bool bold;
   } cases[] = {
-      {0, 256, true, COLOR_BLACK, false},      {1, 256, false, COLOR_BLUE, false},
-      {2, 256, true, COLOR_GREEN, false},      {3, 256, true, COLOR_CYAN, false},
-      {4, 256, true, COLOR_RED, false},        {5, 256, true, COLOR_MAGENTA, false},
-      {6, 256, true, COLOR_YELLOW, false},     {7, 256, true, COLOR_WHITE, false},
-      {9, 16, true, COLOR_BLUE + 8, false},    {15, 256, false, COLOR_WHITE + 8, false},
-      {14, 8, true, COLOR_YELLOW, true},       {9, 8, false, COLOR_BLUE, false},
+      {0, 256, true, COLOR_BLACK, false},   {1, 256, false, COLOR_BLUE, false},
+      {2, 256, true, COLOR_GREEN, false},   {3, 256, true, COLOR_CYAN, false},
+      {4, 256, true, COLOR_RED, false},     {5, 256, true, COLOR_MAGENTA, false},
+      {6, 256, true, COLOR_YELLOW, false},  {7, 256, true, COLOR_WHITE, false},
+      {9, 16, true, COLOR_BLUE + 8, false}, {15, 256, false, COLOR_WHITE + 8, false},
+      {14, 8, true, COLOR_YELLOW, true},    {9, 8, false, COLOR_BLUE, false},
   };
   for (const auto& c : cases) {
     CursesColor color = NcursesTerminal::ColorFor(c.pc, c.colors, c.foreground);

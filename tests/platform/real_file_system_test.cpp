@@ -158,7 +158,8 @@ TEST_F(RealFileSystemTest, ListDirectoryNamesFilesAndDirectoriesWithoutDots) {
   std::vector<DirectoryEntry> entries = files_.ListDirectory(directory_.string());
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
-  EXPECT_EQ(entries, (std::vector<DirectoryEntry>{{"a.frq", false}, {"link", true}, {"old", true}}));
+  EXPECT_EQ(entries,
+            (std::vector<DirectoryEntry>{{"a.frq", false}, {"link", true}, {"old", true}}));
   EXPECT_THROW(files_.ListDirectory(PathOf("missing")), Failure);
 }
 

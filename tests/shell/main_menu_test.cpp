@@ -192,10 +192,10 @@ TEST_F(MainMenuTest, QuitsOnQOrqWithoutDrawingTheMenuAgain) {
 
 TEST_F(MainMenuTest, KeysThatMeanNothingOnlyRedrawTheMenu) {
   const Key idle_keys[] = {
-      OrdinaryKey('0'),  OrdinaryKey(' '),   OrdinaryKey(kEnter), OrdinaryKey(kEscape),
-      OrdinaryKey('a'),  OrdinaryKey('z'),   OrdinaryKey(0),      ExtendedKey(59),
-      ExtendedKey(68),   ExtendedKey(133),   ExtendedKey(71),     ExtendedKey(83),
-      ExtendedKey(104),  ExtendedKey(107),   ExtendedKey(109),    ExtendedKey(112),
+      OrdinaryKey('0'), OrdinaryKey(' '), OrdinaryKey(kEnter), OrdinaryKey(kEscape),
+      OrdinaryKey('a'), OrdinaryKey('z'), OrdinaryKey(0),      ExtendedKey(59),
+      ExtendedKey(68),  ExtendedKey(133), ExtendedKey(71),     ExtendedKey(83),
+      ExtendedKey(104), ExtendedKey(107), ExtendedKey(109),    ExtendedKey(112),
   };
   state_.buffer[1].frequency = 145.5f;
   state_.buffer[2].frequency = 100.0f;
@@ -308,9 +308,9 @@ TEST_F(MainMenuTest, CursorKeysTuneByTheStepInSinglePrecision) {
   keys().Press(ExtendedKey(kKeyUp));    // 100.005
   keys().Press(ExtendedKey(kKeyDown));  // 99.995
   for (int left = 0; left < 10; ++left) keys().Press(ExtendedKey(kKeyLeft));
-  keys().Press(ExtendedKey(kKeyUp));     // 100.0005 at the floor
+  keys().Press(ExtendedKey(kKeyUp));  // 100.0005 at the floor
   keys().Press(ExtendedKey(kKeyRight));
-  keys().Press(ExtendedKey(kKeyUp));     // 100.001
+  keys().Press(ExtendedKey(kKeyUp));  // 100.001
   keys().Type("q");
   RunMainMenu(state_);
   const std::vector<Bytes> expected = {

@@ -25,9 +25,9 @@ TEST(ParseLeadingNumber, ReadsTheNumberAtTheStartAndSaysHowMuchItTook) {
       {"4.5 rest", 4.5, 3},
       {"1e3", 1000, 3},
       {"2.5E-1", 0.25, 6},
-      {"2e", 2, 1},       // an exponent without digits is not part of the number
+      {"2e", 2, 1},  // an exponent without digits is not part of the number
       {"2e+", 2, 1},
-      {"7,5", 7, 1},      // the decimal point is always "."
+      {"7,5", 7, 1},  // the decimal point is always "."
       {"1e999", std::numeric_limits<double>::infinity(), 5},
       {"1e-999", 0, 6},
       {"", std::nullopt, 0},
@@ -49,8 +49,16 @@ TEST(RoundHalfEven, RoundsToNearestAndHalvesToTheEvenNeighbour) {
   const struct {
     double value;
     int rounded;
-  } cases[] = {{2.6, 3},   {2.4, 2},   {4.5, 4},   {3.5, 4},  {0.5, 0},
-               {-0.5, 0},  {-1.5, -2}, {-2.5, -2}, {1.0, 1},  {32767.5, 32768},
+  } cases[] = {{2.6, 3},
+               {2.4, 2},
+               {4.5, 4},
+               {3.5, 4},
+               {0.5, 0},
+               {-0.5, 0},
+               {-1.5, -2},
+               {-2.5, -2},
+               {1.0, 1},
+               {32767.5, 32768},
                {1e300, std::numeric_limits<int>::max()},
                {-1e300, std::numeric_limits<int>::min()},
                {std::numeric_limits<double>::quiet_NaN(), 0}};

@@ -135,14 +135,22 @@ TEST(ParseNumberAnswerLine, TakesOneWholeNumberInRange) {
     Verdict verdict;
     int value;
   } cases[] = {
-      {"", Verdict::kOk, 0},          {"   ", Verdict::kOk, 0},
-      {"3", Verdict::kOk, 3},         {"  12  ", Verdict::kOk, 12},
-      {"2.5", Verdict::kOk, 2},       {"3.5", Verdict::kOk, 4},
-      {"-32768", Verdict::kOk, -32768}, {"32767", Verdict::kOk, 32767},
-      {"32768", Verdict::kOverflow, 0}, {"-32769", Verdict::kOverflow, 0},
-      {"32767.5", Verdict::kOverflow, 0}, {"1e9", Verdict::kOverflow, 0},
-      {"abc", Verdict::kRedo, 0},     {"3x", Verdict::kRedo, 0},
-      {"3,4", Verdict::kRedo, 0},     {"1 2", Verdict::kRedo, 0},
+      {"", Verdict::kOk, 0},
+      {"   ", Verdict::kOk, 0},
+      {"3", Verdict::kOk, 3},
+      {"  12  ", Verdict::kOk, 12},
+      {"2.5", Verdict::kOk, 2},
+      {"3.5", Verdict::kOk, 4},
+      {"-32768", Verdict::kOk, -32768},
+      {"32767", Verdict::kOk, 32767},
+      {"32768", Verdict::kOverflow, 0},
+      {"-32769", Verdict::kOverflow, 0},
+      {"32767.5", Verdict::kOverflow, 0},
+      {"1e9", Verdict::kOverflow, 0},
+      {"abc", Verdict::kRedo, 0},
+      {"3x", Verdict::kRedo, 0},
+      {"3,4", Verdict::kRedo, 0},
+      {"1 2", Verdict::kRedo, 0},
       {"\"3\"", Verdict::kRedo, 0},
   };
   for (const auto& c : cases) {
@@ -175,7 +183,9 @@ TEST_F(ScreenTextTest, ReadAnswerEditsWithBackspaceOnTheScreenToo) {
 }
 
 TEST_F(ScreenTextTest, ReadAnswerTakesTypedUtf8CharactersWhole) {
-  keyboard().Type("Gr\xC3\xBC\xC3\x9F\b\xC3\x9F" "e\r");
+  keyboard().Type(
+      "Gr\xC3\xBC\xC3\x9F\b\xC3\x9F"
+      "e\r");
   EXPECT_EQ(ReadAnswer(state()), "Grüße");
   EXPECT_EQ(screen().TextAt(1, 1, 7), "? Grüße");
 }

@@ -41,11 +41,11 @@ TEST(ParseSettingsFile, ReadsTheTwoFieldsByTheFilesRules) {
       {"   9600   ,   nano -w   \r\n", {9600, "nano -w"}},
       {" 9600         nano,-w\r\n", {9600, "nano"}},
       {" 9600         \"quoted, with comma\"\r\n", {9600, "quoted, with comma"}},
+      {" 9600         \"vi -n\r\n", {9600, "vi -n"}},
       {" 9600         vi", {9600, "vi"}},
       {" 9600         vi\n", {9600, "vi"}},  // a line end from an editor of this system
       {"9600.5 vi\r\n", {9600, "vi"}},
       {"2.6e3 vi\r\n", {2600, "vi"}},
-      {"abc vi\r\n", {0, "vi"}},
       {"-300 vi\r\n", {-300, "vi"}},
   };
   for (const auto& c : cases) {
@@ -64,6 +64,11 @@ TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
       {" 9600   ", "chanbox.cfg ends after the speed: expected an editor command"},
       {" 70000        vi\r\n", "chanbox.cfg: the speed 70000 is out of range"},
       {"-32769 vi\r\n", "chanbox.cfg: the speed -32769 is out of range"},
+      {"abc vi\r\n", "chanbox.cfg: the speed \"abc\" is not a number"},
+      {",vi\r\n", "chanbox.cfg: the speed \"\" is not a number"},
+      {"\x01\x02\xff\x7f vi", "chanbox.cfg: the speed \"????\" is not a number"},
+      {"99999999999999999999999 vi",
+       "chanbox.cfg: the speed 99999999999999999999... is out of range"},
   };
   for (const auto& c : cases) {
     try {
@@ -151,9 +156,8 @@ TEST(SetBaudRate, EachAnswerSelectsItsSpeedReopensThePortAndSavesIt) {
   const struct {
     const char* answer;
     int16_t speed;
-  } cases[] = {{"1", 300},   {"2", 1200},   {"3", 2400},       {"4", 9600},
-               {"2.6", 2400}, {"4.5", 9600}, {"1x", 300},       {"\" 2\"", 1200},
-               {"1.5", 1200}, {"0.6", 300}};
+  } cases[] = {{"1", 300},    {"2", 1200}, {"3", 2400},      {"4", 9600},   {"2.6", 2400},
+               {"4.5", 9600}, {"1x", 300}, {"\" 2\"", 1200}, {"1.5", 1200}, {"0.6", 300}};
   for (const auto& c : cases) {
     TestProgram program;
     program.fakes.keyboard.Type(std::string(c.answer) + "\r ");
@@ -205,8 +209,8 @@ class SpeedRefusingPort : public FakeSerialPort {
 TEST_F(SettingsTest, ASpeedTheDeviceRefusesPutsTheOldSpeedBack) {
   SpeedRefusingPort refusing(2400);
   FakePlatform& fakes = program_.fakes;
-  ProgramState state(Platform{fakes.screen, fakes.keyboard, refusing, fakes.files,
-                              fakes.commands, fakes.clock});
+  ProgramState state(
+      Platform{fakes.screen, fakes.keyboard, refusing, fakes.files, fakes.commands, fakes.clock});
   state.link.device = "/dev/ttyFAKE";
   refusing.Open("/dev/ttyFAKE", 9600);
   state.link.baud_text = "9600";

@@ -1,0 +1,175 @@
+// The terminal class on a real pseudo-terminal: what it sends, and how it follows a resize.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/ncurses_terminal.h"
+
+namespace chanbox {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(5);  // only a guard against hanging
+
+class TerminalInPty : public ::testing::Test {
+ protected:
+  // Starts `body` in a child whose terminal is a fresh 80x25 pseudo-terminal; the child's exit
+  // status is what the body returns.
+  template <typename Body>
+  void Start(Body body) {
+    winsize size{25, 80, 0, 0};
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      int status = 99;
+      try {
+        status = body();
+      } catch (...) {
+      }
+      _exit(status);
+    }
+  }
+
+  void TearDown() override {
+    if (child_ > 0 && !exited_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  // Reads the child's output until `text` has come, or gives up.
+  bool WaitForOutput(const std::string& text) {
+    auto deadline = Clock::now() + kPatience;
+    while (output_.find(text, consumed_) == std::string::npos) {
+      if (Clock::now() > deadline) return false;
+      pollfd readable{master_, POLLIN, 0};
+      if (poll(&readable, 1, 50) <= 0) continue;
+      char chunk[4096];
+      ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) return false;
+      output_.append(chunk, static_cast<size_t>(got));
+    }
+    consumed_ = output_.find(text, consumed_) + text.size();
+    return true;
+  }
+
+  void Resize(unsigned short rows, unsigned short columns) {
+    winsize size{rows, columns, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the child with SIGWINCH
+  }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  std::optional<int> ExitStatus() {
+    auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      WaitForOutput("\x01never");  // drains the output while waiting
+    }
+    return std::nullopt;
+  }
+
+  pid_t child_ = -1;
+  int master_ = -1;
+  bool exited_ = false;
+  std::string output_;
+  size_t consumed_ = 0;
+};
+
+TEST_F(TerminalInPty, KeysArriveAsTheProgramsKeys) {
+  Start([] {
+    NcursesTerminal terminal;
+    terminal.Write("ready");
+    int sum = 0;
+    for (Key expected : {ExtendedKey(kKeyUp), ExtendedKey(59), OrdinaryKey('\r'), OrdinaryKey('\b'),
+                         OrdinaryKey('q')}) {
+      if (terminal.WaitKey() == expected) ++sum;
+    }
+    terminal.Close();
+    return sum;
+  });
+  ASSERT_TRUE(WaitForOutput("ready"));
+  Type("\x1bOA\x1bOP\r\x7fq");  // the cursor key as in keypad mode
+  EXPECT_EQ(ExitStatus(), 5);
+}
+
+TEST_F(TerminalInPty, ATooSmallTerminalShowsAMessageAndDropsKeysUntilItIsBigEnough) {
+  Start([] {
+    NcursesTerminal terminal;
+    terminal.Write("menu drawn");
+    Key key = terminal.WaitKey();
+    terminal.Close();
+    return static_cast<int>(key.ch);
+  });
+  ASSERT_TRUE(WaitForOutput("menu drawn"));
+  Resize(20, 80);
+  ASSERT_TRUE(WaitForOutput("chanbox needs a terminal of 80x25; this one is 80x20")) << output_;
+  Type("a");  // typed blind: not taken
+  Resize(30, 100);
+  ASSERT_TRUE(WaitForOutput("menu drawn")) << ::testing::PrintToString(output_.substr(consumed_));
+  Type("b");
+  EXPECT_EQ(ExitStatus(), 'b');
+}
+
+TEST_F(TerminalInPty, PaintsLightGreyOnBlueAndGivesTheScreenBack) {
+  Start([] {
+    NcursesTerminal terminal;
+    terminal.SetColors(7, 1);
+    terminal.Clear();
+    terminal.Write("colours");
+    terminal.Flush();
+    terminal.WaitKey();
+    terminal.Close();
+    return 0;
+  });
+  ASSERT_TRUE(WaitForOutput("\x1b[?1049h"));  // the alternate screen
+  ASSERT_TRUE(WaitForOutput("\x1b[44m"));     // blue background
+  ASSERT_TRUE(WaitForOutput("colours"));
+  Type("x");
+  ASSERT_TRUE(WaitForOutput("\x1b[?1049l"));  // and back to the user's screen
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(TerminalInPty, ResumeAfterAnotherProgramPaintsTheWholeScreenAgain) {
+  Start([] {
+    NcursesTerminal terminal;
+    terminal.Write("the menu");
+    terminal.Flush();
+    terminal.Suspend();
+    static const char kEditor[] = "an editor ran here\n";
+    (void)!write(STDOUT_FILENO, kEditor, sizeof kEditor - 1);
+    terminal.Resume();
+    terminal.WaitKey();
+    terminal.Close();
+    return 0;
+  });
+  ASSERT_TRUE(WaitForOutput("the menu"));
+  ASSERT_TRUE(WaitForOutput("\x1b[?1049l"));  // the user's screen for the other program
+  ASSERT_TRUE(WaitForOutput("an editor ran here"));
+  ASSERT_TRUE(WaitForOutput("\x1b[?1049h"));
+  ASSERT_TRUE(WaitForOutput("the menu")) << "the screen was not painted again";
+  Type("x");
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace chanbox
