@@ -115,13 +115,11 @@ Settings ParseSettingsFile(const std::string& content) {
                   " is out of range");
   }
   reader.SkipSpaces();
-  if (reader.AtEnd()) {
-    throw Failure(std::string(kSettingsFileName) +
-                  " ends after the speed: expected an editor command");
-  }
   Settings settings;
   settings.baud_rate = static_cast<int16_t>(rounded);
-  settings.editor_command = reader.TextField();
+  // A file that ends after the speed holds an empty editor command: that is how the file is
+  // written for one, so the program always reads back what it wrote.
+  settings.editor_command = reader.AtEnd() ? "" : reader.TextField();
   return settings;
 }
 

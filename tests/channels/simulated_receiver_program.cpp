@@ -16,7 +16,7 @@ SimulatedReceiverProgram::SimulatedReceiverProgram() {
 
 Bytes SimulatedReceiverProgram::Frame(std::initializer_list<uint8_t> command_and_data) {
   Bytes frame = {0xFE, 0xFE, 0x08, 0xF1};
-  frame.insert(frame.end(), command_and_data.begin(), command_and_data.end());
+  for (uint8_t byte : command_and_data) frame.push_back(byte);  // insert() trips a GCC 12 warning
   frame.push_back(0xFD);
   return frame;
 }

@@ -37,6 +37,8 @@ TEST(ParseSettingsFile, ReadsTheTwoFieldsByTheFilesRules) {
       {" 300          notepad\r\n", {300, "notepad"}},
       {" 4800         vi\r\n", {4800, "vi"}},  // used as written, not checked
       {" 9600\r\n\r\n", {9600, ""}},
+      {" 9600\r\n", {9600, ""}},
+      {" 9600   ", {9600, ""}},
       {" 9600,vim\r\n", {9600, "vim"}},
       {"   9600   ,   nano -w   \r\n", {9600, "nano -w"}},
       {" 9600         nano,-w\r\n", {9600, "nano"}},
@@ -53,6 +55,15 @@ TEST(ParseSettingsFile, ReadsTheTwoFieldsByTheFilesRules) {
   }
 }
 
+TEST(ParseSettingsFile, ReadsBackWhatTheProgramWrites) {
+  // An empty editor command comes from a hand-edited file; a later speed change writes it
+  // back, and the next start must still read the file.
+  for (const Settings& settings : {Settings{9600, "vi"}, Settings{1200, ""}, Settings{-5, "x y"}}) {
+    EXPECT_EQ(ParseSettingsFile(FormatSettingsFile(settings)), settings)
+        << settings.editor_command;
+  }
+}
+
 TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
   const struct {
     const char* content;
@@ -60,8 +71,6 @@ TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
   } cases[] = {
       {"", "chanbox.cfg is empty: expected a speed and an editor command"},
       {"   \r\n", "chanbox.cfg is empty: expected a speed and an editor command"},
-      {" 9600\r\n", "chanbox.cfg ends after the speed: expected an editor command"},
-      {" 9600   ", "chanbox.cfg ends after the speed: expected an editor command"},
       {" 70000        vi\r\n", "chanbox.cfg: the speed 70000 is out of range"},
       {"-32769 vi\r\n", "chanbox.cfg: the speed -32769 is out of range"},
       {"abc vi\r\n", "chanbox.cfg: the speed \"abc\" is not a number"},
