@@ -20,9 +20,9 @@ void StartChanbox(VirtualTerminal& terminal, const ScratchDirectory& directory,
 ::testing::AssertionResult ShowsText(VirtualTerminal& terminal, int row, int column,
                                      std::string_view text, std::chrono::milliseconds timeout) {
   if (terminal.WaitForText(row, column, text, timeout)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected \"" << text << "\" at row " << row
-                                       << ", column " << column << "\n"
-                                       << terminal.ScreenDump();
+  return ::testing::AssertionFailure()
+         << "expected \"" << text << "\" at row " << row << ", column " << column << "\n"
+         << terminal.ScreenDump();
 }
 
 ::testing::AssertionResult ShowsTextAnywhere(VirtualTerminal& terminal, std::string_view text,
@@ -41,8 +41,7 @@ void StartChanbox(VirtualTerminal& terminal, const ScratchDirectory& directory,
       },
       timeout);
   if (drawn) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the main menu did not appear\n"
-                                       << terminal.ScreenDump();
+  return ::testing::AssertionFailure() << "the main menu did not appear\n" << terminal.ScreenDump();
 }
 
 int CenteredColumn(std::string_view text) {
@@ -98,8 +97,8 @@ void PlaceText(std::string& row, int column, std::string_view text) {
     std::string expected = expected_row(row);
     std::string actual = terminal.RowText(row);
     if (actual != expected) {
-      differences += "row " + std::to_string(row) + "\n  expected |" + expected + "|\n  actual   |" +
-                     actual + "|\n";
+      differences += "row " + std::to_string(row) + "\n  expected |" + expected +
+                     "|\n  actual   |" + actual + "|\n";
     }
   }
   return ::testing::AssertionFailure() << differences;

@@ -1,13 +1,13 @@
 // Frequency files through the real program: the chooser (key "4"), the save dialogue (key "5")
 // and the round trip through the operator's editor (key "7"), with the files on a real disk.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fcntl.h>
 #include <filesystem>
 
 #include "e2e/chanbox_session.h"
@@ -174,6 +174,28 @@ TEST_F(FrequencyFileTest, KeySevenWithoutACurrentFileEditsBufferFrq) {
   terminal_.SendKeys("6");
   ASSERT_TRUE(ShowsText(terminal_, 25, 26, "Press any key to continue..."));
   EXPECT_TRUE(ShowsText(terminal_, 4, 1, " 1. 145.5000~1"));
+}
+
+// The editor gets the terminal as a shell would give it (lines typed, echoed, ended by Enter)
+// and the menu comes back, redrawn, when it ends.
+TEST_F(FrequencyFileTest, TheEditorHasTheTerminalWhileItRuns) {
+  directory_.WriteFile(kScanFileName, kScanFile);
+  StartProgram();
+  UseEditorScript(
+      "printf 'editing %s, change it? ' \"$1\"\n"
+      "read answer\n"
+      "[ \"$answer\" = yes ] && sed -i 's/^145\\.5000/146.0000/' \"$1\"\n");
+  ASSERT_TRUE(LoadThroughChooser("Scan"));
+  terminal_.SendKeys("7");
+  ASSERT_TRUE(ShowsTextAnywhere(terminal_, "editing Scan.frq, change it? "));
+  terminal_.SendKeys("yes\r");
+  EXPECT_TRUE(ShowsTextAnywhere(terminal_, "change it? yes")) << "the typing was not echoed";
+  ASSERT_TRUE(ShowsMainMenu(terminal_));
+  EXPECT_TRUE(terminal_.WaitUntil([&] { return !terminal_.Find("editing").has_value(); }))
+      << "the menu was not redrawn whole\n"
+      << terminal_.ScreenDump();
+  terminal_.SendKeys("6");
+  EXPECT_TRUE(ShowsText(terminal_, 4, 1, " 1. 146.0000~2"));
 }
 
 // A file name is data: it reaches the editor as one argument and is never run as a command.

@@ -75,9 +75,10 @@ TEST_F(MainMenuTest, DrawsEveryMenuTextAtItsPlaceInLightGreyOnBlue) {
       }
     }
   }
-  EXPECT_TRUE(terminal_.WaitUntil(
-      [&] { return terminal_.CursorRow() == 21 && terminal_.CursorColumn() == 44; }))
-      << "cursor at row " << terminal_.CursorRow() << ", column " << terminal_.CursorColumn();
+  EXPECT_TRUE(terminal_.WaitUntil([&] {
+    return terminal_.CursorRow() == 21 && terminal_.CursorColumn() == 44;
+  })) << "cursor at row "
+      << terminal_.CursorRow() << ", column " << terminal_.CursorColumn();
 }
 
 TEST_F(MainMenuTest, KeySixShowsTheEmptyBufferInFiveBlocks) {
@@ -99,6 +100,20 @@ TEST_F(MainMenuTest, KeySixShowsTheEmptyBufferInFiveBlocks) {
   EXPECT_TRUE(ShowsScreen(terminal_, rows));
   terminal_.SendKeys("x");
   EXPECT_TRUE(ShowsMainMenu(terminal_));
+}
+
+// A cursor key answers "Press any key to continue..." whole: nothing of it reaches the menu,
+// where Up would ask the receiver for its frequency.
+TEST_F(MainMenuTest, ACursorKeyAtPressAnyKeyIsTakenWhole) {
+  StartProgram();
+  terminal_.SendKeys("6");
+  ASSERT_TRUE(ShowsText(terminal_, 25, 26, "Press any key to continue..."));
+  terminal_.PressKey(TerminalKey::kUp);
+  ASSERT_TRUE(ShowsMainMenu(terminal_));
+  // One key at a time: once the buffer shows again, anything left of the Up has been handled.
+  terminal_.SendKeys("6");
+  ASSERT_TRUE(ShowsText(terminal_, 25, 26, "Press any key to continue...", 3s));
+  EXPECT_EQ(port_.ReadAvailable(0ms), "") << "the receiver was asked something";
 }
 
 TEST_F(MainMenuTest, CreatesTheSettingsFileAndOpensThePortAtNineThousandSixHundred) {
@@ -184,7 +199,8 @@ TEST_F(MainMenuTest, UsesNoProcessorTimeWhileTheMenuWaits) {
 
 struct SignalCase {
   const char* name;
-  int signal_number;
+  int signal_number;  // sent to the program, or
+  const char* typed;  // typed at the menu (the terminal makes the signal)
 };
 void PrintTo(const SignalCase& value, std::ostream* out) { *out << value.name; }
 
@@ -192,7 +208,11 @@ class EndedBySignalTest : public MainMenuTest, public ::testing::WithParamInterf
 
 TEST_P(EndedBySignalTest, EndsNonZeroAndGivesTheTerminalBack) {
   StartProgram();
-  terminal_.Signal(GetParam().signal_number);
+  if (GetParam().typed != nullptr) {
+    terminal_.SendKeys(GetParam().typed);
+  } else {
+    terminal_.Signal(GetParam().signal_number);
+  }
   auto status = terminal_.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "still running after the signal";
   EXPECT_FALSE(ExitedWith(*status, 0)) << "wait status " << *status;
@@ -203,8 +223,10 @@ TEST_P(EndedBySignalTest, EndsNonZeroAndGivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignalTest,
-                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
-                                           SignalCase{"Interrupt", SIGINT}),
+                         ::testing::Values(SignalCase{"Term", SIGTERM, nullptr},
+                                           SignalCase{"Hangup", SIGHUP, nullptr},
+                                           SignalCase{"Interrupt", SIGINT, nullptr},
+                                           SignalCase{"CtrlC", 0, "\x03"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Start-up failures: the operator reads why on the terminal, and the status says it failed.

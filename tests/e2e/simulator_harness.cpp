@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,26 @@ bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout) {
 }
 
 }  // namespace
+
+std::vector<LoggedFrame> ReadFrameLog(const std::string& path) {
+  // "  12.345 ctl FE FE 08 F1 03 FD", "  12.380 rcv FE FE F1 08 FB FD", "  13.000 --- hang-up"
+  std::vector<LoggedFrame> frames;
+  std::ifstream log(path);
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream fields(line);
+    std::string time, direction;
+    fields >> time >> direction;
+    if (direction != "ctl" && direction != "rcv") continue;
+    LoggedFrame frame;
+    frame.time_ms = std::atof(time.c_str());
+    frame.from_controller = direction == "ctl";
+    for (std::string byte; fields >> byte;) {
+      frame.bytes.push_back(static_cast<uint8_t>(std::stoi(byte, nullptr, 16)));
+    }
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
 
 RunningSimulator::RunningSimulator(const std::vector<std::string>& arguments,
                                    const std::string& working_directory)
@@ -136,6 +157,36 @@ bool RunningSimulator::Stop(std::chrono::milliseconds timeout) {
   }
   pid_ = -1;
   return ended;
+}
+
+namespace {
+
+std::vector<std::string> SimulatorCommand(const std::string& log_path, const std::string& dump_path,
+                                          const std::vector<std::string>& options) {
+  std::vector<std::string> command = {CHANBOX_SIM_BINARY, "--log", log_path, "--dump-memories",
+                                      dump_path};
+  command.insert(command.end(), options.begin(), options.end());
+  return command;
+}
+
+}  // namespace
+
+SimulatedReceiver::SimulatedReceiver(const std::string& directory,
+                                     const std::vector<std::string>& options)
+    : log_path_(directory + "/chanbox-sim.log"),
+      dump_path_(directory + "/chanbox-sim-memories.frq"),
+      process_(SimulatorCommand(log_path_, dump_path_, options), directory) {}
+
+std::optional<std::string> SimulatedReceiver::Memories() {
+  unlink(dump_path_.c_str());
+  process_.Signal(SIGUSR1);
+  auto deadline = std::chrono::steady_clock::now() + kStartWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream dump(dump_path_, std::ios::binary);
+    if (dump) return std::string((std::istreambuf_iterator<char>(dump)), {});
+    usleep(5000);  // the dump is renamed into place whole; look again shortly
+  }
+  return std::nullopt;
 }
 
 }  // namespace chanbox::e2e

@@ -5,12 +5,26 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace chanbox::e2e {
+
+/// One frame of the simulator's log: from the controller (the program), or the receiver's answer.
+struct LoggedFrame {
+  double time_ms = 0;  // since the simulator started
+  bool from_controller = false;
+  std::vector<uint8_t> bytes;
+  /// The command byte (position 5), or -1 for a frame too short to have one.
+  int Command() const { return bytes.size() > 4 ? bytes[4] : -1; }
+};
+
+/// The frames of a log written with --log, in order; hang-ups and other events left out.
+std::vector<LoggedFrame> ReadFrameLog(const std::string& path);
 
 class RunningSimulator {
  public:
@@ -42,6 +56,26 @@ class RunningSimulator {
   std::mutex mutex_;
   std::string output_;  // after the first line
   std::thread reader_;
+};
+
+/// A test's receiver: chanbox-sim started in a directory with its frame log and its memory dump
+/// there, plus whatever options the test adds (faults, memories, pacing).
+class SimulatedReceiver {
+ public:
+  SimulatedReceiver(const std::string& directory, const std::vector<std::string>& options);
+
+  /// The device to give chanbox as its port.
+  const std::string& DevicePath() const { return process_.DevicePath(); }
+  /// Every frame on the line so far.
+  std::vector<LoggedFrame> Frames() const { return ReadFrameLog(log_path_); }
+  /// The receiver's memories now, in the frequency-file format; nullopt when no dump comes.
+  std::optional<std::string> Memories();
+  RunningSimulator& Process() { return process_; }
+
+ private:
+  std::string log_path_;
+  std::string dump_path_;
+  RunningSimulator process_;
 };
 
 }  // namespace chanbox::e2e

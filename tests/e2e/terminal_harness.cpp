@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -131,6 +132,10 @@ void VirtualTerminal::Start(const std::vector<std::string>& arguments,
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
   if (ioctl(slave_fd_, TIOCSWINSZ, &size) != 0) ThrowErrno("TIOCSWINSZ");
+  // Serial programs lock the device they open. Pseudo-terminal numbers are reused at once, so
+  // a program elsewhere that reopens a vanished port by its old name could otherwise take this
+  // terminal for its port: steal the keys, set it raw and write frames onto the screen.
+  flock(slave_fd_, LOCK_EX | LOCK_NB);
   tcgetattr(slave_fd_, &initial_modes_);
   fcntl(master_fd_, F_SETFL, fcntl(master_fd_, F_GETFL) | O_NONBLOCK);
 
@@ -352,9 +357,7 @@ CellColors VirtualTerminal::ColorsAt(int row, int column) const {
   return colors;
 }
 
-bool VirtualTerminal::Running() const {
-  return pid_ >= 0 && !CheckExited();
-}
+bool VirtualTerminal::Running() const { return pid_ >= 0 && !CheckExited(); }
 
 void VirtualTerminal::Signal(int signal_number) {
   if (Running()) kill(pid_, signal_number);

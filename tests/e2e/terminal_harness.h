@@ -4,13 +4,13 @@
 // Every wait is bounded: a program that hangs fails the test instead of stopping the suite.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <termios.h>
 #include <vector>
 
 struct VTerm;
