@@ -105,7 +105,8 @@ void PtyServer::ClosePty() {
 
 void PtyServer::PointLink() {
   if (options_.link_path.empty()) return;
-  // A new link beside the old one, then renamed over it: the path never goes missing.
+  // A new link beside the old one, then renamed over it: while the line is up, the path never
+  // goes missing.
   const std::string temporary = options_.link_path + ".new";
   unlink(temporary.c_str());
   if (symlink(device_.c_str(), temporary.c_str()) != 0 ||
@@ -187,6 +188,9 @@ void PtyServer::HangUp(TimePoint now) {
   hung_up_once_ = true;
   LogEvent("hang-up");
   ClosePty();
+  // The device name goes while the line is away, as a pulled USB adapter's does; otherwise the
+  // kernel could hand the old pty number to another program meanwhile.
+  if (!options_.link_path.empty()) unlink(options_.link_path.c_str());
   pending_.clear();
   line_returns_at_ = now + receiver_.faults.hangup_pause;
 }

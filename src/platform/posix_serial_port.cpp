@@ -94,6 +94,11 @@ void PosixSerialPort::Fail(const std::string& what, int error_number) const {
   throw PortError(what + " " + device_ + ": " + ReasonText(error_number));
 }
 
+void PosixSerialPort::FailNotOpen(const char* what) const {
+  throw PortError("Cannot " + std::string(what) + " " + (device_.empty() ? "the port" : device_) +
+                  ": it is not open");
+}
+
 void PosixSerialPort::FailHungUp() const { throw PortError(device_ + " hung up"); }
 
 void PosixSerialPort::Open(const std::string& device, int baud_rate) {
@@ -180,7 +185,7 @@ void PosixSerialPort::RestoreForExit() noexcept {
 }
 
 void PosixSerialPort::Write(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) throw PortError("Cannot write: the port is not open");
+  if (fd_ < 0) FailNotOpen("write to");
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
@@ -207,7 +212,7 @@ void PosixSerialPort::Write(std::span<const uint8_t> bytes) {
 }
 
 uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
-  if (fd_ < 0) throw PortError("Cannot read: the port is not open");
+  if (fd_ < 0) FailNotOpen("read from");
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     if (counts_at_read_) {

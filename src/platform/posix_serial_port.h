@@ -55,6 +55,7 @@ class PosixSerialPort : public SerialPort {
   /// The modem status byte: lines in bits 4..7, their changes since the last call in 0..3.
   uint8_t ModemStatus();
   [[noreturn]] void Fail(const std::string& what, int error_number) const;
+  [[noreturn]] void FailNotOpen(const char* what) const;
   [[noreturn]] void FailHungUp() const;
 
   int fd_ = -1;

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "channels/buffer_operations.h"
@@ -79,13 +80,15 @@ void Tune(ProgramState& state, float step) {
   SetFrequencyMode(state, tuned, kModeNone);
 }
 
-// A cable pulled and plugged back in leaves the port dead until it is opened again.
-void ReopenAfterPortError(ProgramState& state) {
+// A cable pulled and plugged back in leaves the port dead until it is opened again. Returns
+// why the port stays closed, if it does.
+std::optional<std::string> ReopenAfterPortError(ProgramState& state) {
   try {
     CloseRadioPort(state);
     OpenRadioPort(state);
+    return std::nullopt;
   } catch (const Failure& failure) {
-    ShowFailure(state, failure.what());
+    return failure.what();
   }
 }
 
@@ -95,8 +98,9 @@ void RunOperation(ProgramState& state, Operation operation) {
   try {
     operation();
   } catch (const PortError& failure) {
-    ShowFailure(state, failure.what());
-    ReopenAfterPortError(state);
+    std::string message = failure.what();
+    if (std::optional<std::string> closed = ReopenAfterPortError(state)) message += ". " + *closed;
+    ShowFailure(state, message);
   } catch (const Failure& failure) {
     ShowFailure(state, failure.what());
   } catch (const std::exception& failure) {

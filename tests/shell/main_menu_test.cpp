@@ -348,16 +348,16 @@ TEST_F(MainMenuTest, APortErrorAtTheMenuIsShownAndThePortOpenedAgain) {
   EXPECT_TRUE(ShowsMenu(keyboard_.seen[2]));
 }
 
-TEST_F(MainMenuTest, APortThatCannotBeOpenedAgainIsSaidSoAndTheMenuCarriesOn) {
+TEST_F(MainMenuTest, APortThatCannotBeOpenedAgainIsSaidOnTheSamePageAndTheMenuCarriesOn) {
   fakes().port.open_failure = "No such device";
   keys().Press(ExtendedKey(kKeyUp));
-  keys().Type("  q");
+  keys().Type(" q");
   RunMainMenu(state_);
-  ASSERT_EQ(keyboard_.seen.size(), 4u);
-  EXPECT_NE(keyboard_.seen[2].ToString().find("Cannot open /dev/ttyFAKE: No such device"),
-            std::string::npos)
-      << keyboard_.seen[2].ToString();
-  EXPECT_TRUE(ShowsMenu(keyboard_.seen[3]));
+  ASSERT_EQ(keyboard_.seen.size(), 3u);
+  const std::string page = keyboard_.seen[1].ToString();
+  EXPECT_NE(page.find("No answer from the receiver"), std::string::npos) << page;
+  EXPECT_NE(page.find("Cannot open /dev/ttyFAKE: No such device"), std::string::npos) << page;
+  EXPECT_TRUE(ShowsMenu(keyboard_.seen[2]));
 }
 
 }  // namespace
