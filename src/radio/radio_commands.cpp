@@ -1,6 +1,7 @@
 #include "radio/radio_commands.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "radio/civ_frame.h"
@@ -51,6 +52,21 @@ std::string SevenDigitText(float frequency) {
   return result;
 }
 
+// Reads a data frame whose positions count from its preamble. Stray bytes before the frame (a
+// collision or noise on the bus) would otherwise shift the data and give a wrong frequency or
+// mode; a receiver's frame always begins with FE.
+void ReadDataFrame(ProgramState& state,
+                   const std::function<void(int position, uint8_t byte)>& on_byte) {
+  int skipped = -1;  // bytes before the first FE, once it has come
+  ReadFrameBytes(state, [&](int position, uint8_t byte) {
+    if (skipped < 0) {
+      if (byte != kPreamble) return;
+      skipped = position - 1;
+    }
+    on_byte(position - skipped, byte);
+  });
+}
+
 }  // namespace
 
 void FillBcdTable(BcdTable& table) {
@@ -93,7 +109,7 @@ Bytes EncodeMode(ModeCode mode) {
 void ReadFrequencyReply(ProgramState& state, float& frequency) {
   frequency = 0.0f;
   bool carries_frequency = true;
-  ReadFrameBytes(state, [&](int position, uint8_t byte) {
+  ReadDataFrame(state, [&](int position, uint8_t byte) {
     if (position < kFirstDataPosition || position > kLastFrequencyPosition) return;
     if (!carries_frequency) return;
     if (!IsPackedBcd(byte)) {
@@ -112,7 +128,7 @@ void ReadFrequencyReply(ProgramState& state, float& frequency) {
 void ReadModeReply(ProgramState& state, ModeCode& mode) {
   mode = kModeNone;
   bool carries_mode = true;
-  ReadFrameBytes(state, [&](int position, uint8_t byte) {
+  ReadDataFrame(state, [&](int position, uint8_t byte) {
     if (position < kFirstDataPosition || position > kSecondModePosition) return;
     if (!carries_mode) return;
     if (!IsPackedBcd(byte)) {

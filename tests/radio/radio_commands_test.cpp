@@ -75,6 +75,9 @@ TEST(ReadFrequencyReply, AddsPositionsSixToTenAndRefusesBytesThatAreNotBcd) {
       {"a nibble above 9 late in the frame",
        {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x4A, 0x01, 0xFD},
        0.0f},
+      {"stray bytes before the frame do not shift it",
+       {0x00, 0x11, 0x7F, 0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
+       145.5f},
       {"a high nibble above 9",
        {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0xA1, 0xFD},
        0.0f},
@@ -129,6 +132,11 @@ TEST(ReadModeReply, TakesPositionSixThenLetsPositionSevenOverrideIt) {
     EXPECT_EQ(read, mode) << what;
     EXPECT_TRUE(program.fakes.port.incoming.empty()) << what;
   }
+  TestProgram stray;
+  stray.fakes.port.Queue({0x11, 0x7F, 0xFE, 0xFE, 0xF1, 0x08, 0x04, 0x05, 0x02, 0xFD});
+  ModeCode after_stray = 9;
+  ReadModeReply(stray.state, after_stray);
+  EXPECT_EQ(after_stray, kModeFmn) << "stray bytes before the frame";
   TestProgram program;
   program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD});
   ModeCode read = 9;
