@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 20
 SMOKE_FUZZ_SECONDS ?= 3
 
 .PHONY: all deps test-deps configure build demo test unit e2e bench clean sanitize fuzz \
-	fuzz-build fuzz-smoke
+	fuzz-build
 
 all: build
 
@@ -35,15 +35,16 @@ test: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
 	scripts/sanitizer-tests.sh $(ASAN_BUILD) $(JOBS)
-	$(MAKE) --no-print-directory fuzz-smoke
+	scripts/run-fuzzers.sh $(ASAN_BUILD) $(SMOKE_FUZZ_SECONDS)
 
-# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer (and the fuzz
+# targets, which make test runs for SMOKE_FUZZ_SECONDS each from the same build).
 sanitize: test-deps
 	scripts/sanitizer-tests.sh $(ASAN_BUILD) $(JOBS)
 
 $(FUZZ_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCHANBOX_SANITIZE=ON -DCHANBOX_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DCHANBOX_SANITIZE=ON -DCHANBOX_FUZZ=ON
 
 fuzz-build: test-deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
@@ -52,9 +53,6 @@ fuzz-build: test-deps $(FUZZ_BUILD)/CMakeCache.txt
 fuzz: fuzz-build
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-fuzz-smoke: fuzz-build
-	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(SMOKE_FUZZ_SECONDS)
-
 unit: configure
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_tests
 	$(BUILD)/chanbox_tests
@@ -62,6 +60,11 @@ unit: configure
 e2e: configure
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_e2e
 	$(BUILD)/chanbox_e2e
+
+# Transfer times against the line's physical limit and against Hamlib's rigctl (not a test).
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target chanbox_bench
+	$(BUILD)/chanbox_bench
 
 clean:
 	rm -rf $(BUILD)

@@ -23,6 +23,7 @@ options_for() {
   local dictionaries="$root/tests/fuzz/dictionaries"
   case "$1" in
     frequency_file_fuzzer) echo "-dict=$dictionaries/frequency_file.dict -max_len=8192" ;;
+    chirp_csv_fuzzer) echo "-dict=$dictionaries/chirp_csv.dict -max_len=8192" ;;
     settings_file_fuzzer) echo "-dict=$dictionaries/settings_file.dict -max_len=512" ;;
     answer_line_fuzzer | number_answer_line_fuzzer)
       echo "-dict=$dictionaries/answer_line.dict -max_len=256" ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and every test with AddressSanitizer and UndefinedBehaviorSanitizer in a
-# build directory of its own and runs the tests there. The reports of every process (the test
+# build directory of its own and runs the tests there. The build is clang's, with the fuzz targets
+# in it too (make test runs them briefly from here), so that one build serves both. The reports of every process (the test
 # binaries, and chanbox and chanbox-sim started by the end-to-end tests) go to files, so a fault
 # in a child process fails the run even when the test itself did not notice.
 #   scripts/sanitizer-tests.sh BUILD_DIR [JOBS]
@@ -10,10 +11,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: sanitizer-tests.sh BUILD_DIR [JOBS]}
 jobs=${2:-$(nproc 2>/dev/null || echo 2)}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHANBOX_SANITIZE=ON >/dev/null
+# A build directory made otherwise (another compiler, no fuzz targets) is made afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CHANBOX_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  rm -rf "$build"
 fi
-cmake --build "$build" -j "$jobs"
+# Unoptimised with line tables: it builds in half the time, and the sanitizers find the same.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only" -DCHANBOX_SANITIZE=ON -DCHANBOX_FUZZ=ON \
+    >/dev/null
+fi
+cmake --build "$build" -j "$jobs" --target all fuzzers
 
 reports="$(cd "$build" && pwd)/sanitizer-reports"
 rm -rf "$reports"

@@ -11,20 +11,6 @@
 using namespace chanbox;
 using namespace chanbox::fuzz;
 
-namespace {
-
-bool PlainTyping(std::string_view line) {
-  for (unsigned char ch : line) {
-    if (ch < 0x20 || ch >= 0x7f) return false;
-  }
-  return true;
-}
-
-// Lines this short fit any line length ReadAnswer may set.
-constexpr size_t kShortLine = 60;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
   auto input = [&] { return "line \"" + std::string(line) + "\" (" + HexDump(line) + ")"; };
@@ -52,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   program.keyboard.Type(line);
   std::string typed = ReadAnswer(program.state);
   FUZZ_CHECK(CursorOnScreen(program.screen), input() + ": " + CursorPlace(program.screen));
-  if (PlainTyping(line) && line.size() <= kShortLine) {
+  if (IsPlainShortTyping(line)) {
     FUZZ_CHECK(typed == answer.value_or(""), input() + ": ReadAnswer gave \"" + typed + "\"");
   }
   return 0;

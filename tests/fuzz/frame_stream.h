@@ -26,6 +26,13 @@ inline std::string FrameText(std::span<const uint8_t> frame) {
   return HexDump(std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()));
 }
 
+/// The frame as the data readers count it: from its first preamble byte on, bytes before it
+/// being noise on the line; empty when no preamble came.
+inline std::span<const uint8_t> FromPreamble(std::span<const uint8_t> frame) {
+  auto preamble = std::find(frame.begin(), frame.end(), kPreamble);
+  return frame.subspan(static_cast<size_t>(preamble - frame.begin()));
+}
+
 /// Calls `read_one` until the port has served everything, checks each read and hands it to
 /// `check`.
 inline void ReadEveryFrame(FuzzProgram& program, const std::function<void()>& read_one,

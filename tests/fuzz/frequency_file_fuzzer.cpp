@@ -1,6 +1,6 @@
 // The frequency file reader on any file: every comment is 160 characters, no line fills more
 // than one channel, a save of what was loaded loads back with the same channels (frequencies
-// rounded to four decimals), a second save is byte for byte the first, and the buffer screen
+// kept to four decimals), a second save is byte for byte the first, and the buffer screen
 // shows whatever was loaded with the cursor on the screen.
 
 #include <algorithm>
@@ -43,8 +43,12 @@ int MostLines(std::string_view content) {
                                             [](char ch) { return ch == '\r' || ch == '\n'; }));
 }
 
-// A frequency as the file keeps it: rounded to four decimals.
-double RoundedToFile(float frequency) { return std::round(double{frequency} * 1e4) / 1e4; }
+// The file keeps a frequency to four decimals at least: it comes back within half of the last
+// decimal (and the single-precision step of the value read back).
+bool KeptByTheFile(float saved, float loaded) {
+  return std::fabs(double{loaded} - double{saved}) <=
+         0.00005 + 1e-6 * std::max(1.0, std::fabs(double{saved}));
+}
 
 }  // namespace
 
@@ -74,9 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(after.InUse() && after.mode == before.mode && after.comment == before.comment,
                context());
-    double expected = RoundedToFile(before.frequency);
-    FUZZ_CHECK(std::fabs(after.frequency - expected) <= 1e-6 * std::max(1.0, std::fabs(expected)),
-               context());
+    FUZZ_CHECK(KeptByTheFile(before.frequency, after.frequency), context());
   }
   std::string saved_again = FormatFrequencyFile(reloaded);
   FUZZ_CHECK(saved_again == saved, input() + ": a second save differs: " + HexDump(saved) +

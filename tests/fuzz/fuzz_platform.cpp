@@ -8,12 +8,22 @@ namespace {
 
 // Far more keys than any screen asks for after its script ran out.
 constexpr int kMostFallbackKeys = 1000;
+// A typed line this short fits on the screen after any question.
+constexpr size_t kShortLine = 60;
 
 }  // namespace
 
 void PropertyFailed(const char* property, const std::string& detail) {
   std::fprintf(stderr, "\n*** property broken: %s\n*** %s\n", property, detail.c_str());
   std::abort();
+}
+
+bool IsPlainShortTyping(std::string_view line) {
+  if (line.size() > kShortLine) return false;
+  for (unsigned char ch : line) {
+    if (ch < 0x20 || ch >= 0x7f) return false;
+  }
+  return true;
 }
 
 std::string HexDump(std::string_view bytes) {

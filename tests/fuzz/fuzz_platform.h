@@ -28,6 +28,10 @@ namespace chanbox::fuzz {
     if (!(condition)) ::chanbox::fuzz::PropertyFailed(#condition, detail); \
   } while (0)
 
+/// Printable ASCII only, and short enough for any line length ReadAnswer may set: a line that
+/// arrives at ReadAnswer exactly as typed.
+bool IsPlainShortTyping(std::string_view line);
+
 /// Bytes shown as "41 0D 0A", for failure messages.
 std::string HexDump(std::string_view bytes);
 

@@ -11,19 +11,6 @@
 using namespace chanbox;
 using namespace chanbox::fuzz;
 
-namespace {
-
-bool PlainTyping(std::string_view line) {
-  for (unsigned char ch : line) {
-    if (ch < 0x20 || ch >= 0x7f) return false;
-  }
-  return true;
-}
-
-constexpr size_t kShortLine = 60;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
   auto input = [&] { return "line \"" + std::string(line) + "\" (" + HexDump(line) + ")"; };
@@ -47,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(CursorOnScreen(program.screen), input() + ": " + CursorPlace(program.screen));
   FUZZ_CHECK(typed >= -32768 && typed <= 32767,
              input() + ": ReadNumberAnswer gave " + std::to_string(typed));
-  if (PlainTyping(line) && line.size() <= kShortLine) {
+  if (IsPlainShortTyping(line)) {
     int expected = number.verdict == NumberAnswer::Verdict::kOk ? number.value : 0;
     FUZZ_CHECK(typed == expected, input() + ": ReadNumberAnswer gave " + std::to_string(typed));
   }

@@ -1,7 +1,7 @@
 // ReadFrequencyReply on any byte stream: each read ends at the first FD or at the frame bound;
 // the frequency is always a sane number of MHz; a complete frame of packed BCD gives its
-// decimal value, and one with any other byte in the frequency data gives 0 (a blank memory
-// must not come back as a tiny frequency).
+// decimal value (counted from its preamble, noise before it skipped), and one with any other byte
+// in the frequency data gives 0 (a blank memory must not come back as a tiny frequency).
 
 #include <cmath>
 
@@ -34,12 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Ten BCD digits reach 9999.999999 MHz, which single precision holds as 10000.
         FUZZ_CHECK(std::isfinite(frequency) && frequency >= 0 && frequency <= 10000, context());
         if (!read.completed) return;
+        std::span<const uint8_t> frame = FromPreamble(read.frame);
         double expected = 0;
         bool bcd = true;
         for (size_t k = 0; k < kDataLength; ++k) {
           size_t index = kFirstDataIndex + k;
-          if (index + 1 >= read.frame.size()) break;  // the last byte is the FD
-          uint8_t byte = read.frame[index];
+          if (index + 1 >= frame.size()) break;  // the last byte is the FD
+          uint8_t byte = frame[index];
           bcd = bcd && IsPackedBcd(byte);
           expected += ((byte >> 4) * 10 + (byte & 15)) * kCountMhz[k];
         }

@@ -1,5 +1,6 @@
 // ReadModeReply on any byte stream: each read ends at the first FD or at the frame bound; the
-// ModeCode is always one of 0 to 4, and a complete frame gives the mode its bytes 6 and 7 name.
+// ModeCode is always one of 0 to 4, and a complete frame gives the mode its bytes 6 and 7 name,
+// counted from its preamble (noise before it skipped).
 
 #include "fuzz/frame_stream.h"
 #include "radio/radio_commands.h"
@@ -12,6 +13,7 @@ namespace {
 // The mode a complete frame names: position 6 gives AM (02) or FM (05), position 7 overrides
 // with FMN (02) or SSB (00).
 ModeCode NamedMode(std::span<const uint8_t> frame) {
+  if (frame.empty()) return kModeNone;
   size_t data_length = frame.size() - 1;  // the FD is not data
   ModeCode mode = kModeNone;
   if (data_length > 5) {
@@ -40,10 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         FUZZ_CHECK(mode >= kModeNone && mode <= kModeSsb, context());
         if (!read.completed) return;
-        size_t data_length = read.frame.size() - 1;
-        bool bcd = (data_length <= 5 || IsPackedBcd(read.frame[5])) &&
-                   (data_length <= 6 || IsPackedBcd(read.frame[6]));
-        if (bcd) FUZZ_CHECK(mode == NamedMode(read.frame), context());
+        std::span<const uint8_t> frame = FromPreamble(read.frame);
+        size_t data_length = frame.empty() ? 0 : frame.size() - 1;
+        bool bcd = (data_length <= 5 || IsPackedBcd(frame[5])) &&
+                   (data_length <= 6 || IsPackedBcd(frame[6]));
+        if (bcd) FUZZ_CHECK(mode == NamedMode(frame), context());
       });
   return 0;
 }
