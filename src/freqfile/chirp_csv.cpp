@@ -168,7 +168,9 @@ std::optional<float> ReadFrequency(std::string_view text) {
   double value = 0.0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!(value > 0.0) || value > FLT_MAX) return std::nullopt;
+  // Below one hertz the six decimals CHIRP's files carry could write the channel as 0.
+  constexpr double kSmallestWritable = 0.000001;
+  if (!(value >= kSmallestWritable) || value > FLT_MAX) return std::nullopt;
   return static_cast<float>(value);
 }
 

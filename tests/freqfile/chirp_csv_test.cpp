@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsvCase{"FrequencyText", kHeader + Row("1", "A", "abc"), {2}},
         BadCsvCase{"FrequencyTrailingText", kHeader + Row("1", "A", "145.5MHz"), {2}},
         BadCsvCase{"FrequencyZero", kHeader + Row("1", "A", "0.000000"), {2}},
+        BadCsvCase{"FrequencyTooSmallToWriteBack", kHeader + Row("1", "A", "0.0000001"), {2}},
         BadCsvCase{"FrequencyNegative", kHeader + Row("1", "A", "-145.5"), {2}},
         BadCsvCase{"FrequencyInfinite", kHeader + Row("1", "A", "1e999"), {2}},
         BadCsvCase{"BothBadOnOneRowAndTheNextRowToo",
