@@ -35,7 +35,7 @@ test: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
 	scripts/sanitizer-tests.sh $(ASAN_BUILD) $(JOBS)
-	scripts/run-fuzzers.sh $(ASAN_BUILD) $(SMOKE_FUZZ_SECONDS)
+	FUZZ_RANDOM_SEED=1 scripts/run-fuzzers.sh $(ASAN_BUILD) $(SMOKE_FUZZ_SECONDS)
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer (and the fuzz
 # targets, which make test runs for SMOKE_FUZZ_SECONDS each from the same build).

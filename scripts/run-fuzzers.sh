@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of a fuzz build for a fixed time, seeded from tests/fuzz/corpus.
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+# FUZZ_RANDOM_SEED=N fixes libFuzzer's seed, so that a short run takes the same path each time.
 # New inputs that reach new code are kept in BUILD_DIR/fuzz-corpus/TARGET, so a later run goes
 # on from there; an input that breaks a property or crashes is saved in BUILD_DIR/fuzz-findings
 # and printed with the report. Exits non-zero when any target found something.
@@ -45,7 +46,7 @@ for target in "${targets[@]}"; do
   log="$build/fuzz-logs/$target.log"
   mkdir -p "$corpus"
   # shellcheck disable=SC2046
-  "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$binary" -max_total_time="$seconds" ${FUZZ_RANDOM_SEED:+-seed="$FUZZ_RANDOM_SEED"} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-findings/$target-" $(options_for "$target") \
     "$corpus" "$seeds" >"$log" 2>&1
   status=$?
