@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "memory_files.h"
+#include "platform/serial_speed.h"
 
 namespace chanbox::sim {
 namespace {
@@ -21,33 +22,6 @@ constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
 constexpr int kDefaultBaud = 9600;
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-int BaudOf(speed_t speed) {
-  switch (speed) {
-    case B300:
-      return 300;
-    case B600:
-      return 600;
-    case B1200:
-      return 1200;
-    case B2400:
-      return 2400;
-    case B4800:
-      return 4800;
-    case B9600:
-      return 9600;
-    case B19200:
-      return 19200;
-    case B38400:
-      return 38400;
-    case B57600:
-      return 57600;
-    case B115200:
-      return 115200;
-    default:
-      return 0;
-  }
-}
 
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
@@ -120,7 +94,7 @@ std::chrono::nanoseconds PtyServer::ByteTime() const {
   int baud = receiver_.faults.pace_baud;
   termios settings{};
   if (baud <= 0 && slave_fd_ >= 0 && tcgetattr(slave_fd_, &settings) == 0) {
-    baud = BaudOf(cfgetospeed(&settings));
+    baud = BaudRateOf(cfgetospeed(&settings)).value_or(0);
   }
   if (baud <= 0) baud = kDefaultBaud;
   return std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud);

@@ -64,12 +64,9 @@ void RetrieveChannels(ProgramState& state, int first, int last) {
     // under way is left as it was. The channels before them are complete in the buffer.
     for (auto& [n, before] : unanswered) state.buffer[n] = std::move(before);
     const int stopped_at = unanswered.empty() ? ch : unanswered.front().first;
-    report.channels_done -= static_cast<int>(unanswered.size());
-    report.recoveries = link.recoveries();
-    report.aborted = aborted.what();
-    ShowTransferAborted(state, stopped_at, aborted.what(),
-                        stopped_at == first ? "No memory was read."
-                                            : "The memories read before it are in the buffer.");
+    EndAbortedTransfer(state, link, aborted, stopped_at, static_cast<int>(unanswered.size()),
+                       stopped_at == first ? "No memory was read."
+                                           : "The memories read before it are in the buffer.");
     return;
   }
   report.recoveries = link.recoveries();

@@ -44,10 +44,17 @@ bool DataExchange(ProgramState& state, TransferLink& link, uint8_t command, cons
   return link.recoveries() == recoveries_before;
 }
 
-void ShowTransferAborted(ProgramState& state, int channel, std::string_view reason,
-                         std::string_view what_is_kept) {
-  std::string message = "Transfer stopped at memory " + std::to_string(channel) + ": ";
+void EndAbortedTransfer(ProgramState& state, const TransferLink& link,
+                        const TransferAborted& aborted, int channel, int unanswered,
+                        std::string_view what_is_kept) {
+  TransferReport& report = state.last_transfer;
+  report.channels_done -= unanswered;
+  report.recoveries = link.recoveries();
+  report.aborted = aborted.what();
+
+  std::string_view reason = aborted.what();
   while (!reason.empty() && reason.back() == '.') reason.remove_suffix(1);
+  std::string message = "Transfer stopped at memory " + std::to_string(channel) + ": ";
   message += reason;
   message += ". ";
   message += what_is_kept;

@@ -34,8 +34,10 @@ bool AcknowledgedExchange(ProgramState& state, TransferLink& link, uint8_t comma
 /// receiver sends back. True when it came through without a port error.
 bool DataExchange(ProgramState& state, TransferLink& link, uint8_t command, const Bytes& data,
                   const std::function<void()>& read_answer);
-/// Tells the operator that the transfer ended at `channel` and why, then waits for one key.
-void ShowTransferAborted(ProgramState& state, int channel, std::string_view reason,
-                         std::string_view what_is_kept);
+/// Ends a transfer that the link gave up on at `channel`: the report says why, the last
+/// `unanswered` channels do not count as done, and the operator is told what is kept.
+void EndAbortedTransfer(ProgramState& state, const TransferLink& link,
+                        const TransferAborted& aborted, int channel, int unanswered,
+                        std::string_view what_is_kept);
 
 }  // namespace chanbox

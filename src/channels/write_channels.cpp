@@ -77,13 +77,10 @@ void WriteChannels(ProgramState& state, int first, int last) {
     }
   } catch (const TransferAborted& aborted) {
     const int stopped_at = unanswered.empty() ? ch : unanswered.front();
-    report.channels_done -= static_cast<int>(unanswered.size());
     std::erase_if(report.cleared_channels, [&](int n) { return n >= stopped_at; });
-    report.recoveries = link.recoveries();
-    report.aborted = aborted.what();
-    ShowTransferAborted(state, stopped_at, aborted.what(),
-                        stopped_at == first ? "No memory was written."
-                                            : "The memories before it have been written.");
+    EndAbortedTransfer(state, link, aborted, stopped_at, static_cast<int>(unanswered.size()),
+                       stopped_at == first ? "No memory was written."
+                                           : "The memories before it have been written.");
     return;
   }
   report.recoveries = link.recoveries();

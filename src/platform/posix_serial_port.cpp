@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include "platform/serial_speed.h"
+
 namespace chanbox {
 namespace {
 
@@ -23,49 +25,6 @@ termios settings_for_exit{};
 // The descriptor RestoreForExit closed, so that a later Close does not close a number that
 // may belong to another file by then.
 std::atomic<int> closed_for_exit{-1};
-
-std::optional<speed_t> SpeedConstant(int baud_rate) {
-  switch (baud_rate) {
-    case 50:
-      return B50;
-    case 75:
-      return B75;
-    case 110:
-      return B110;
-    case 134:
-      return B134;
-    case 150:
-      return B150;
-    case 200:
-      return B200;
-    case 300:
-      return B300;
-    case 600:
-      return B600;
-    case 1200:
-      return B1200;
-    case 1800:
-      return B1800;
-    case 2400:
-      return B2400;
-    case 4800:
-      return B4800;
-    case 9600:
-      return B9600;
-    case 19200:
-      return B19200;
-    case 38400:
-      return B38400;
-    case 57600:
-      return B57600;
-    case 115200:
-      return B115200;
-    case 230400:
-      return B230400;
-    default:
-      return std::nullopt;
-  }
-}
 
 std::string ReasonText(int error_number) {
   std::string reason = ErrnoText(error_number);

@@ -22,10 +22,7 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   HeadlessSession session(context, OrdinaryKey(kEscape));
   ProgramState& state = session.state();
   state.settings = CliSettings(context.files, request.baud_rate, context.err);
-  try {
-    OpenCliRadioLink(state, request.port.value_or(kDefaultPort));
-  } catch (const PortError& error) {
-    context.err << "chanbox: " << error.what() << "\n";
+  if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context.err)) {
     return kCliFailure;
   }
 

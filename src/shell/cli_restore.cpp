@@ -72,10 +72,7 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   state.buffer = ParseFrequencyFile(*content);
   state.current_file_name = path;
   state.settings = CliSettings(context.files, request.baud_rate, context.err);
-  try {
-    OpenCliRadioLink(state, request.port.value_or(kDefaultPort));
-  } catch (const PortError& error) {
-    context.err << "chanbox: " << error.what() << "\n";
+  if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context.err)) {
     return kCliFailure;
   }
   if (!Confirmed(request, context, path, state.buffer, state.link.device)) {

@@ -30,11 +30,17 @@ Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostre
   return settings;
 }
 
-void OpenCliRadioLink(ProgramState& state, const std::string& device) {
+bool OpenCliRadioLink(ProgramState& state, const std::string& device, std::ostream& errors) {
   state.link.device = device;
   BuildFrameHeader(state);
   FillBcdTable(state.bcd_table);
-  OpenRadioPort(state);
+  try {
+    OpenRadioPort(state);
+    return true;
+  } catch (const PortError& error) {
+    errors << "chanbox: " << error.what() << "\n";
+    return false;
+  }
 }
 
 }  // namespace chanbox

@@ -64,7 +64,7 @@ class HeadlessSession {
 Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostream& warnings);
 
 /// Frame header, BcdTable and the radio port opened on `device` at the settings' speed.
-/// Throws PortError naming the device and the reason.
-void OpenCliRadioLink(ProgramState& state, const std::string& device);
+/// False, with the reason written to `errors`, when the port does not open.
+bool OpenCliRadioLink(ProgramState& state, const std::string& device, std::ostream& errors);
 
 }  // namespace chanbox

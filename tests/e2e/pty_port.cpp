@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/serial_speed.h"
+
 namespace chanbox::e2e {
 
 PtyPort::PtyPort() {
@@ -66,24 +68,7 @@ std::string PtyPort::ReadAvailable(std::chrono::milliseconds quiet) {
 int PtyPort::BaudRate() const {
   termios modes{};
   tcgetattr(slave_fd_, &modes);
-  switch (cfgetospeed(&modes)) {
-    case B300:
-      return 300;
-    case B1200:
-      return 1200;
-    case B2400:
-      return 2400;
-    case B4800:
-      return 4800;
-    case B9600:
-      return 9600;
-    case B19200:
-      return 19200;
-    case B38400:
-      return 38400;
-    default:
-      return -1;
-  }
+  return BaudRateOf(cfgetospeed(&modes)).value_or(-1);
 }
 
 void PtyPort::Write(const std::string& bytes) {

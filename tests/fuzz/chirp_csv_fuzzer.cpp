@@ -16,13 +16,6 @@ using namespace chanbox::fuzz;
 
 namespace {
 
-std::string Describe(int n, const Channel& channel) {
-  std::string comment = channel.comment;
-  comment.erase(comment.find_last_not_of(' ') + 1);
-  return "channel " + std::to_string(n) + " (" + std::to_string(channel.frequency) + " MHz, mode " +
-         std::to_string(channel.mode) + ", comment \"" + comment + "\")";
-}
-
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   size_t start = text.find_first_not_of(" \t");
   return start == std::string_view::npos ? std::string_view() : text.substr(start);
@@ -75,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ChannelBuffer& buffer = imported.buffer;
   for (int n = kFirstChannel; n <= kLastChannel; ++n) {
     FUZZ_CHECK(buffer[n].comment.size() == static_cast<size_t>(kCommentLength),
-               input() + ": " + Describe(n, buffer[n]));
+               input() + ": " + DescribeChannel(n, buffer[n]));
   }
 
   ChirpCsvExport exported = FormatChirpCsv(buffer);
@@ -86,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Channel& before = buffer[n];
     const Channel& after = again.buffer[n];
     auto context = [&] {
-      return input() + ": imported " + Describe(n, before) + ", exported and imported " +
-             Describe(n, after);
+      return input() + ": imported " + DescribeChannel(n, before) + ", exported and imported " +
+             DescribeChannel(n, after);
     };
     FUZZ_CHECK(before.InUse() == after.InUse(), context());
     if (!before.InUse()) continue;
@@ -106,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Channel& before = buffer[n];
     const Channel& after = loaded[n];
     auto context = [&] {
-      return input() + ": imported " + Describe(n, before) + ", saved as a frequency file and " +
-             "loaded " + Describe(n, after);
+      return input() + ": imported " + DescribeChannel(n, before) + ", saved as a frequency file and " +
+             "loaded " + DescribeChannel(n, after);
     };
     if (!before.InUse()) continue;
     FUZZ_CHECK(after.InUse() && after.mode == before.mode &&

@@ -17,17 +17,10 @@ using namespace chanbox::fuzz;
 
 namespace {
 
-std::string Describe(int n, const Channel& channel) {
-  std::string comment = channel.comment;
-  comment.erase(comment.find_last_not_of(' ') + 1);
-  return "channel " + std::to_string(n) + " (" + std::to_string(channel.frequency) + " MHz, mode " +
-         std::to_string(channel.mode) + ", comment \"" + comment + "\")";
-}
-
 void CheckComments(const ChannelBuffer& buffer, const std::string& which) {
   for (int n = kFirstChannel; n <= kLastChannel; ++n) {
     FUZZ_CHECK(buffer[n].comment.size() == static_cast<size_t>(kCommentLength),
-               which + " " + Describe(n, buffer[n]));
+               which + " " + DescribeChannel(n, buffer[n]));
   }
 }
 
@@ -69,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Channel& before = loaded[n];
     const Channel& after = reloaded[n];
     auto context = [&] {
-      return input() + ": loaded " + Describe(n, before) + ", saved and loaded " +
-             Describe(n, after) + "; saved as " + HexDump(saved.substr(0, 300));
+      return input() + ": loaded " + DescribeChannel(n, before) + ", saved and loaded " +
+             DescribeChannel(n, after) + "; saved as " + HexDump(saved.substr(0, 300));
     };
     if (!before.InUse()) {
       FUZZ_CHECK(after == Channel{}, context());

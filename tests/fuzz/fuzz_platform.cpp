@@ -26,6 +26,13 @@ bool IsPlainShortTyping(std::string_view line) {
   return true;
 }
 
+std::string DescribeChannel(int n, const Channel& channel) {
+  std::string comment = channel.comment;
+  comment.erase(comment.find_last_not_of(' ') + 1);
+  return "channel " + std::to_string(n) + " (" + std::to_string(channel.frequency) + " MHz, mode " +
+         std::to_string(channel.mode) + ", comment \"" + comment + "\")";
+}
+
 std::string HexDump(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;

@@ -34,6 +34,8 @@ bool IsPlainShortTyping(std::string_view line);
 
 /// Bytes shown as "41 0D 0A", for failure messages.
 std::string HexDump(std::string_view bytes);
+/// A channel as a property's message shows it: number, frequency, mode, comment.
+std::string DescribeChannel(int n, const Channel& channel);
 
 /// Serves a fixed byte string, then reports a read timeout (as the real port does when the
 /// receiver goes quiet). Counts what was read so that a test can bound each read.
