@@ -31,4 +31,6 @@ std::optional<int> BaudRateOf(speed_t speed) {
   return std::nullopt;
 }
 
+bool IsSerialSpeed(int baud_rate) { return SpeedConstant(baud_rate).has_value(); }
+
 }  // namespace chanbox

@@ -22,7 +22,7 @@ Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostre
   }
   std::string why;
   std::optional<std::string> content = files.ReadFile(kSettingsFileName, why);
-  if (content) return ParseSettingsFile(*content);
+  if (content) return ParseUsableSettings(*content);
   if (why != ErrnoText(ENOENT)) {
     warnings << "chanbox: warning: cannot read " << kSettingsFileName << " (" << why
              << "); using the speed " << settings.baud_rate << " bit/s\n";

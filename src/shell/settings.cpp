@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/serial_speed.h"
 #include "shell/number_text.h"
 #include "shell/program_state.h"
 
@@ -123,6 +124,18 @@ Settings ParseSettingsFile(const std::string& content) {
   return settings;
 }
 
+Settings ParseUsableSettings(const std::string& content) {
+  Settings settings = ParseSettingsFile(content);
+  // Caught here, the fault is the file's; the port would only say it cannot take the speed.
+  if (!IsSerialSpeed(settings.baud_rate)) {
+    throw Failure(std::string(kSettingsFileName) + " holds the speed " +
+                  std::to_string(settings.baud_rate) +
+                  " bit/s, which chanbox cannot use: no serial port takes it. Write 300, 1200, "
+                  "2400 or 9600 there, or remove the file to start at 9600");
+  }
+  return settings;
+}
+
 void LoadSettings(ProgramState& state) {
   std::string why;
   std::optional<std::string> content = state.io.files.ReadFile(kSettingsFileName, why);
@@ -130,7 +143,7 @@ void LoadSettings(ProgramState& state) {
     SaveSettings(state);
     return;
   }
-  state.settings = ParseSettingsFile(*content);
+  state.settings = ParseUsableSettings(*content);
 }
 
 void SaveSettings(ProgramState& state) {

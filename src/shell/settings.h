@@ -21,6 +21,9 @@ std::string FormatSettingsFile(const Settings& settings);
 /// Reads the two fields by the file's reading rules. Throws Failure naming the file when the
 /// content does not hold a number and a text, or the number is out of range.
 Settings ParseSettingsFile(const std::string& content);
+/// ParseSettingsFile for a program about to open the port: also throws Failure naming the file
+/// and the speed when no serial line can be set to that speed.
+Settings ParseUsableSettings(const std::string& content);
 
 /// Start-up: reads chanbox.cfg, or writes it with the values in memory when it cannot be
 /// opened. Throws Failure when it opens but cannot be read as a number and a text.

@@ -186,6 +186,26 @@ TEST_F(CommandLineTools, SilentReceiverFailsWithAClearMessageWithinSeconds) {
   EXPECT_EQ(directory_.ReadFile("mem.frq"), "145.5000\tFM\r\n");
 }
 
+TEST_F(CommandLineTools, ASpeedNoSerialPortTakesInChanboxCfgIsBlamedOnTheFile) {
+  const std::string settings = " 12345        vi\r\n";
+  directory_.WriteFile("chanbox.cfg", settings);
+  directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
+  StartSimulator({});
+  for (const char* command : {"backup", "restore"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> arguments = {command, "mem.frq", "--port", Device()};
+    if (std::string(command) == "restore") arguments.push_back("--yes");
+    CommandResult result = RunChanbox(arguments, directory_.Path());
+    EXPECT_EQ(result.exit_status, 1) << Describe(result);
+    EXPECT_NE(result.err.find("chanbox.cfg holds the speed 12345 bit/s, which chanbox cannot use"),
+              std::string::npos)
+        << Describe(result);
+  }
+  EXPECT_EQ(directory_.ReadFile("chanbox.cfg"), settings);
+  EXPECT_EQ(directory_.ReadFile("mem.frq"), "145.5000\tFM\r\n");
+  EXPECT_TRUE(SimulatorMemories()[2].InUse()) << "the restore cleared the receiver";
+}
+
 TEST_F(CommandLineTools, RestoreAsksOnTheTerminalAndOnlyAYesSendsAnything) {
   directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
   StartSimulator({"--blank"});

@@ -130,6 +130,38 @@ TEST_F(SettingsTest, LoadSettingsFailsOnAFileThatOpensButCannotBeRead) {
   EXPECT_EQ(files().files.at("chanbox.cfg"), "") << "a file it cannot read is not replaced";
 }
 
+TEST_F(SettingsTest, LoadSettingsRefusesASpeedNoSerialPortTakesAndKeepsTheFile) {
+  const struct {
+    std::string content;
+    std::string speed;
+  } cases[] = {
+      {" 0            vi\r\n", "0"},
+      {" 12345        vi\r\n", "12345"},
+      {"-9600         vi\r\n", "-9600"},
+      {" 1201         vi\r\n", "1201"},
+      {" 32767        vi\r\n", "32767"},
+  };
+  for (const auto& c : cases) {
+    files().files["chanbox.cfg"] = c.content;
+    try {
+      LoadSettings(state());
+      ADD_FAILURE() << "accepted: " << c.content;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "chanbox.cfg holds the speed " + c.speed +
+                    " bit/s, which chanbox cannot use: no serial port takes it. Write 300, 1200, "
+                    "2400 or 9600 there, or remove the file to start at 9600");
+    }
+    EXPECT_EQ(files().files.at("chanbox.cfg"), c.content);
+    EXPECT_TRUE(files().writes.empty()) << c.content;
+  }
+  for (int speed : {50, 300, 1200, 2400, 4800, 9600, 19200}) {
+    files().files["chanbox.cfg"] = FormatSettingsFile({static_cast<int16_t>(speed), "vi"});
+    EXPECT_NO_THROW(LoadSettings(state())) << speed;
+    EXPECT_EQ(state().settings.baud_rate, speed);
+  }
+}
+
 TEST_F(SettingsTest, TheBaudRateScreenStandsAtItsRows) {
   keyboard().Type("\r");
   SetBaudRate(state());
