@@ -4,19 +4,15 @@
 #include <charconv>
 #include <map>
 
+#include "freqfile/chirp_steps.h"
+#include "freqfile/csv_fields.h"
+
 namespace chanbox {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kModeWithoutName = "Auto";
-
-std::string_view Trim(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(" \t");
-  return text.substr(start, end - start + 1);
-}
 
 std::string_view TrimRight(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
@@ -148,16 +144,6 @@ class ChirpColumns {
   std::map<std::string, size_t> index_;
 };
 
-std::optional<int> ReadLocation(std::string_view text) {
-  text = Trim(text);
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<float> ReadFrequency(std::string_view text) {
   text = Trim(text);
   // Plain decimal notation only (no "inf", "nan" or hexadecimal), the whole field one number.
@@ -172,17 +158,6 @@ std::optional<float> ReadFrequency(std::string_view text) {
   constexpr double kSmallestWritable = 0.000001;
   if (!(value >= kSmallestWritable) || value > FLT_MAX) return std::nullopt;
   return static_cast<float>(value);
-}
-
-// A field of the input as a message quotes it: short, and without control characters that a
-// terminal would act on.
-std::string Quoted(std::string_view field) {
-  constexpr size_t kLongest = 40;
-  std::string shown(field.substr(0, kLongest));
-  for (char& ch : shown) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  }
-  return "\"" + shown + (field.size() > kLongest ? "...\"" : "\"");
 }
 
 // Line ends and Ctrl-Z would end a frequency file's line or the file itself.
@@ -205,14 +180,13 @@ std::string CommentOfRow(std::string_view name, std::string_view comment) {
   return std::string(name) + " " + std::string(comment);
 }
 
-void ReadRow(const CsvRecord& row, const ChirpColumns& columns, std::map<int, int>& used_on,
-             ChirpCsvImport& result) {
-  std::optional<int> location = ReadLocation(columns.Field(row, "Location"));
+void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
+             std::map<int, int>& used_on, ChirpCsvImport& result) {
+  const std::optional<int>& location = place.channel;
   std::optional<float> frequency = ReadFrequency(columns.Field(row, "Frequency"));
   bool bad = false;
-  if (!location || *location < kFirstChannel || *location > kLastChannel) {
-    result.errors.push_back({row.line, "Location " + Quoted(columns.Field(row, "Location")) +
-                                           " is not a channel from 1 to 99"});
+  if (!location) {
+    if (!place.error.empty()) result.errors.push_back({row.line, place.error});
     bad = true;
   } else if (auto earlier = used_on.find(*location); earlier != used_on.end()) {
     result.errors.push_back({row.line, "Location " + std::to_string(*location) +
@@ -233,6 +207,10 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, std::map<int, in
   std::string_view mode_name = Trim(columns.Field(row, "Mode"));
   if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
     channel.mode = *mode;
+    // WFM and FM both become FM: a write back to CHIRP gives FM, so the change is said.
+    if (Upper(mode_name) == "WFM") {
+      result.warnings.push_back({row.line, "mode " + Quoted(mode_name) + " read as FM"});
+    }
   } else {
     channel.mode = kModeNone;
     result.warnings.push_back({row.line, "mode " + Quoted(mode_name) +
@@ -319,9 +297,10 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
                                         " has no CHIRP name; written as " + kModeWithoutName});
     }
     std::string comment(TrimRight(channel.comment));
+    ChirpTuning tuning = ChirpTuningOf(channel.frequency);
     result.text += FormatRecord({std::to_string(n),
                                  ChirpName(comment),
-                                 ChirpFrequencyText(channel.frequency),
+                                 tuning.frequency,
                                  "",
                                  "0.000000",
                                  "",
@@ -332,7 +311,7 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
                                  "023",
                                  "Tone->Tone",
                                  mode.value_or(kModeWithoutName),
-                                 "5.00",
+                                 tuning.step,
                                  "",
                                  "",
                                  comment,
@@ -344,7 +323,7 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
   return result;
 }
 
-ChirpCsvImport ParseChirpCsv(std::string_view text) {
+ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering) {
   ChirpCsvImport result;
   CsvRecords parsed = ParseCsvRecords(text);
   const std::vector<CsvRecord>& records = parsed.records;
@@ -360,12 +339,19 @@ ChirpCsvImport ParseChirpCsv(std::string_view text) {
                                "must name at least the columns Location, Frequency and Mode"});
       return result;
     }
-    std::map<int, int> used_on;  // Location -> line
+    std::vector<const CsvRecord*> rows;  // the rows in use
+    std::vector<std::string_view> locations;
     for (size_t i = 1; i < records.size(); ++i) {
-      const CsvRecord& row = records[i];
       bool blank = true;
-      for (const std::string& field : row.fields) blank = blank && Trim(field).empty();
-      if (!blank) ReadRow(row, columns, used_on, result);
+      for (const std::string& field : records[i].fields) blank = blank && Trim(field).empty();
+      if (blank) continue;
+      rows.push_back(&records[i]);
+      locations.push_back(columns.Field(records[i], "Location"));
+    }
+    ChirpRowNumbers numbers(numbering, locations);
+    std::map<int, int> used_on;  // channel -> line
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ReadRow(*rows[i], columns, numbers.Next(locations[i]), used_on, result);
     }
   }
   if (parsed.error) result.errors.push_back(*parsed.error);

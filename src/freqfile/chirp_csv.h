@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channels/channel_buffer.h"
+#include "freqfile/chirp_numbering.h"
 
 namespace chanbox {
 
@@ -59,8 +60,9 @@ struct ChirpCsvExport {
   std::string text;
   std::vector<LineNote> warnings;  // by the frequency file line, which is the channel number
 };
-/// The CSV of the channels in use, one row each, Location = channel number, CR LF line ends.
-/// A channel whose ModeCode has no CHIRP name is written as "Auto", with a warning.
+/// The CSV of the channels in use, one row each, Location = channel number, CR LF line ends,
+/// Frequency and TStep by ChirpTuningOf. A channel whose
+/// ModeCode has no CHIRP name is written as "Auto", with a warning.
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer);
 
 struct ChirpCsvImport {
@@ -69,12 +71,15 @@ struct ChirpCsvImport {
   std::vector<LineNote> errors;  // when there are any, the buffer is not to be used
 };
 /// Reads a CHIRP CSV: the first record must be a header naming at least Location, Frequency
-/// and Mode (columns are found by name, so older and newer CHIRP layouts load). Each row fills
-/// the channel of its Location. Errors, each with its line: no header, a quote never closed, a
-/// Location that is not a whole number in 1..99 or is given twice, a Frequency that is not a
-/// number above 0. A mode without a mapping gives ModeCode 0 and a warning. The comment is the
-/// Comment column; the Name is kept in front of it when the Comment does not already begin
-/// with it.
-ChirpCsvImport ParseChirpCsv(std::string_view text);
+/// and Mode (columns are found by name, so older and newer CHIRP layouts, extra columns and
+/// any order load). Each row fills the channel of its Location, moved by the numbering's
+/// offset, or with renumber the next channel from 1 in file order. Errors, each with its line:
+/// no header, a quote never closed, a Location that is no whole number or gives no channel in
+/// 1..99 (the first such error says how to go on) or is given twice, more than 99 rows with
+/// renumber (on the first row left over), a Frequency that is not a number above 0. A mode
+/// without a mapping gives ModeCode 0 and a warning, and so does WFM, read as FM. The comment
+/// is the Comment column; the Name is kept in front of it when the Comment does not already
+/// begin with it.
+ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering = {});
 
 }  // namespace chanbox

@@ -21,7 +21,7 @@ const std::vector<CommandShape>& Commands() {
       {"backup", CliCommand::kBackup, 1, "FILE", {"--scan-only", "--port", "--baud", "--partial"}},
       {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--port", "--baud"}},
       {"show", CliCommand::kShow, 1, "FILE", {}},
-      {"convert", CliCommand::kConvert, 2, "IN OUT", {}},
+      {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
   };
   return commands;
 }
@@ -51,6 +51,29 @@ std::optional<int> ReadBaudRate(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// An offset is a whole number, of either sign, that moves a Location at most a long way.
+std::optional<int> ReadOffset(std::string_view text) {
+  constexpr int kLargestOffset = 1000000;
+  if (text.starts_with('+')) text.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      value < -kLargestOffset || value > kLargestOffset) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool TakesValue(std::string_view option) {
+  return option == "--port" || option == "--baud" || option == "--offset";
+}
+
+std::string NeedsValue(std::string_view option) {
+  if (option == "--port") return "--port needs a device";
+  if (option == "--baud") return "--baud needs a speed";
+  return std::string(option) + " needs a number";
 }
 
 }  // namespace
@@ -86,14 +109,14 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       return Error(command_name + " does not take the option " + std::string(name));
     }
     std::optional<std::string> value;
-    if (name == "--port" || name == "--baud") {
+    if (TakesValue(name)) {
       if (name.size() < argument.size()) {
         value = std::string(argument.substr(name.size() + 1));
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       }
       if (!value || value->empty()) {
-        return Error(std::string(name) + (name == "--port" ? " needs a device" : " needs a speed"));
+        return Error(NeedsValue(name));
       }
     } else if (name.size() < argument.size()) {
       return Error(std::string(name) + " takes no value");
@@ -111,7 +134,19 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       request.partial = true;
     } else if (name == "--yes") {
       request.yes = true;
+    } else if (name == "--renumber") {
+      request.renumber = true;
+    } else if (name == "--offset") {
+      request.offset = ReadOffset(*value);
+      if (!request.offset) {
+        return Error("--offset needs a whole number to add to every Location, such as 1, not " +
+                     *value);
+      }
     }
+  }
+  if (request.renumber && request.offset) {
+    return Error("--renumber and --offset cannot be given together: --renumber does not read "
+                 "the Locations");
   }
   if (request.files.size() != shape->file_count) {
     return Error(command_name + " needs " + std::string(shape->files_usage) +
@@ -139,9 +174,12 @@ std::string CliHelpText() {
              "  chanbox show FILE\n"
              "      print the channels of a frequency file as a table, comments included.\n"
              "      example: chanbox show memories.frq\n"
-             "  chanbox convert IN OUT\n"
+             "  chanbox convert IN OUT [--renumber | --offset N]\n"
              "      convert between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
-             "      direction chosen by the file names' endings.\n"
+             "      direction chosen by the file names' endings. A CSV row goes to the memory\n"
+             "      of its Location; --offset N adds N to every Location (a CHIRP export that\n"
+             "      starts at 0 takes --offset 1); --renumber places the rows in file order\n"
+             "      into memories 1, 2, 3, ...\n"
              "      example: chanbox convert memories.frq memories.csv\n") +
          "  options of backup and restore:\n"
          "  --port DEVICE  the serial device (default " +

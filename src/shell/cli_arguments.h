@@ -19,6 +19,8 @@ struct CliRequest {
   bool scan_only = false;           // backup --scan-only: memories 80 to 99
   bool partial = false;             // backup --partial: save what was read even on failure
   bool yes = false;                 // restore --yes: no confirmation
+  bool renumber = false;            // convert --renumber: CSV rows into memories 1, 2, 3, ...
+  std::optional<int> offset;        // convert --offset N: added to every CSV Location
 };
 
 /// A request, or what is wrong with the command line.

@@ -31,6 +31,11 @@ int RunConvert(const CliRequest& request, CliContext& context) {
                    "chanbox convert IN.frq OUT.csv or chanbox convert IN.csv OUT.frq\n";
     return kCliUsageError;
   }
+  if (to_csv && (request.renumber || request.offset)) {
+    context.err << "chanbox: --renumber and --offset number the rows of a CSV being read; "
+                   "a frequency file keeps its channel numbers\n";
+    return kCliUsageError;
+  }
   std::optional<std::string> content = ReadCliFile(context, in);
   if (!content) return kCliFailure;
 
@@ -42,7 +47,8 @@ int RunConvert(const CliRequest& request, CliContext& context) {
     Say(context, in, exported.warnings, "warning: ");
     converted = std::move(exported.text);
   } else {
-    ChirpCsvImport imported = ParseChirpCsv(*content);
+    ChirpCsvImport imported =
+        ParseChirpCsv(*content, ChirpNumbering{request.renumber, request.offset.value_or(0)});
     Say(context, in, imported.warnings, "warning: ");
     if (!imported.errors.empty()) {
       Say(context, in, imported.errors, "");

@@ -70,10 +70,11 @@ TEST(ChirpCsvImport, LoadsAFileAsChirpWritesIt) {
     EXPECT_EQ(TrimmedComment(channel), e.comment);
   }
   EXPECT_FALSE(imported.buffer[3].InUse());
-  // The DV row is the only one without a mode of this receiver; it names its line.
-  ASSERT_EQ(imported.warnings.size(), 1u);
-  EXPECT_EQ(imported.warnings[0].line, 8);
-  EXPECT_NE(imported.warnings[0].text.find("DV"), std::string::npos);
+  // WFM loses its difference from FM, and DV has no mode of this receiver: both name their line.
+  ASSERT_EQ(imported.warnings.size(), 2u);
+  EXPECT_EQ(imported.warnings[0], (LineNote{5, "mode \"WFM\" read as FM"}));
+  EXPECT_EQ(imported.warnings[1].line, 8);
+  EXPECT_NE(imported.warnings[1].text.find("DV"), std::string::npos);
 }
 
 TEST(ChirpCsvImport, FindsColumnsByNameWithLfLineEndsAndAByteOrderMark) {
@@ -145,7 +146,7 @@ TEST(ChirpCsvImport, MessagesQuoteFieldsWithoutTerminalControls) {
   ASSERT_EQ(imported.errors.size(), 2u);
   for (const LineNote& error : imported.errors) {
     EXPECT_EQ(error.text.find('\x1B'), std::string::npos) << error.text;
-    EXPECT_LT(error.text.size(), 100u) << error.text;
+    EXPECT_EQ(error.text.find(std::string(50, '9')), std::string::npos) << error.text;
   }
 }
 
@@ -175,8 +176,8 @@ TEST(ChirpCsvExport, WritesTheHeaderAndOneRowPerChannelInUse) {
   EXPECT_EQ(exported.text,
             kHeader +
                 "3,\"Say \"\"hi\"\"\",145.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,"
-                "5.00,,,\"Say \"\"hi\"\", then go\",,,,\r\n"
-                "98,,1296.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,USB,5.00,,,,,,,\r\n");
+                "25.00,,,\"Say \"\"hi\"\", then go\",,,,\r\n"
+                "98,,1296.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,USB,100.00,,,,,,,\r\n");
   EXPECT_TRUE(exported.warnings.empty());
 }
 

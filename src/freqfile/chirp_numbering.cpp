@@ -1,0 +1,87 @@
+#include "freqfile/chirp_numbering.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+#include "channels/channel_buffer.h"
+#include "freqfile/csv_fields.h"
+
+namespace chanbox {
+namespace {
+
+const char kRenumberAdvice[] = "--renumber to place the rows in memories 1, 2, 3, ... in file order";
+
+bool IsChannel(int64_t number) { return number >= kFirstChannel && number <= kLastChannel; }
+
+// How to load a file whose Locations are no channels: the one offset that moves every whole
+// Location onto a channel, if there is one, and --renumber while the rows fit.
+std::string AdviceFor(const std::vector<std::string_view>& locations) {
+  const int rows = static_cast<int>(locations.size());
+  if (rows > kLastChannel) {
+    return "the file has " + std::to_string(rows) + " rows in use, more than the " +
+           std::to_string(kLastChannel) + " memories; keep at most " +
+           std::to_string(kLastChannel) + " rows";
+  }
+  std::vector<int> numbers;
+  for (std::string_view location : locations) {
+    if (std::optional<int> number = ReadLocation(location)) numbers.push_back(*number);
+  }
+  std::string advice = "give ";
+  if (numbers.size() == locations.size() && !numbers.empty()) {
+    auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    int64_t offset = *low < kFirstChannel ? int64_t{kFirstChannel} - *low
+                                          : int64_t{kLastChannel} - *high;
+    if (IsChannel(*low + offset) && IsChannel(*high + offset)) {
+      std::string n = std::to_string(offset);
+      advice += "--offset " + n + " to add " + n + " to every Location, or ";
+    }
+  }
+  return advice + kRenumberAdvice;
+}
+
+}  // namespace
+
+std::optional<int> ReadLocation(std::string_view text) {
+  text = Trim(text);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+ChirpRowNumbers::ChirpRowNumbers(ChirpNumbering numbering,
+                                 const std::vector<std::string_view>& locations)
+    : numbering_(numbering) {
+  if (!numbering.renumber && numbering.offset == 0) advice_ = AdviceFor(locations);
+}
+
+RowChannel ChirpRowNumbers::Next(std::string_view location) {
+  ++rows_;
+  if (!numbering_.renumber) return ByLocation(location);
+  if (IsChannel(rows_)) return {rows_, ""};
+  // The first row left over is named; the ones after it add nothing to that.
+  if (rows_ != kLastChannel + 1) return {};
+  return {std::nullopt, "this row is left over: --renumber places at most " +
+                            std::to_string(kLastChannel) + " rows, in memories 1 to " +
+                            std::to_string(kLastChannel)};
+}
+
+RowChannel ChirpRowNumbers::ByLocation(std::string_view location) {
+  std::optional<int> number = ReadLocation(location);
+  const int64_t channel = number ? int64_t{*number} + numbering_.offset : 0;
+  if (number && IsChannel(channel)) return {static_cast<int>(channel), ""};
+  std::string error = "Location " + Quoted(location);
+  if (number && numbering_.offset != 0) {
+    error += " with --offset " + std::to_string(numbering_.offset) + " gives " +
+             std::to_string(channel) + ", which";
+  }
+  error += " is not a channel from 1 to 99";
+  if (!advice_.empty()) error += "; " + std::exchange(advice_, "");
+  return {std::nullopt, error};
+}
+
+}  // namespace chanbox

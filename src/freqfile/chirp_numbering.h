@@ -1,0 +1,45 @@
+#pragma once
+// Which channel each row of a CHIRP CSV goes to: its Location, its Location moved by an
+// offset, or its place among the rows (CHIRP numbers from 0 on many radios, and beyond 99 on
+// most).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chanbox {
+
+struct ChirpNumbering {
+  bool renumber = false;  // the rows in file order into channels 1, 2, 3, ...
+  int offset = 0;         // added to every Location
+};
+
+/// The channel of one row, or why it has none.
+struct RowChannel {
+  std::optional<int> channel;
+  std::string error;  // when there is no channel; empty for a row that is silently left out
+};
+
+/// Gives the rows in use their channels, one row after another in file order.
+class ChirpRowNumbers {
+ public:
+  /// `locations` are the Location fields of every row in use, for the advice on how to go on
+  /// when a Location is no channel.
+  ChirpRowNumbers(ChirpNumbering numbering, const std::vector<std::string_view>& locations);
+
+  /// The channel of the next row in use, whose Location field is `location`.
+  RowChannel Next(std::string_view location);
+
+ private:
+  RowChannel ByLocation(std::string_view location);
+
+  ChirpNumbering numbering_;
+  std::string advice_;  // given with the first Location that is no channel, then used up
+  int rows_ = 0;
+};
+
+/// A whole number, blanks around it allowed; nullopt for anything else.
+std::optional<int> ReadLocation(std::string_view text);
+
+}  // namespace chanbox

@@ -1,0 +1,23 @@
+#pragma once
+// CHIRP's tuning steps, and the one a channel's frequency needs.
+
+#include <string>
+
+namespace chanbox {
+
+/// A channel's Frequency and TStep fields as CHIRP reads them.
+struct ChirpTuning {
+  std::string frequency;  // MHz with six decimals: whole hertz
+  std::string step;       // kHz with two decimals
+  bool operator==(const ChirpTuning&) const = default;
+};
+
+/// CHIRP keeps frequencies in whole hertz and loads a channel only when its TStep reaches it.
+/// The step is the largest of CHIRP's steps 2.5, 5, 6.25, 8.33, 10, 12.5, 15, 20, 25, 30, 50
+/// and 100 kHz with a point of its raster that is this same single-precision value (the
+/// channel as the buffer holds it), and the frequency is written as that point. CHIRP's 8.33
+/// kHz points are 0, 8330 and 16660 Hz past each multiple of 25 kHz (25/3 kHz cut to 10 Hz).
+/// On no raster: ChirpFrequencyText and 5.00.
+ChirpTuning ChirpTuningOf(float frequency);
+
+}  // namespace chanbox
