@@ -30,6 +30,19 @@ TEST(CliArguments, ReadsEachCommandWithItsOptions) {
   CliParse convert = ParseCliArguments({"convert", "a.frq", "--", "-b.csv"});
   ASSERT_TRUE(convert.request) << convert.error;
   EXPECT_EQ(convert.request->files, (std::vector<std::string>{"a.frq", "-b.csv"}));
+  EXPECT_FALSE(convert.request->renumber);
+  EXPECT_FALSE(convert.request->offset);
+  for (const auto& [arguments, offset] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{"convert", "a.csv", "b.frq", "--offset", "1"}, 1},
+           {{"convert", "--offset=-100", "a.csv", "b.frq"}, -100},
+           {{"convert", "a.csv", "b.frq", "--offset", "+2"}, 2}}) {
+    CliParse moved = ParseCliArguments(arguments);
+    ASSERT_TRUE(moved.request) << moved.error;
+    EXPECT_EQ(moved.request->offset, offset);
+  }
+  CliParse renumbered = ParseCliArguments({"convert", "a.csv", "b.frq", "--renumber"});
+  ASSERT_TRUE(renumbered.request) << renumbered.error;
+  EXPECT_TRUE(renumbered.request->renumber);
 
   CliParse help = ParseCliArguments({"show", "--help"});
   ASSERT_TRUE(help.request);
@@ -68,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"backup", "a.frq", "--baud", "38400"}, "from 1 to 32767"},
         BadLine{{"backup", "a.frq", "--baud", "12x"}, "12x"},
         BadLine{{"backup", "a.frq", "--partial=1"}, "takes no value"},
+        BadLine{{"backup", "a.frq", "--offset", "1"}, "does not take the option --offset"},
+        BadLine{{"convert", "a.csv", "b.frq", "--offset"}, "--offset needs a number"},
+        BadLine{{"convert", "a.csv", "b.frq", "--offset", "one"}, "not one"},
+        BadLine{{"convert", "a.csv", "b.frq", "--offset", "1.5"}, "not 1.5"},
+        BadLine{{"convert", "a.csv", "b.frq", "--offset", "99999999999"}, "not 99999999999"},
+        BadLine{{"convert", "a.csv", "b.frq", "--renumber=yes"}, "takes no value"},
+        BadLine{{"convert", "a.csv", "b.frq", "--renumber", "--offset", "1"}, "together"},
         BadLine{{"erase", "a.frq"}, "unknown command erase"}, BadLine{{}, "no command"}));
 
 TEST(CliArguments, KnowsTheCommandNames) {

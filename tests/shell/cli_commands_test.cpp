@@ -393,6 +393,31 @@ TEST_F(CliCommands, ConvertWarnsAboutModesAndRefusesBadRowsWritingNothing) {
   EXPECT_FALSE(files.files.contains("bad.frq"));
 }
 
+TEST_F(CliCommands, ConvertNumbersTheRowsOfACsvAsAsked) {
+  // As a handheld's export comes: numbered from 0.
+  files.files["ht.csv"] =
+      "Location,Name,Frequency,Mode\r\n0,Call,145.500000,FM\r\n1,Rpt,145.600000,FM\r\n";
+  EXPECT_EQ(Run({"convert", "ht.csv", "plain.frq"}), kCliFailure);
+  EXPECT_TRUE(Contains(err.str(), "ht.csv line 2: Location \"0\" is not a channel from 1 to 99; "
+                                  "give --offset 1"))
+      << err.str();
+  EXPECT_FALSE(files.files.contains("plain.frq"));
+
+  const std::string expected = "145.5000\tFM\tCall\r\n145.6000\tFM\tRpt\r\n";
+  for (const char* option : {"--renumber", "--offset=1"}) {
+    SCOPED_TRACE(option);
+    err.str("");
+    EXPECT_EQ(Run({"convert", "ht.csv", "ht.frq", option}), kCliSuccess) << err.str();
+    EXPECT_EQ(files.files["ht.frq"], expected);
+  }
+
+  err.str("");
+  files.files["mem.frq"] = "145.5000\tFM\r\n";
+  EXPECT_EQ(Run({"convert", "mem.frq", "out.csv", "--renumber"}), kCliUsageError);
+  EXPECT_TRUE(Contains(err.str(), "a frequency file keeps its channel numbers")) << err.str();
+  EXPECT_FALSE(files.files.contains("out.csv"));
+}
+
 TEST_F(CliCommands, ConvertFailuresAreNamed) {
   files.files["mem.frq"] = "145.5000\tFM\r\n";
   files.write_failures["full.csv"] = "No space left on device";
