@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/chanbox_session.h"
+#include "e2e/expected_files.h"
 #include "e2e/scratch_directory.h"
 #include "e2e/simulator_harness.h"
 #include "e2e/terminal_harness.h"
@@ -143,11 +144,7 @@ TEST_F(CommandLineTools, BackupEqualsTheSimulatorsMemories) {
   EXPECT_NE(backup.err.find("memory 99 (99/99): "), std::string::npos) << Describe(backup);
   EXPECT_FALSE(directory_.Exists("chanbox.cfg"));
 
-  std::optional<std::string> saved = directory_.ReadFile("mem.frq");
-  ASSERT_TRUE(saved);
-  ChannelBuffer memories = SimulatorMemories();
-  EXPECT_EQ(ParseFrequencyFile(*saved), memories);
-  EXPECT_TRUE(memories[1].InUse());  // the built-in set is there, not an empty receiver
+  EXPECT_EQ(directory_.ReadFile("mem.frq"), BuiltInMemoriesFile());
 }
 
 TEST_F(CommandLineTools, RestoreRecreatesTheMemories) {
@@ -166,7 +163,9 @@ TEST_F(CommandLineTools, RestoreRecreatesTheMemories) {
   EXPECT_NE(restore.out.find("Programmed 4 memories and cleared 95 from mem.frq."),
             std::string::npos)
       << Describe(restore);
-  EXPECT_EQ(SimulatorMemories(), ParseFrequencyFile(file));
+  // Every channel is in range and has no comment: the receiver holds the file's very bytes.
+  EXPECT_TRUE(simulator_->Stop()) << simulator_->Errors();
+  EXPECT_EQ(directory_.ReadFile("dump.frq"), file);
 }
 
 TEST_F(CommandLineTools, SilentReceiverFailsWithAClearMessageWithinSeconds) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "e2e/chanbox_session.h"
+#include "e2e/expected_files.h"
 #include "e2e/simulator_harness.h"
 
 namespace chanbox::e2e {
@@ -14,17 +15,6 @@ namespace {
 // Without pacing a full transfer takes well under a second; this is a bound, not a measure.
 constexpr std::chrono::milliseconds kTransferWait = std::chrono::seconds(30);
 const char kRecoveryMessage[] = "COM port error detected -- attempting to fix, please wait.";
-
-// Lines of a frequency file, numbered from 1; missing lines are empty.
-std::string FrequencyFile(const std::vector<std::pair<int, std::string>>& lines) {
-  int last = 0;
-  for (const auto& [number, text] : lines) last = std::max(last, number);
-  std::vector<std::string> file(static_cast<size_t>(last));
-  for (const auto& [number, text] : lines) file[static_cast<size_t>(number - 1)] = text;
-  std::string content;
-  for (const auto& line : file) content += line + "\r\n";
-  return content;
-}
 
 class TransferTest : public ::testing::Test {
  protected:
@@ -81,10 +71,7 @@ TEST_F(TransferTest, ABackupOfAllMemoriesEqualsTheReceiversMemories) {
   StartWith({});  // the built-in set: airband, 2 m, marine, 70 cm, 23 cm, SSB, blanks between
   ASSERT_TRUE(Retrieves());
   ASSERT_TRUE(SavesAs("backup"));
-  std::optional<std::string> memories = receiver_->Memories();
-  ASSERT_TRUE(memories.has_value()) << receiver_->Process().Errors();
-  ASSERT_FALSE(memories->empty());
-  EXPECT_EQ(directory_.ReadFile("backup.frq"), memories);
+  EXPECT_EQ(directory_.ReadFile("backup.frq"), BuiltInMemoriesFile());
 }
 
 // What a restore leaves in the receiver, whatever it held before.
@@ -123,7 +110,7 @@ TEST_F(TransferTest, ABackupRestoredIntoABlankReceiverGivesTheSameBackup) {
   StartWith({});
   ASSERT_TRUE(Retrieves());
   ASSERT_TRUE(SavesAs("backup"));
-  std::optional<std::string> original = receiver_->Memories();
+  ASSERT_EQ(directory_.ReadFile("backup.frq"), BuiltInMemoriesFile());
   ASSERT_TRUE(QuitsCleanly(terminal_));
 
   // A second session on a receiver with nothing in it.
@@ -145,27 +132,21 @@ TEST_F(TransferTest, ABackupRestoredIntoABlankReceiverGivesTheSameBackup) {
   std::optional<std::string> restored = blank.Memories();
   ASSERT_TRUE(restored.has_value());
   // Memories above 1000 MHz are not programmed over the link: the restore leaves them blank.
-  std::string expected;
-  for (size_t start = 0; start < original->size();) {
-    size_t end = original->find("\r\n", start) + 2;
-    std::string line = original->substr(start, end - start);
-    expected += line.starts_with("%") ? "\r\n" : line;
-    start = end;
+  FileLines expected;
+  for (const auto& line : BuiltInMemoryLines()) {
+    if (!line.second.starts_with("%")) expected.push_back(line);
   }
-  while (expected.ends_with("\r\n\r\n")) expected.resize(expected.size() - 2);
-  if (expected == "\r\n") expected.clear();
-  EXPECT_EQ(restored, expected);
+  EXPECT_EQ(restored, FrequencyFile(expected));
 }
 
 TEST_F(TransferTest, AnyKeyButYesAtTheQuestionLeavesTheReceiverAsItWas) {
   StartWith({});
-  std::optional<std::string> before = receiver_->Memories();
   terminal_.SendKeys("2");
   ASSERT_TRUE(ShowsCentered(terminal_, 5,
                             "This will overwrite all existing memory locations in the radio."));
   terminal_.SendKeys("n");
   ASSERT_TRUE(ShowsMainMenu(terminal_));
-  EXPECT_EQ(receiver_->Memories(), before);
+  EXPECT_EQ(receiver_->Memories(), BuiltInMemoriesFile());
   EXPECT_TRUE(receiver_->Frames().empty());
 }
 
@@ -182,7 +163,7 @@ TEST_F(TransferTest, TheSpaceBarStopsARetrievalAndKeepsTheChannelsReadSoFar) {
   terminal_.SendKeys("part\r");
   ASSERT_TRUE(ShowsMainMenu(terminal_));
   std::string saved = directory_.ReadFile("part.frq").value_or("");
-  std::string all = receiver_->Memories().value_or("");
+  std::string all = BuiltInMemoriesFile();
   // The file holds the receiver's first memories, line for line, and stops well before 99.
   ASSERT_GE(saved.size(), std::string("x\r\nx\r\nx\r\n").size());
   EXPECT_TRUE(all.starts_with(saved)) << saved;
@@ -202,9 +183,7 @@ TEST_F(TransferTest, AHangUpInTheMiddleOfABackupIsRecoveredAndTheBackupCompletes
   EXPECT_NE(receiver_->Process().Output().find("/dev/"), std::string::npos)
       << "the line never came back";
   ASSERT_TRUE(SavesAs("backup"));
-  std::optional<std::string> memories = receiver_->Memories();
-  ASSERT_TRUE(memories.has_value());
-  EXPECT_EQ(directory_.ReadFile("backup.frq"), memories);
+  EXPECT_EQ(directory_.ReadFile("backup.frq"), BuiltInMemoriesFile());
 }
 
 TEST_F(TransferTest, ALineThatDoesNotComeBackEndsTheTransferAndKeepsTheChannelsReadBefore) {
@@ -214,7 +193,7 @@ TEST_F(TransferTest, ALineThatDoesNotComeBackEndsTheTransferAndKeepsTheChannelsR
   directory_.WriteFile("chanbox.cfg", SettingsFileBytes(1200));
   receiver_.emplace(directory_.Path(), std::vector<std::string>{"--pace"});
   ASSERT_EQ(symlink(receiver_->DevicePath().c_str(), link.c_str()), 0);
-  std::string memories = receiver_->Memories().value_or("");
+  const std::string memories = BuiltInMemoriesFile();
   StartChanbox(terminal_, directory_, link);
   ASSERT_TRUE(ShowsMainMenu(terminal_));
   terminal_.SendKeys("1");
