@@ -5,7 +5,9 @@
 //
 //   make bench       (or build/chanbox_bench [SPEED ...]; the speeds default to 9600 1200)
 //
-// Not a test: nothing here asserts on time.
+// Not a test: nothing here asserts on time. It reports only what it measured: a run whose
+// transfer did not move all 99 memories, met an NG or a recovery, or took less time than its
+// bytes need on the wire fails with status 1 and no figures.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -70,9 +72,16 @@ std::string SettingsFile(int baud_rate) {
   return line + "vi\r\n";
 }
 
+constexpr int kSelectMemory = 0x08;
+constexpr int kNg = 0xFA;
+const char kRecoveryMessage[] = "COM port error detected";
+const char kNgScreen[] = "*** ERROR ***";
+
 struct LinkUse {
   long wire_bytes = 0;  // every byte on the wire, both directions
-  double seconds = 0;   // from the first frame sent to the last answer
+  // The simulator's clock: from the first frame it received to the last byte of its last
+  // answer leaving it.
+  double seconds = 0;
 };
 
 LinkUse LinkUseOf(const std::vector<LoggedFrame>& frames) {
@@ -86,15 +95,44 @@ struct Measurement {
   std::string what;
   int baud_rate = 0;
   LinkUse link;
-  std::optional<double> operator_seconds;  // the key to the menu back, for chanbox
-  double LineSeconds() const {
+  std::optional<double> wall_seconds;  // chanbox: this program's clock, key to menu back
+  double WireSeconds() const {
     return static_cast<double>(link.wire_bytes) * kBitsPerByte / baud_rate;
   }
-  double Seconds() const { return operator_seconds.value_or(link.seconds); }
 };
 
 void Require(bool condition, const std::string& what, const VirtualTerminal& terminal) {
   if (!condition) throw std::runtime_error(what + "\n" + terminal.ScreenDump());
+}
+
+void Require(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+// The frames are one clean pass over memories 1 to 99: each selected once, in order (a retry
+// or a recovery selects again), and no NG answer.
+void RequireOnePass(const std::string& what, const std::vector<LoggedFrame>& frames) {
+  int next = 1;
+  for (const LoggedFrame& frame : frames) {
+    Require(frame.from_controller || frame.Command() != kNg, what + ": the receiver answered NG");
+    if (!frame.from_controller || frame.Command() != kSelectMemory) continue;
+    Require(frame.bytes.size() == 7, what + ": a select frame of an unexpected length");
+    const int selected = (frame.bytes[5] >> 4) * 10 + (frame.bytes[5] & 0x0F);
+    Require(selected == next, what + ": memory " + std::to_string(selected) + " was selected where " +
+                                  std::to_string(next) + " was due (a retry or a recovery)");
+    ++next;
+  }
+  Require(next == kMemories + 1, what + ": " + std::to_string(next - 1) + " memories of " +
+                                     std::to_string(kMemories) + " were selected");
+}
+
+// Figures that cannot be: no transfer is faster than its bytes on the wire.
+void RequireWithinClocks(const Measurement& measured) {
+  const double wire = measured.WireSeconds();
+  Require(wire <= measured.link.seconds,
+          measured.what + ": the simulator's clock shows less time than the bytes need on the wire");
+  Require(!measured.wall_seconds || wire <= *measured.wall_seconds,
+          measured.what + ": the wall time is less than the bytes need on the wire");
 }
 
 bool MenuIsDrawn(const VirtualTerminal& terminal) {
@@ -131,16 +169,33 @@ class Session {
     auto started = Clock::now();
     terminal_.SendKeys(keys);
     Expect(transfer_title);
-    Require(terminal_.WaitUntil([&] { return MenuIsDrawn(terminal_); }, kRunLimit),
-            "the transfer did not end", terminal_);
+    auto ng_shown = [&] { return terminal_.Output().find(kNgScreen) != std::string::npos; };
+    Require(terminal_.WaitUntil([&] { return MenuIsDrawn(terminal_) || ng_shown(); }, kRunLimit),
+            what + ": the transfer did not end", terminal_);
+    Require(!ng_shown(), what + ": the receiver answered NG", terminal_);
     Measurement result;
     result.what = what;
     result.baud_rate = baud_rate_;
-    result.operator_seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    result.link = LinkUseOf(receiver_->Frames());
+    result.wall_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const std::vector<LoggedFrame> frames = receiver_->Frames();
+    result.link = LinkUseOf(frames);
+    RequireOnePass(what, frames);
+    Require(terminal_.Output().find(kRecoveryMessage) == std::string::npos,
+            what + ": the program recovered the port during the transfer", terminal_);
+    RequireWithinClocks(result);
     return result;
   }
 
+  /// Saves the buffer with key "5" and returns the file.
+  std::string SavedBuffer() {
+    terminal_.SendKeys("5");
+    Expect("Save frequencies to what file");
+    terminal_.SendKeys("check\r");
+    Expect("Current frequency file: check.frq");
+    return directory_.ReadFile("check.frq").value_or("");
+  }
+
+  std::optional<std::string> ReceiverMemories() { return receiver_->Memories(); }
   VirtualTerminal& terminal() { return terminal_; }
 
  private:
@@ -152,7 +207,12 @@ class Session {
 
 Measurement TimeRetrieval(int baud_rate) {
   Session session(baud_rate, true);
-  return session.TimeTransfer("chanbox retrieve 99", "1", "Transferring:  Radio Memory --> Buffer");
+  Measurement measured =
+      session.TimeTransfer("chanbox retrieve 99", "1", "Transferring:  Radio Memory --> Buffer");
+  Require(session.SavedBuffer() == NinetyNineMemories(),
+          measured.what + ": the buffer does not hold the receiver's 99 memories",
+          session.terminal());
+  return measured;
 }
 
 Measurement TimeWrite(int baud_rate) {
@@ -164,7 +224,11 @@ Measurement TimeWrite(int baud_rate) {
   session.Expect("Current frequency file: memories.frq");
   session.terminal().SendKeys("2");
   session.Expect("Are you sure this is what you want to do?");
-  return session.TimeTransfer("chanbox write 99", "y", "Transferring:  Buffer --> Radio");
+  Measurement measured =
+      session.TimeTransfer("chanbox write 99", "y", "Transferring:  Buffer --> Radio");
+  Require(session.ReceiverMemories() == NinetyNineMemories(),
+          measured.what + ": the receiver does not hold the 99 memories written");
+  return measured;
 }
 
 /// Runs rigctl on the batch; false when it fails or does not finish within the limit.
@@ -225,26 +289,38 @@ std::optional<Measurement> TimeRigctlReads(int baud_rate) {
     ++first;
   }
   if (first == frames.size()) throw std::runtime_error("rigctl never selected memory 1");
+  const std::vector<LoggedFrame> reads(frames.begin() + static_cast<long>(first), frames.end());
   Measurement result;
   result.what = "rigctl read 99";
   result.baud_rate = baud_rate;
-  result.link =
-      LinkUseOf(std::vector<LoggedFrame>(frames.begin() + static_cast<long>(first), frames.end()));
+  result.link = LinkUseOf(reads);
+  RequireOnePass(result.what, reads);
+  RequireWithinClocks(result);
   return result;
+}
+
+std::string Figure(std::optional<double> value, const char* format) {
+  if (!value) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, format, *value);
+  return text;
 }
 
 void PrintTable(const std::vector<Measurement>& rows,
                 const std::vector<std::pair<Measurement, Measurement>>& comparisons) {
-  std::printf("\n%-20s %6s %8s %9s %9s %9s\n", "", "bit/s", "bytes", "line s", "time s",
-              "time/line");
+  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s\n", "", "bit/s", "bytes", "wire s",
+              "wall s", "link s", "wall/wire", "link/wire");
   for (const auto& row : rows) {
-    std::printf("%-20s %6d %8ld %9.2f %9.2f %9.3f\n", row.what.c_str(), row.baud_rate,
-                row.link.wire_bytes, row.LineSeconds(), row.Seconds(),
-                row.Seconds() / row.LineSeconds());
+    std::optional<double> wall_ratio;
+    if (row.wall_seconds) wall_ratio = *row.wall_seconds / row.WireSeconds();
+    std::printf("%-20s %6d %8ld %8.2f %8s %8.2f %10s %10.3f\n", row.what.c_str(), row.baud_rate,
+                row.link.wire_bytes, row.WireSeconds(), Figure(row.wall_seconds, "%.2f").c_str(),
+                row.link.seconds, Figure(wall_ratio, "%.3f").c_str(),
+                row.link.seconds / row.WireSeconds());
   }
   if (comparisons.empty()) return;
-  std::printf("\n%-20s %6s %9s %9s %14s\n", "99 reads, on the link", "bit/s", "chanbox s",
-              "rigctl s", "chanbox/rigctl");
+  std::printf("\n%-20s %6s %9s %9s %14s\n", "99 reads, link s", "bit/s", "chanbox", "rigctl",
+              "chanbox/rigctl");
   for (const auto& [ours, theirs] : comparisons) {
     std::printf("%-20s %6d %9.2f %9.2f %14.3f\n", "", ours.baud_rate, ours.link.seconds,
                 theirs.link.seconds, ours.link.seconds / theirs.link.seconds);
@@ -271,9 +347,13 @@ int Run(const std::vector<int>& speeds) {
   }
   std::printf(
       "Simulated IC-R7000 pacing every byte at the line speed, answering at once.\n"
-      "line s: the bytes on the wire (both directions, %d bits a byte) at that speed.\n"
-      "time s: chanbox from the menu key to the menu back; rigctl from its first\n"
-      "select frame to its last answer (its start-up probing left out).\n",
+      "Every transfer moved all 99 memories in one pass: no NG, no retry, no recovery.\n"
+      "wire s: no clock; the bytes on the wire (both directions, %d bits a byte) at that\n"
+      "        speed, the physical limit.\n"
+      "wall s: this benchmark's clock, from chanbox's menu key to its menu drawn again.\n"
+      "link s: the simulator's clock, from the first frame it received to the last byte of\n"
+      "        its last answer leaving it (for rigctl from its select of memory 1, which\n"
+      "        leaves its start-up probing out).\n",
       kBitsPerByte);
   PrintTable(rows, comparisons);
   if (!have_rigctl) std::printf("\nrigctl (libhamlib-utils) is not installed: no comparison.\n");

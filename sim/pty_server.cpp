@@ -100,12 +100,13 @@ std::chrono::nanoseconds PtyServer::ByteTime() const {
   return std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud);
 }
 
-void PtyServer::Schedule(TimePoint due, const Bytes& bytes) {
-  if (!pending_.empty() && pending_.back().due == due && pending_.back().written == 0) {
-    pending_.back().bytes.insert(pending_.back().bytes.end(), bytes.begin(), bytes.end());
-    return;
+void PtyServer::Schedule(TimePoint due, const Bytes& bytes, const Bytes* answer) {
+  if (pending_.empty() || pending_.back().due != due || pending_.back().written != 0) {
+    pending_.push_back({due, {}, 0, {}});
   }
-  pending_.push_back({due, bytes});
+  Pending& entry = pending_.back();
+  entry.bytes.insert(entry.bytes.end(), bytes.begin(), bytes.end());
+  if (answer != nullptr) entry.answers.push_back(*answer);
 }
 
 void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now) {
@@ -123,15 +124,16 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
         Schedule(wire_free_, part.bytes);
         continue;
       }
-      Log("rcv", part.bytes);
       const TimePoint answer_starts = wire_free_ + receiver_.faults.answer_delay;
       if (byte_time.count() == 0) {
-        Schedule(answer_starts, part.bytes);
+        Schedule(answer_starts, part.bytes, &part.bytes);
         wire_free_ = answer_starts;
         continue;
       }
       for (size_t n = 0; n < part.bytes.size(); ++n) {
-        Schedule(answer_starts + byte_time * static_cast<long>(n + 1), Bytes{part.bytes[n]});
+        const bool last = n + 1 == part.bytes.size();
+        Schedule(answer_starts + byte_time * static_cast<long>(n + 1), Bytes{part.bytes[n]},
+                 last ? &part.bytes : nullptr);
       }
       wire_free_ = answer_starts + byte_time * static_cast<long>(part.bytes.size());
     }
@@ -154,7 +156,10 @@ void PtyServer::WriteDueBytes(TimePoint now) {
       return;  // full (EAGAIN): poll for room
     }
     next.written += static_cast<size_t>(written);
-    if (next.written == next.bytes.size()) pending_.pop_front();
+    if (next.written == next.bytes.size()) {
+      for (const Bytes& answer : next.answers) Log("rcv", answer);
+      pending_.pop_front();
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "receiver_model.h"
 
@@ -46,13 +47,16 @@ class PtyServer {
     TimePoint due;
     Bytes bytes;
     size_t written = 0;
+    std::vector<Bytes> answers;  // logged once the entry is written whole: as they leave
   };
 
   void OpenPty();
   void ClosePty();
   void PointLink();
   void OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now);
-  void Schedule(TimePoint due, const Bytes& bytes);
+  /// Queues bytes for the line at `due`; `answer`, when given, is the whole answer these bytes
+  /// end, logged when they have been written.
+  void Schedule(TimePoint due, const Bytes& bytes, const Bytes* answer = nullptr);
   void WriteDueBytes(TimePoint now);
   std::chrono::nanoseconds ByteTime() const;
   void HangUp(TimePoint now);

@@ -126,7 +126,8 @@ Memories:
                          memory, lines end after the last memory in use
 The line:
   --link PATH            keep a symbolic link PATH pointing at the device
-  --log FILE             log every frame both ways in hexadecimal
+  --log FILE             log every frame both ways in hexadecimal: the controller's as
+                         its end arrives, each answer as its last byte leaves
   --pace                 send every byte at the line's speed (10 bits a byte), the speed
                          read from the device's settings; controller and receiver take
                          turns on one wire

@@ -238,6 +238,25 @@ TEST_F(SimulatorProgramTest, AppliesTheFaultsItIsStartedWith) {
   EXPECT_THROW(port.ReadByte(milliseconds(300)), PortError) << "the third answer is dropped";
 }
 
+TEST_F(SimulatorProgramTest, LogsAnAnswerWhenItsLastByteLeavesThePacedLine) {
+  // At 1200 bit/s a byte takes 8.3 ms: the 7-byte select frame, then the 6-byte answer, take
+  // 108 ms of the wire after the frame arrived. An answer logged when it is made would stand
+  // at the frame's own time.
+  constexpr int kBaud = 1200;
+  auto simulator = Start({"--pace", "--baud", std::to_string(kBaud), "--log",
+                          directory_.PathOf("line.log")});
+  PosixSerialPort port;
+  port.Open(simulator->DevicePath(), kBaud);
+  const Bytes select = Frame(0x08, {0x01});
+  EXPECT_EQ(Exchange(port, select), kOk);
+  ASSERT_TRUE(simulator->Stop());
+  std::vector<LoggedFrame> frames = ReadFrameLog(directory_.PathOf("line.log"));
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_TRUE(frames[0].from_controller);
+  const double wire_ms = 1000.0 * 10 * static_cast<double>(select.size() + kOk.size()) / kBaud;
+  EXPECT_GE(frames[1].time_ms - frames[0].time_ms, wire_ms);
+}
+
 TEST_F(SimulatorProgramTest, RefusesAWrongCommandLine) {
   ProgramRun run = RunWithInput({CHANBOX_SIM_BINARY, "--drop-every", "often"}, "", kAnswerTimeout);
   ASSERT_TRUE(run.finished);
