@@ -118,8 +118,9 @@ void RequireOnePass(const std::string& what, const std::vector<LoggedFrame>& fra
     if (!frame.from_controller || frame.Command() != kSelectMemory) continue;
     Require(frame.bytes.size() == 7, what + ": a select frame of an unexpected length");
     const int selected = (frame.bytes[5] >> 4) * 10 + (frame.bytes[5] & 0x0F);
-    Require(selected == next, what + ": memory " + std::to_string(selected) + " was selected where " +
-                                  std::to_string(next) + " was due (a retry or a recovery)");
+    Require(selected == next, what + ": memory " + std::to_string(selected) +
+                                  " was selected where " + std::to_string(next) +
+                                  " was due (a retry or a recovery)");
     ++next;
   }
   Require(next == kMemories + 1, what + ": " + std::to_string(next - 1) + " memories of " +
@@ -129,8 +130,9 @@ void RequireOnePass(const std::string& what, const std::vector<LoggedFrame>& fra
 // Figures that cannot be: no transfer is faster than its bytes on the wire.
 void RequireWithinClocks(const Measurement& measured) {
   const double wire = measured.WireSeconds();
-  Require(wire <= measured.link.seconds,
-          measured.what + ": the simulator's clock shows less time than the bytes need on the wire");
+  Require(
+      wire <= measured.link.seconds,
+      measured.what + ": the simulator's clock shows less time than the bytes need on the wire");
   Require(!measured.wall_seconds || wire <= *measured.wall_seconds,
           measured.what + ": the wall time is less than the bytes need on the wire");
 }
@@ -308,8 +310,8 @@ std::string Figure(std::optional<double> value, const char* format) {
 
 void PrintTable(const std::vector<Measurement>& rows,
                 const std::vector<std::pair<Measurement, Measurement>>& comparisons) {
-  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s\n", "", "bit/s", "bytes", "wire s",
-              "wall s", "link s", "wall/wire", "link/wire");
+  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s\n", "", "bit/s", "bytes", "wire s", "wall s",
+              "link s", "wall/wire", "link/wire");
   for (const auto& row : rows) {
     std::optional<double> wall_ratio;
     if (row.wall_seconds) wall_ratio = *row.wall_seconds / row.WireSeconds();

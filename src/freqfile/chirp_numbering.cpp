@@ -11,7 +11,8 @@
 namespace chanbox {
 namespace {
 
-const char kRenumberAdvice[] = "--renumber to place the rows in memories 1, 2, 3, ... in file order";
+const char kRenumberAdvice[] =
+    "--renumber to place the rows in memories 1, 2, 3, ... in file order";
 
 bool IsChannel(int64_t number) { return number >= kFirstChannel && number <= kLastChannel; }
 
@@ -31,8 +32,8 @@ std::string AdviceFor(const std::vector<std::string_view>& locations) {
   std::string advice = "give ";
   if (numbers.size() == locations.size() && !numbers.empty()) {
     auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
-    int64_t offset = *low < kFirstChannel ? int64_t{kFirstChannel} - *low
-                                          : int64_t{kLastChannel} - *high;
+    int64_t offset =
+        *low < kFirstChannel ? int64_t{kFirstChannel} - *low : int64_t{kLastChannel} - *high;
     if (IsChannel(*low + offset) && IsChannel(*high + offset)) {
       std::string n = std::to_string(offset);
       advice += "--offset " + n + " to add " + n + " to every Location, or ";

@@ -28,8 +28,7 @@ constexpr double kHighestRasterHertz = 1e11;
 // The point of the step's raster nearest to `hertz`.
 int64_t NearestPoint(double hertz, const Step& step) {
   if (step.hertz != 0) {
-    return static_cast<int64_t>(std::llround(hertz / static_cast<double>(step.hertz))) *
-           step.hertz;
+    return static_cast<int64_t>(std::llround(hertz / static_cast<double>(step.hertz))) * step.hertz;
   }
   // 25 kHz holds three 8.33 kHz channels, at the points CHIRP writes and checks.
   constexpr int64_t kSpacing = 25000;

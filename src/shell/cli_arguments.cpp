@@ -145,8 +145,9 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     }
   }
   if (request.renumber && request.offset) {
-    return Error("--renumber and --offset cannot be given together: --renumber does not read "
-                 "the Locations");
+    return Error(
+        "--renumber and --offset cannot be given together: --renumber does not read "
+        "the Locations");
   }
   if (request.files.size() != shape->file_count) {
     return Error(command_name + " needs " + std::string(shape->files_usage) +

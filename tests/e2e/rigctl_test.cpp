@@ -243,8 +243,8 @@ TEST_F(SimulatorProgramTest, LogsAnAnswerWhenItsLastByteLeavesThePacedLine) {
   // 108 ms of the wire after the frame arrived. An answer logged when it is made would stand
   // at the frame's own time.
   constexpr int kBaud = 1200;
-  auto simulator = Start({"--pace", "--baud", std::to_string(kBaud), "--log",
-                          directory_.PathOf("line.log")});
+  auto simulator =
+      Start({"--pace", "--baud", std::to_string(kBaud), "--log", directory_.PathOf("line.log")});
   PosixSerialPort port;
   port.Open(simulator->DevicePath(), kBaud);
   const Bytes select = Frame(0x08, {0x01});

@@ -16,14 +16,13 @@ namespace chanbox {
 namespace {
 
 const std::vector<std::string> kChirpColumns = {
-    "Location", "Name",        "Frequency", "Duplex",   "Offset",   "Tone",     "rToneFreq",
-    "cToneFreq", "DtcsCode",   "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-    "Skip",     "Power",       "Comment",   "URCALL",   "RPT1CALL", "RPT2CALL", "DVCODE"};
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
-const std::vector<std::string> kChirpModes = {"WFM", "FM",  "NFM", "AM",  "NAM", "DV",  "USB",
-                                              "LSB", "CW",  "RTTY", "DIG", "PKT", "NCW", "NCWR",
-                                              "CWR", "P25", "Auto", "RTTYR", "FSK", "FSKR", "DMR",
-                                              "DN"};
+const std::vector<std::string> kChirpModes = {
+    "WFM", "FM",  "NFM",  "AM",  "NAM", "DV",   "USB",   "LSB", "CW",   "RTTY", "DIG",
+    "PKT", "NCW", "NCWR", "CWR", "P25", "Auto", "RTTYR", "FSK", "FSKR", "DMR",  "DN"};
 const std::vector<std::string> kChirpTones = {
     "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",
     "94.8",  "97.4",  "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3",
@@ -42,9 +41,8 @@ const std::vector<std::string> kChirpDtcsCodes = {
 const std::vector<std::string> kChirpDuplexes = {"", "+", "-", "split", "off"};
 const std::vector<std::string> kChirpToneModes = {"", "Tone", "TSQL", "DTCS", "Cross"};
 const std::vector<std::string> kChirpPolarities = {"NN", "NR", "RN", "RR"};
-const std::vector<std::string> kChirpCrossModes = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone",
-                                                   "DTCS->",     "->Tone",     "->DTCS",
-                                                   "DTCS->DTCS", "Tone->"};
+const std::vector<std::string> kChirpCrossModes = {
+    "Tone->Tone", "Tone->DTCS", "DTCS->Tone", "DTCS->", "->Tone", "->DTCS", "DTCS->DTCS", "Tone->"};
 
 bool OneOf(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -70,8 +68,8 @@ bool ReachedBy(int64_t hertz, const std::string& step) {
     return past == 0 || past == 8330 || past == 16660;
   }
   const std::vector<std::pair<std::string, int64_t>> steps = {
-      {"2.50", 2500},   {"5.00", 5000},   {"6.25", 6250},   {"10.00", 10000},
-      {"12.50", 12500}, {"15.00", 15000}, {"20.00", 20000}, {"25.00", 25000},
+      {"2.50", 2500},   {"5.00", 5000},   {"6.25", 6250},    {"10.00", 10000},
+      {"12.50", 12500}, {"15.00", 15000}, {"20.00", 20000},  {"25.00", 25000},
       {"30.00", 30000}, {"50.00", 50000}, {"100.00", 100000}};
   for (const auto& [text, size] : steps) {
     if (text == step) return hertz % size == 0;
@@ -113,14 +111,12 @@ TEST(ChirpCsvExport, ChirpTakesEveryRowOnEveryRasterWithTheLargestStep) {
     ModeCode mode;
     const char* step;
   } cases[] = {
-      {145.5f, kModeFm, "100.00"},      {162.55f, kModeFm, "50.00"},
-      {145.02f, kModeFm, "30.00"},      {145.025f, kModeFm, "25.00"},
-      {145.04f, kModeFm, "20.00"},      {145.035f, kModeFm, "15.00"},
-      {145.2125f, kModeFm, "12.50"},    {145.01f, kModeFm, "10.00"},
-      {118.00833f, kModeAm, "8.33"},    {118.01666f, kModeAm, "8.33"},
-      {446.00625f, kModeFmn, "6.25"},   {27.185f, kModeAm, "5.00"},
-      {145.0075f, kModeSsb, "2.50"},    {1296.2f, kModeSsb, "100.00"},
-      {439.2625f, kModeFmn, "12.50"},   {156.525f, kModeFm, "25.00"},
+      {145.5f, kModeFm, "100.00"},   {162.55f, kModeFm, "50.00"},    {145.02f, kModeFm, "30.00"},
+      {145.025f, kModeFm, "25.00"},  {145.04f, kModeFm, "20.00"},    {145.035f, kModeFm, "15.00"},
+      {145.2125f, kModeFm, "12.50"}, {145.01f, kModeFm, "10.00"},    {118.00833f, kModeAm, "8.33"},
+      {118.01666f, kModeAm, "8.33"}, {446.00625f, kModeFmn, "6.25"}, {27.185f, kModeAm, "5.00"},
+      {145.0075f, kModeSsb, "2.50"}, {1296.2f, kModeSsb, "100.00"},  {439.2625f, kModeFmn, "12.50"},
+      {156.525f, kModeFm, "25.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mhz);

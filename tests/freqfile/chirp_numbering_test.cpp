@@ -49,7 +49,10 @@ TEST(ChirpCsvNumbering, PlacesEachRowInItsChannel) {
   const PlacementCase cases[] = {
       {"AsGiven", {"1", "5", "99"}, {}, {{1, "1"}, {5, "5"}, {99, "99"}}},
       {"OffsetFromZero", {"0", "1", "4"}, {false, 1}, {{1, "0"}, {2, "1"}, {5, "4"}}},
-      {"NegativeOffset", {"101", "150", "198"}, {false, -100}, {{1, "101"}, {50, "150"}, {98, "198"}}},
+      {"NegativeOffset",
+       {"101", "150", "198"},
+       {false, -100},
+       {{1, "101"}, {50, "150"}, {98, "198"}}},
       {"RenumberIgnoresTheLocations",
        {"0", "500", "x", "", "7"},
        {true, 0},
@@ -81,25 +84,33 @@ TEST(ChirpCsvNumbering, ALocationThatIsNoChannelSaysHowToGoOn) {
       {"ExportFromZero",
        {"0", "1", "2"},
        {},
-       {{2, "Location \"0\" is not a channel from 1 to 99; give --offset 1 to add 1 to every "
-            "Location, or " + renumber}}},
+       {{2,
+         "Location \"0\" is not a channel from 1 to 99; give --offset 1 to add 1 to every "
+         "Location, or " +
+             renumber}}},
       {"AboveNinetyNine",
        {"120", "130"},
        {},
-       {{2, "Location \"120\" is not a channel from 1 to 99; give --offset -31 to add -31 to "
-            "every Location, or " + renumber},
+       {{2,
+         "Location \"120\" is not a channel from 1 to 99; give --offset -31 to add -31 to "
+         "every Location, or " +
+             renumber},
         {3, "Location \"130\" is not a channel from 1 to 99"}}},
       {"NoOffsetFits",
        {"0", "100"},
        {},
        {{2, "Location \"0\" is not a channel from 1 to 99; give " + renumber},
         {3, "Location \"100\" is not a channel from 1 to 99"}}},
-      {"NotANumber", {"x"}, {}, {{2, "Location \"x\" is not a channel from 1 to 99; give " + renumber}}},
+      {"NotANumber",
+       {"x"},
+       {},
+       {{2, "Location \"x\" is not a channel from 1 to 99; give " + renumber}}},
       {"TooManyRows",
        Numbers(0, 99),
        {},
-       {{2, "Location \"0\" is not a channel from 1 to 99; the file has 100 rows in use, more "
-            "than the 99 memories; keep at most 99 rows"}}},
+       {{2,
+         "Location \"0\" is not a channel from 1 to 99; the file has 100 rows in use, more "
+         "than the 99 memories; keep at most 99 rows"}}},
       {"OffsetTooFar",
        {"0", "98", "99"},
        {false, 1},
@@ -119,8 +130,7 @@ TEST(ChirpCsvNumbering, ALocationThatIsNoChannelSaysHowToGoOn) {
 
 TEST(ChirpCsvNumbering, ARepeatedLocationIsStillAnErrorAfterTheOffset) {
   ChirpCsvImport imported = ParseChirpCsv(CsvWithLocations({"0", "0"}), {false, 1});
-  EXPECT_EQ(imported.errors,
-            (std::vector<LineNote>{{3, "Location 1 is already given on line 2"}}));
+  EXPECT_EQ(imported.errors, (std::vector<LineNote>{{3, "Location 1 is already given on line 2"}}));
 }
 
 }  // namespace

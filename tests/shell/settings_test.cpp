@@ -135,10 +135,8 @@ TEST_F(SettingsTest, LoadSettingsRefusesASpeedNoSerialPortTakesAndKeepsTheFile) 
     std::string content;
     std::string speed;
   } cases[] = {
-      {" 0            vi\r\n", "0"},
-      {" 12345        vi\r\n", "12345"},
-      {"-9600         vi\r\n", "-9600"},
-      {" 1201         vi\r\n", "1201"},
+      {" 0            vi\r\n", "0"},     {" 12345        vi\r\n", "12345"},
+      {"-9600         vi\r\n", "-9600"}, {" 1201         vi\r\n", "1201"},
       {" 32767        vi\r\n", "32767"},
   };
   for (const auto& c : cases) {
