@@ -87,6 +87,14 @@ TEST(ChirpCsvImport, FindsColumnsByNameWithLfLineEndsAndAByteOrderMark) {
   EXPECT_EQ(imported.buffer[3], MakeChannel(146.52f, kModeFm, "Call"));
 }
 
+TEST(ChirpCsvImport, TakesExtraColumnsAndAnotherOrderByTheHeadersNames) {
+  ChirpCsvImport imported = ParseChirpCsv(
+      "Mode,Bank,Comment,Location,TXFreq,Frequency,Name,RxDtcsCode\r\n"
+      "NFM,2,club,7,145.000000,145.212500,Rpt,023\r\n");
+  ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
+  EXPECT_EQ(imported.buffer[7], MakeChannel(145.2125f, kModeFmn, "Rpt club"));
+}
+
 struct BadCsvCase {
   const char* what;
   std::string text;
