@@ -270,6 +270,17 @@ TEST_F(CommandLineTools, ConvertAndShowWorkOnRealFiles) {
             " 1  118.1000  AM    Tower\n"
             " 3  145.6000  FM    Rpt, 2m\n");
 
+  // A handheld's export, numbered from 0: refused with the way on, then taken with it.
+  directory_.WriteFile("ht.csv", "Location,Name,Frequency,Mode\r\n0,Call,145.500000,FM\r\n");
+  CommandResult from_zero = RunChanbox({"convert", "ht.csv", "ht.frq"}, directory_.Path());
+  EXPECT_EQ(from_zero.exit_status, 1) << Describe(from_zero);
+  EXPECT_NE(from_zero.err.find("give --offset 1"), std::string::npos) << Describe(from_zero);
+  EXPECT_FALSE(directory_.Exists("ht.frq"));
+  CommandResult offset =
+      RunChanbox({"convert", "ht.csv", "ht.frq", "--offset", "1"}, directory_.Path());
+  ASSERT_EQ(offset.exit_status, 0) << Describe(offset);
+  EXPECT_EQ(directory_.ReadFile("ht.frq"), "145.5000\tFM\tCall\r\n");
+
   CommandResult bad = RunChanbox({"convert", "mem.frq", "out.txt"}, directory_.Path());
   EXPECT_EQ(bad.exit_status, 2) << Describe(bad);
   CommandResult usage = RunChanbox({"show"}, directory_.Path());
