@@ -22,6 +22,8 @@ const std::vector<CommandShape>& Commands() {
       {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--port", "--baud"}},
       {"show", CliCommand::kShow, 1, "FILE", {}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {}},
+      {"ports", CliCommand::kPorts, 0, "no file", {}},
+      {"detect", CliCommand::kDetect, 0, "no file", {"--port", "--save"}},
   };
   return commands;
 }
@@ -111,7 +113,12 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       request.partial = true;
     } else if (name == "--yes") {
       request.yes = true;
+    } else if (name == "--save") {
+      request.save = true;
     }
+  }
+  if (request.files.size() != shape->file_count && shape->file_count == 0) {
+    return Error(command_name + " takes no file name: " + request.files.front());
   }
   if (request.files.size() != shape->file_count) {
     return Error(command_name + " needs " + std::string(shape->files_usage) +
@@ -142,8 +149,16 @@ std::string CliHelpText() {
              "  chanbox convert IN OUT\n"
              "      convert between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
              "      direction chosen by the file names' endings.\n"
-             "      example: chanbox convert memories.frq memories.csv\n") +
-         "  options of backup and restore:\n"
+             "      example: chanbox convert memories.frq memories.csv\n"
+             "  chanbox ports\n"
+             "      list the serial devices a receiver may be on, whether you may open each and\n"
+             "      whether another program holds it.\n"
+             "  chanbox detect [--port DEVICE] [--save]\n"
+             "      try the receiver's speeds (1200 first, then 9600, 300, 2400, 4800, 19200) on\n"
+             "      DEVICE, or on each port listed, and say what answers; --save keeps the speed\n"
+             "      found in chanbox.cfg.\n"
+             "      example: chanbox detect --port /dev/ttyUSB0 --save\n") +
+         "  options of backup, restore and detect:\n"
          "  --port DEVICE  the serial device (default " +
          std::string(kDefaultPort) +
          ")\n"

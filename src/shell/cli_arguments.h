@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the command-line tools: chanbox backup|restore|show|convert ...
+// The command line of the command-line tools: chanbox backup|restore|show|convert|ports|detect
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace chanbox {
 
-enum class CliCommand { kBackup, kRestore, kShow, kConvert, kHelp };
+enum class CliCommand { kBackup, kRestore, kShow, kConvert, kPorts, kDetect, kHelp };
 
 /// What one run of a command-line tool is asked to do.
 struct CliRequest {
@@ -19,6 +19,7 @@ struct CliRequest {
   bool scan_only = false;           // backup --scan-only: memories 80 to 99
   bool partial = false;             // backup --partial: save what was read even on failure
   bool yes = false;                 // restore --yes: no confirmation
+  bool save = false;                // detect --save: keep the speed found in chanbox.cfg
 };
 
 /// A request, or what is wrong with the command line.
@@ -27,7 +28,7 @@ struct CliParse {
   std::string error;
 };
 
-/// True for the names of the commands: backup, restore, show, convert.
+/// True for the names of the commands: backup, restore, show, convert, ports, detect.
 bool IsCliCommandName(std::string_view name);
 /// Reads the arguments from the command name on ("backup", "FILE", "--port", ...). Options
 /// may stand before or after the files, as "--port DEVICE" or "--port=DEVICE"; "--" ends the
@@ -35,7 +36,7 @@ bool IsCliCommandName(std::string_view name);
 /// command takes only its own options and exactly its number of files.
 CliParse ParseCliArguments(const std::vector<std::string>& arguments);
 
-/// The help of the four commands, each with an example, ending with a line end.
+/// The help of the commands, each with an example, ending with a line end.
 std::string CliHelpText();
 
 }  // namespace chanbox
