@@ -58,6 +58,9 @@ void ClearStaleLock(const std::string& path, const std::string& device) {
   }
   std::optional<pid_t> owner = LockOwner(ReadSmallFile(fd));
   close(fd);
+  if (owner && *owner == getpid() && g_lock_held && path == g_lock_path) {
+    Refuse(device, "it is already open in this program");
+  }
   if (owner && *owner != getpid() && ProcessAlive(*owner)) {
     Refuse(device, "it is in use by " + ProcessDescription(*owner) + " (lock file " + path + ")");
   }
