@@ -129,8 +129,11 @@ case $case_name in
     # The libraries really are out of sight: with the tests on, configuring fails.
     configure -DBUILD_TESTING=ON && fail "configured with the tests although vterm and GTest are hidden"
     rm -rf "$work/build"
-    configure -DBUILD_TESTING=OFF || { cat "$work/configure.log" >&2; fail "configure without tests"; }
-    looked=$(grep -E '^(GTest|GTEST|VTERM|vterm)' "$work/build/CMakeCache.txt" || true)
+    configure -DBUILD_TESTING=OFF --trace-redirect="$work/trace.txt" ||
+      { cat "$work/configure.log" >&2; fail "configure without tests"; }
+    # Not even looked for: no search for them in the project's own CMake files.
+    looked=$(grep -E "^$source_dir/[^(]*\([0-9]+\): *(find_package\( *GTest|pkg_check_modules\(.*vterm)" \
+      "$work/trace.txt" || true)
     [ -z "$looked" ] || fail "configure looked for test libraries: $looked"
     cmake --build "$work/build" --target chanbox -j "${JOBS:-4}" >"$work/build.log" 2>&1 ||
       { tail -30 "$work/build.log" >&2; fail "build of chanbox"; }
