@@ -6,3 +6,6 @@ foreach(case install_tree package no_test_libraries install_deps)
       ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 endforeach()
 set_tests_properties(packaging_no_test_libraries PROPERTIES TIMEOUT 300)
+# They check what is installed, not how the code runs: the sanitizer run leaves them out.
+set_tests_properties(packaging_install_tree packaging_package packaging_no_test_libraries
+  packaging_install_deps PROPERTIES LABELS packaging)
