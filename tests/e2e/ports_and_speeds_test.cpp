@@ -101,9 +101,37 @@ TEST(Ports, ListsThisMachinesDevicesAndNamesThemWhenAPortWillNotOpen) {
   std::optional<int> status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_TRUE(Contains(terminal.Output(), "Cannot open " + missing +
-                                              ": No such file or directory; " + ending))
+  EXPECT_TRUE(Contains(terminal.Output(),
+                       "Cannot open " + missing + ": No such file or directory; " + ending))
       << terminal.Output();
+}
+
+TEST(SmallTerminal, GetsOneLineSayingWhatToChange) {
+  ScratchDirectory directory;
+  struct Case {
+    int rows, columns;
+    const char* line;
+  };
+  for (const Case& test :
+       {Case{24, 80,
+             "chanbox needs a terminal of at least 80x25 (this one is 80x24): make the "
+             "window one line taller"},
+        Case{30, 72,
+             "chanbox needs a terminal of at least 80x25 (this one is 72x30): make the "
+             "window 8 columns wider"}}) {
+    VirtualTerminal terminal(test.rows, test.columns);
+    StartChanbox(terminal, directory, "/dev/null");
+    std::optional<int> status = terminal.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    const std::string& output = terminal.Output();
+    const size_t at = output.find(test.line);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find("needs a terminal", at + std::string(test.line).size()),
+              std::string::npos)
+        << "printed once";
+    EXPECT_EQ(output.find("chanbox: chanbox"), std::string::npos) << output;
+  }
 }
 
 class SpeedDetection : public ::testing::Test {
