@@ -1,7 +1,10 @@
-# Thin wrapper around CMake. The two commands of the README:
-#   make demo   build and start chanbox against the simulated receiver
-#   make test   build and run every test
+# Thin wrapper around CMake. The commands of the README:
+#   make demo      build chanbox and chanbox-sim only, and start chanbox against the simulator
+#   make test      build and run every test
+#   make install   install into PREFIX (default /usr/local), under DESTDIR when given
+#   make package   the Debian package, build/chanbox_<version>_<arch>.deb
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The sanitizer and fuzz builds live beside the normal one; make test runs both.
 ASAN_BUILD ?= build-asan
@@ -9,8 +12,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 SMOKE_FUZZ_SECONDS ?= 3
 
-.PHONY: all deps test-deps configure build demo test unit e2e bench clean sanitize fuzz \
-	fuzz-build
+.PHONY: all deps test-deps configure configure-tests build programs demo install package test \
+	unit e2e bench clean sanitize fuzz fuzz-build
 
 all: build
 
@@ -20,18 +23,33 @@ deps:
 test-deps:
 	@scripts/install-deps.sh test
 
+# A fresh build directory leaves the tests out (they need GoogleTest and libvterm); the test
+# targets below switch them on in the same directory.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 
 configure: deps $(BUILD)/CMakeCache.txt
+
+configure-tests: test-deps $(BUILD)/CMakeCache.txt
+	@grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target chanbox chanbox-sim
+
+demo: programs
 	mkdir -p $(BUILD)/demo && cd $(BUILD)/demo && ../chanbox --simulate
 
-test: test-deps configure
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: programs
+	cd $(BUILD) && cpack -G DEB
+
+test: configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
 	scripts/sanitizer-tests.sh $(ASAN_BUILD) $(JOBS)
@@ -53,16 +71,16 @@ fuzz-build: test-deps $(FUZZ_BUILD)/CMakeCache.txt
 fuzz: fuzz-build
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-unit: configure
+unit: configure-tests
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_tests
 	$(BUILD)/chanbox_tests
 
-e2e: configure
+e2e: configure-tests
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_e2e
 	$(BUILD)/chanbox_e2e
 
 # Transfer times against the line's physical limit and against Hamlib's rigctl (not a test).
-bench: configure
+bench: configure-tests
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_bench
 	$(BUILD)/chanbox_bench
 

@@ -31,7 +31,8 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="log_path=$reports/lsan"
 
 status=0
-(cd "$build" && ctest --output-on-failure) || status=$?
+# The packaging tests check files, not code: they run in the normal build only.
+(cd "$build" && ctest --output-on-failure -LE packaging) || status=$?
 
 if compgen -G "$reports/*" >/dev/null; then
   echo "sanitizers: reports in $reports:" >&2

@@ -89,13 +89,16 @@ void PtyServer::PointLink() {
   }
 }
 
+int PtyServer::LineBaud() const {
+  // A pseudo-terminal keeps the speed the controller set, though it sends at no speed at all.
+  termios settings{};
+  if (slave_fd_ < 0 || tcgetattr(slave_fd_, &settings) != 0) return 0;
+  return BaudRateOf(cfgetospeed(&settings)).value_or(0);
+}
+
 std::chrono::nanoseconds PtyServer::ByteTime() const {
   if (!receiver_.faults.pace) return std::chrono::nanoseconds(0);
-  int baud = receiver_.faults.pace_baud;
-  termios settings{};
-  if (baud <= 0 && slave_fd_ >= 0 && tcgetattr(slave_fd_, &settings) == 0) {
-    baud = BaudRateOf(cfgetospeed(&settings)).value_or(0);
-  }
+  int baud = LineBaud();
   if (baud <= 0) baud = kDefaultBaud;
   return std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud);
 }
@@ -111,6 +114,20 @@ void PtyServer::Schedule(TimePoint due, const Bytes& bytes, const Bytes* answer)
 
 void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now) {
   const std::chrono::nanoseconds byte_time = ByteTime();
+  const int line_baud = LineBaud();
+  if (options_.receiver_baud > 0 && line_baud != options_.receiver_baud) {
+    // At the wrong speed the receiver hears noise: the controller hears its own bytes back
+    // from the bus, and nothing more.
+    LogEvent(("bytes at " + std::to_string(line_baud) + " bit/s, not the receiver's " +
+              std::to_string(options_.receiver_baud) + ": echoed, not answered")
+                 .c_str());
+    if (receiver_.faults.silence == ReceiverFaults::Silence::kSilent) return;
+    for (uint8_t byte : bytes) {
+      wire_free_ = std::max(now, wire_free_) + byte_time;
+      Schedule(wire_free_, Bytes{byte});
+    }
+    return;
+  }
   for (uint8_t byte : bytes) {
     // Each byte takes its turn on the one wire; its echo is heard as it goes out.
     wire_free_ = std::max(now, wire_free_) + byte_time;

@@ -19,6 +19,9 @@ struct PtyServerOptions {
   std::string link_path;  // kept pointing at the device; empty for none
   std::string log_file;   // frames both ways; empty for none
   std::string dump_file;  // the memories on exit and on SIGUSR1; empty for none
+  /// The receiver's own CI-V speed: at any other speed the line is set to, it only hears
+  /// noise and answers nothing (the bus still echoes). 0: it answers at every speed.
+  int receiver_baud = 0;
 };
 
 class PtyServer {
@@ -59,6 +62,8 @@ class PtyServer {
   void Schedule(TimePoint due, const Bytes& bytes, const Bytes* answer = nullptr);
   void WriteDueBytes(TimePoint now);
   std::chrono::nanoseconds ByteTime() const;
+  /// The speed the controller set the line to, 0 when it cannot be read.
+  int LineBaud() const;
   void HangUp(TimePoint now);
   /// One frame: "  12.345 ctl FE FE 08 F1 03 FD" (ctl from the controller, rcv the answer).
   void Log(const char* direction, const Bytes& bytes);

@@ -46,9 +46,8 @@ struct ReceiverFaults {
   Silence silence = Silence::kNone;
   /// A blank memory reads back as the all-zero frequency frame instead of a single FF.
   bool blank_reads_zero = false;
-  /// Pty server: every byte takes 10 bit times on the wire; 0 = read the speed from the line.
+  /// Pty server: every byte takes 10 bit times on the wire, at the speed the line is set to.
   bool pace = false;
-  int pace_baud = 0;
   /// Pty server: after this many frames the line hangs up and comes back (0 = never).
   int hangup_after_frames = 0;
   std::chrono::milliseconds hangup_pause{300};

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     ReceiverModel receiver;
     receiver.faults = options.faults;
     LoadRequestedMemories(options, receiver);
-    PtyServer server(receiver, {options.link_path, options.log_file, options.dump_file});
+    PtyServer server(
+        receiver, {options.link_path, options.log_file, options.dump_file, options.receiver_baud});
     std::printf("%s\n", server.device().c_str());
     std::fflush(stdout);
     return server.Run(signal_fd);

@@ -71,8 +71,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     } else if (argument == "--pace") {
       faults.pace = true;
     } else if (argument == "--baud") {
-      count(faults.pace_baud);
-      faults.pace = true;
+      count(options.receiver_baud);
     } else if (argument == "--delay-ms") {
       int ms = 0;
       count(ms);
@@ -131,7 +130,9 @@ The line:
   --pace                 send every byte at the line's speed (10 bits a byte), the speed
                          read from the device's settings; controller and receiver take
                          turns on one wire
-  --baud N               pace at N bit/s whatever the device is set to
+  --baud N               the receiver's own CI-V speed: with the line set to any other
+                         speed the bus only echoes, the receiver answers nothing
+                         (default: it answers at every speed)
   --delay-ms N           wait N ms before each answer
 Faults:
   --ng CODES             answer NG to these commands (hexadecimal, e.g. 05,06)

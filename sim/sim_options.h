@@ -16,6 +16,7 @@ struct SimOptions {
   std::string link_path;  // a symlink kept pointing at the served pty
   std::string log_file;   // every frame both ways, in hexadecimal
   std::string dump_file;  // the memories, written on exit and on SIGUSR1
+  int receiver_baud = 0;  // --baud: the receiver's own speed; 0 answers at any
   ReceiverFaults faults;
   bool help = false;
   std::optional<std::string> error;  // why the command line is refused

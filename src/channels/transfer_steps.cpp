@@ -58,6 +58,10 @@ void EndAbortedTransfer(ProgramState& state, const TransferLink& link,
   message += reason;
   message += ". ";
   message += what_is_kept;
+  if (state.advise_on_link_failure) {
+    report.advice = state.advise_on_link_failure(aborted.what(), aborted.receiver_silent);
+    if (!report.advice.empty()) message += " " + report.advice;
+  }
   ShowFailure(state, message);
 }
 

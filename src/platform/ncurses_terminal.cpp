@@ -134,9 +134,29 @@ bool NcursesTerminal::BigEnough() const {
   return Rows() >= kScreenRows && Columns() >= kScreenColumns;
 }
 
+namespace {
+
+// "one line", "3 columns".
+std::string Count(int count, const char* unit) {
+  return (count == 1 ? std::string("one") : std::to_string(count)) + " " + unit +
+         (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string TerminalTooSmallText(int columns, int rows) {
+  std::string advice;
+  if (columns < kScreenColumns) advice = Count(kScreenColumns - columns, "column") + " wider";
+  if (rows < kScreenRows) {
+    advice += (advice.empty() ? "" : " and ") + Count(kScreenRows - rows, "line") + " taller";
+  }
+  return "chanbox needs a terminal of at least " + std::to_string(kScreenColumns) + "x" +
+         std::to_string(kScreenRows) + " (this one is " + std::to_string(columns) + "x" +
+         std::to_string(rows) + "): make the window " + advice;
+}
+
 std::string NcursesTerminal::TooSmallMessage() const {
-  return "chanbox needs a terminal of 80x25; this one is " + std::to_string(Columns()) + "x" +
-         std::to_string(Rows());
+  return TerminalTooSmallText(Columns(), Rows());
 }
 
 void NcursesTerminal::Flush() {

@@ -12,6 +12,10 @@
 
 namespace chanbox {
 
+/// "chanbox needs a terminal of at least 80x25 (this one is 80x24): make the window one line
+/// taller", with the advice that fits: wider, taller, or both.
+std::string TerminalTooSmallText(int columns, int rows);
+
 /// A curses colour for one of the 16 PC text colours.
 struct CursesColor {
   short color = 0;

@@ -25,6 +25,15 @@ termios settings_for_exit{};
 // The descriptor RestoreForExit closed, so that a later Close does not close a number that
 // may belong to another file by then.
 std::atomic<int> closed_for_exit{-1};
+std::atomic<bool> low_latency_set_for_exit{false};
+
+// Gives the driver its own latency setting back (the flag this program set).
+void ClearLowLatency(int fd) {
+  serial_struct serial{};
+  if (ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+  serial.flags &= ~ASYNC_LOW_LATENCY;
+  ioctl(fd, TIOCSSERIAL, &serial);
+}
 
 std::string ReasonText(int error_number) {
   std::string reason = ErrnoText(error_number);
@@ -68,17 +77,34 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
     throw PortError("Cannot open " + device + " at " + std::to_string(baud_rate) +
                     " bit/s: the speed is not supported");
   }
+  // The lock file first, as the other serial programs take it: a port one of them holds is
+  // not even opened (opening can change its modem lines).
+  lock_.Take(device, lock_directories_);
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open", errno);
-  // Everything below either hands the descriptor to the object or closes it.
+  if (fd < 0) {
+    const int error_number = errno;
+    lock_.Release();
+    if (error_number == EBUSY) {
+      throw PortError("Cannot open " + device + ": it is in use by another program");
+    }
+    Fail("Cannot open", error_number);
+  }
+  // Everything below either hands the descriptor and the lock to the object or gives both up.
+  bool exclusive = false;
   auto fail_open = [&](const std::string& reason) {
+    if (exclusive) ioctl(fd, TIOCNXCL);
     CloseQuietly(fd);
+    lock_.Release();
     throw PortError("Cannot open " + device + ": " + reason);
   };
   if (!isatty(fd)) fail_open("it is not a serial device");
   if (flock(fd, LOCK_EX | LOCK_NB) < 0) {
     fail_open(errno == EWOULDBLOCK ? "it is in use by another program" : ReasonText(errno));
   }
+  // Exclusive mode: programs that open the device meanwhile get "busy", flock or not (root
+  // is let through by the kernel).
+  if (ioctl(fd, TIOCEXCL) < 0 && !NotSupported(errno)) fail_open(ReasonText(errno));
+  exclusive = true;
   termios original{};
   if (tcgetattr(fd, &original) < 0) fail_open(ReasonText(errno));
 
@@ -107,6 +133,7 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   int dtr = TIOCM_DTR;
   if (ioctl(fd, TIOCMBIS, &dtr) < 0 && !NotSupported(errno)) fail_open(ReasonText(errno));
   tcflush(fd, TCIOFLUSH);
+  low_latency_set_ = AskForLowLatency(fd);
 
   original_ = original;
   fd_ = fd;
@@ -116,7 +143,17 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
 
   open_fd_for_exit.store(-1);
   settings_for_exit = original;
+  low_latency_set_for_exit = low_latency_set_;
   open_fd_for_exit.store(fd);
+}
+
+bool PosixSerialPort::AskForLowLatency(int fd) const {
+  // USB adapters otherwise hold received bytes for up to 16 ms before handing them on, which
+  // adds seconds to the hundreds of exchanges of a transfer.
+  serial_struct serial{};
+  if (ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY)) return false;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  return ioctl(fd, TIOCSSERIAL, &serial) == 0;
 }
 
 void PosixSerialPort::Close() {
@@ -126,19 +163,27 @@ void PosixSerialPort::Close() {
   expected = fd_;
   if (closed_for_exit.compare_exchange_strong(expected, -1)) {
     fd_ = -1;  // already restored and closed on the way out
+    lock_.Release();
     return;
   }
   // A hung-up line refuses the settings; the descriptor is closed all the same.
   tcsetattr(fd_, TCSANOW, &original_);
+  if (low_latency_set_) ClearLowLatency(fd_);
+  // Exclusive mode lasts as long as the device stays open anywhere: end it, so that the next
+  // program (or this one, reopening) may open it.
+  ioctl(fd_, TIOCNXCL);
   flock(fd_, LOCK_UN);
   CloseQuietly(fd_);
   fd_ = -1;
+  lock_.Release();
 }
 
 void PosixSerialPort::RestoreForExit() noexcept {
   int fd = open_fd_for_exit.exchange(-1);
   if (fd < 0) return;
   tcsetattr(fd, TCSANOW, &settings_for_exit);
+  if (low_latency_set_for_exit) ClearLowLatency(fd);
+  ioctl(fd, TIOCNXCL);
   closed_for_exit.store(fd);
   close(fd);
 }

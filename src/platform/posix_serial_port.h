@@ -1,6 +1,7 @@
 #pragma once
 // The serial port on Linux: a termios device (a USB adapter, a built-in port, or a
-// pseudo-terminal) in raw 8N1 with no flow control, held for exclusive use.
+// pseudo-terminal) in raw 8N1 with no flow control, held for exclusive use the ways other serial
+// programs honour: a UUCP lock file, flock, and the terminal's exclusive mode (TIOCEXCL).
 
 #include <termios.h>
 
@@ -8,23 +9,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/serial_port.h"
+#include "platform/uucp_lock.h"
 
 namespace chanbox {
 
 class PosixSerialPort : public SerialPort {
  public:
-  PosixSerialPort() = default;
+  /// `lock_directories`: where the UUCP lock file is taken and looked for.
+  explicit PosixSerialPort(std::vector<std::string> lock_directories = DefaultLockDirectories())
+      : lock_directories_(std::move(lock_directories)) {}
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
-  /// Opens without waiting for carrier, locks the device (flock), saves its settings and
-  /// sets raw 8N1 at the speed, RTS off, DTR on, both queues flushed. Throws PortError naming
-  /// the device and the reason.
+  /// Takes the UUCP lock, opens without waiting for carrier, locks the device (flock) and
+  /// puts it in exclusive mode, asks the driver for low latency where it has that, saves its
+  /// settings and sets raw 8N1 at the speed, RTS off, DTR on, both queues flushed. Throws
+  /// PortError naming the device and the reason.
   void Open(const std::string& device, int baud_rate) override;
-  /// Puts the device's own settings back and releases it.
+  /// Puts the device's own settings back and releases it and its lock.
   void Close() override;
   bool IsOpen() const override { return fd_ >= 0; }
   /// Writes everything, waiting for room in the output queue. Throws PortError.
@@ -57,7 +63,13 @@ class PosixSerialPort : public SerialPort {
   [[noreturn]] void Fail(const std::string& what, int error_number) const;
   [[noreturn]] void FailNotOpen(const char* what) const;
   [[noreturn]] void FailHungUp() const;
+  /// Sets ASYNC_LOW_LATENCY when the driver has serial settings and it is not set yet; true
+  /// when it was set here. Drivers and pseudo-terminals that refuse are left as they are.
+  bool AskForLowLatency(int fd) const;
 
+  std::vector<std::string> lock_directories_;
+  UucpLock lock_;
+  bool low_latency_set_ = false;
   int fd_ = -1;
   std::string device_;
   termios original_{};

@@ -98,8 +98,9 @@ void TransferLink::RecoverPortError() {
   exchange_recovered_ = true;
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {
     throw TransferAborted("The receiver does not answer on " + state_.link.device + " at " +
-                          state_.link.baud_text + " bit/s (" + last_error_ +
-                          "). Check the cable, the speed and the REMOTE switch.");
+                              state_.link.baud_text + " bit/s (" + last_error_ +
+                              "). Check the cable, the speed and the REMOTE switch.",
+                          true);
   }
   ++consecutive_recoveries_;
   ++total_recoveries_;

@@ -23,7 +23,9 @@ inline constexpr int kRecoveryMessageRow = 12;
 
 /// Ends a transfer: the receiver does not answer, or the port cannot be reopened.
 struct TransferAborted : Failure {
-  using Failure::Failure;
+  explicit TransferAborted(const std::string& what, bool receiver_silent = false)
+      : Failure(what), receiver_silent(receiver_silent) {}
+  bool receiver_silent;  // the receiver stopped answering (rather than the port failing)
 };
 
 /// The labels of the set bits of a port status word, in display order.

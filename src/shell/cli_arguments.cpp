@@ -22,6 +22,8 @@ const std::vector<CommandShape>& Commands() {
       {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--port", "--baud"}},
       {"show", CliCommand::kShow, 1, "FILE", {}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
+      {"ports", CliCommand::kPorts, 0, "no file", {}},
+      {"detect", CliCommand::kDetect, 0, "no file", {"--port", "--save"}},
   };
   return commands;
 }
@@ -142,12 +144,17 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         return Error("--offset needs a whole number to add to every Location, such as 1, not " +
                      *value);
       }
+    } else if (name == "--save") {
+      request.save = true;
     }
   }
   if (request.renumber && request.offset) {
     return Error(
         "--renumber and --offset cannot be given together: --renumber does not read "
         "the Locations");
+  }
+  if (request.files.size() != shape->file_count && shape->file_count == 0) {
+    return Error(command_name + " takes no file name: " + request.files.front());
   }
   if (request.files.size() != shape->file_count) {
     return Error(command_name + " needs " + std::string(shape->files_usage) +
@@ -181,8 +188,16 @@ std::string CliHelpText() {
              "      of its Location; --offset N adds N to every Location (a CHIRP export that\n"
              "      starts at 0 takes --offset 1); --renumber places the rows in file order\n"
              "      into memories 1, 2, 3, ...\n"
-             "      example: chanbox convert memories.frq memories.csv\n") +
-         "  options of backup and restore:\n"
+             "      example: chanbox convert memories.frq memories.csv\n"
+             "  chanbox ports\n"
+             "      list the serial devices a receiver may be on, whether you may open each and\n"
+             "      whether another program holds it.\n"
+             "  chanbox detect [--port DEVICE] [--save]\n"
+             "      try the receiver's speeds (1200 first, then 9600, 300, 2400, 4800, 19200) on\n"
+             "      DEVICE, or on each port listed, and say what answers; --save keeps the speed\n"
+             "      found in chanbox.cfg.\n"
+             "      example: chanbox detect --port /dev/ttyUSB0 --save\n") +
+         "  options of backup, restore and detect:\n"
          "  --port DEVICE  the serial device (default " +
          std::string(kDefaultPort) +
          ")\n"

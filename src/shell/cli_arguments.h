@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the command-line tools: chanbox backup|restore|show|convert ...
+// The command line of the command-line tools: chanbox backup|restore|show|convert|ports|detect
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace chanbox {
 
-enum class CliCommand { kBackup, kRestore, kShow, kConvert, kHelp };
+enum class CliCommand { kBackup, kRestore, kShow, kConvert, kPorts, kDetect, kHelp };
 
 /// What one run of a command-line tool is asked to do.
 struct CliRequest {
@@ -21,6 +21,7 @@ struct CliRequest {
   bool yes = false;                 // restore --yes: no confirmation
   bool renumber = false;            // convert --renumber: CSV rows into memories 1, 2, 3, ...
   std::optional<int> offset;        // convert --offset N: added to every CSV Location
+  bool save = false;                // detect --save: keep the speed found in chanbox.cfg
 };
 
 /// A request, or what is wrong with the command line.
@@ -29,7 +30,7 @@ struct CliParse {
   std::string error;
 };
 
-/// True for the names of the commands: backup, restore, show, convert.
+/// True for the names of the commands: backup, restore, show, convert, ports, detect.
 bool IsCliCommandName(std::string_view name);
 /// Reads the arguments from the command name on ("backup", "FILE", "--port", ...). Options
 /// may stand before or after the files, as "--port DEVICE" or "--port=DEVICE"; "--" ends the
@@ -37,7 +38,7 @@ bool IsCliCommandName(std::string_view name);
 /// command takes only its own options and exactly its number of files.
 CliParse ParseCliArguments(const std::vector<std::string>& arguments);
 
-/// The help of the four commands, each with an example, ending with a line end.
+/// The help of the commands, each with an example, ending with a line end.
 std::string CliHelpText();
 
 }  // namespace chanbox

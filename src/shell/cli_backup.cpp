@@ -22,7 +22,7 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   HeadlessSession session(context, OrdinaryKey(kEscape));
   ProgramState& state = session.state();
   state.settings = CliSettings(context.files, request.baud_rate, context.err);
-  if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context.err)) {
+  if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context)) {
     return kCliFailure;
   }
 

@@ -41,6 +41,10 @@ int RunCliRequest(const CliRequest& request, CliContext& context) {
         return RunShow(request, context);
       case CliCommand::kConvert:
         return RunConvert(request, context);
+      case CliCommand::kPorts:
+        return RunPorts(request, context);
+      case CliCommand::kDetect:
+        return RunDetect(request, context);
       case CliCommand::kHelp:
         context.out << CliHelpText();
         return kCliSuccess;

@@ -1,5 +1,5 @@
 #pragma once
-// The four command-line tools: backup, restore, show and convert.
+// The command-line tools: backup, restore, show, convert, ports and detect.
 
 #include <optional>
 #include <string>
@@ -23,6 +23,11 @@ int RunRestore(const CliRequest& request, CliContext& context);
 int RunShow(const CliRequest& request, CliContext& context);
 /// IN to OUT, .frq to .csv or .csv to .frq.
 int RunConvert(const CliRequest& request, CliContext& context);
+/// The serial devices there are, one a line; status 1 when there is none.
+int RunPorts(const CliRequest& request, CliContext& context);
+/// Finds the speed the receiver answers at on --port DEVICE or on each port there is; with
+/// --save keeps it in chanbox.cfg. Status 0 only when a receiver answered.
+int RunDetect(const CliRequest& request, CliContext& context);
 /// Runs the request's command; a Failure it throws becomes a message and status 1.
 int RunCliRequest(const CliRequest& request, CliContext& context);
 

@@ -9,8 +9,10 @@
 #include "platform/exit_guard.h"
 #include "platform/posix_serial_port.h"
 #include "platform/real_file_system.h"
+#include "platform/serial_port_list.h"
 #include "platform/shell_command_runner.h"
 #include "platform/system_clock.h"
+#include "platform/uucp_lock.h"
 #include "shell/cli_arguments.h"
 #include "shell/cli_commands.h"
 #include "shell/cli_terminal.h"
@@ -30,12 +32,14 @@ int RunCommandLineTool(int argc, char** argv) {
   }
   // Ctrl-C, SIGTERM and SIGHUP give the serial device its own settings back.
   ExitGuard guard;
+  guard.AddStep(UucpLock::ReleaseForExit);  // after the port is given back
   guard.AddStep(PosixSerialPort::RestoreForExit);
 
   PosixSerialPort port;
   RealFileSystem files;
   ShellCommandRunner commands;
   SystemClock clock;
+  SystemSerialPortList ports;
   CliContext context{files,
                      port,
                      commands,
@@ -43,7 +47,8 @@ int RunCommandLineTool(int argc, char** argv) {
                      std::cout,
                      std::cerr,
                      isatty(STDERR_FILENO) == 1,
-                     ConfirmOnTerminal};
+                     ConfirmOnTerminal,
+                     &ports};
   int status = RunCliRequest(*parse.request, context);
   std::cout.flush();
   return status;

@@ -72,7 +72,7 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   state.buffer = ParseFrequencyFile(*content);
   state.current_file_name = path;
   state.settings = CliSettings(context.files, request.baud_rate, context.err);
-  if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context.err)) {
+  if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context)) {
     return kCliFailure;
   }
   if (!Confirmed(request, context, path, state.buffer, state.link.device)) {

@@ -5,6 +5,7 @@
 #include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 #include "radio/radio_port.h"
+#include "shell/port_advice.h"
 #include "shell/settings.h"
 
 namespace chanbox {
@@ -30,15 +31,32 @@ Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostre
   return settings;
 }
 
-bool OpenCliRadioLink(ProgramState& state, const std::string& device, std::ostream& errors) {
+namespace {
+
+// Lists nothing: for a context without a port list.
+struct NoSerialPorts : SerialPortList {
+  std::vector<SerialDevice> List() override { return {}; }
+};
+
+SerialPortList& PortsOf(CliContext& context) {
+  static NoSerialPorts none;
+  return context.ports != nullptr ? *context.ports : none;
+}
+
+}  // namespace
+
+std::vector<SerialDevice> ListCliPorts(CliContext& context) { return PortsOf(context).List(); }
+
+bool OpenCliRadioLink(ProgramState& state, const std::string& device, CliContext& context) {
   state.link.device = device;
   BuildFrameHeader(state);
   FillBcdTable(state.bcd_table);
+  InstallTransferAdvice(state, PortsOf(context));
   try {
     OpenRadioPort(state);
     return true;
   } catch (const PortError& error) {
-    errors << "chanbox: " << error.what() << "\n";
+    context.err << "chanbox: " << WithPortsFound(error.what(), PortsOf(context)) << "\n";
     return false;
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_grid.h"
 #include "platform/serial_port.h"
+#include "platform/serial_port_list.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
@@ -29,7 +30,13 @@ struct CliContext {
   /// Asks a yes/no question on the operator's terminal; nullopt when there is none to ask
   /// on, with the reason in the string.
   std::function<std::optional<bool>(const std::string& question, std::string& why)> confirm;
+  /// The serial devices there are, for ports, detect and the messages about a port that does
+  /// not open; none listed when null.
+  SerialPortList* ports = nullptr;
 };
+
+/// The context's ports, or an empty list when it has none.
+std::vector<SerialDevice> ListCliPorts(CliContext& context);
 
 /// A keyboard without keys: nothing is ever waiting, so a transfer is never stopped by the
 /// space bar, and a wait for a key (a question, an NG answer, a failure page) is answered at
@@ -63,8 +70,10 @@ class HeadlessSession {
 /// settings.
 Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostream& warnings);
 
-/// Frame header, BcdTable and the radio port opened on `device` at the settings' speed.
-/// False, with the reason written to `errors`, when the port does not open.
-bool OpenCliRadioLink(ProgramState& state, const std::string& device, std::ostream& errors);
+/// Frame header, BcdTable and the radio port opened on `device` at the settings' speed; an
+/// abandoned transfer then says which speed the receiver answers at, or which ports there
+/// are. False, with the reason and the ports there are written to standard error, when the
+/// port does not open.
+bool OpenCliRadioLink(ProgramState& state, const std::string& device, CliContext& context);
 
 }  // namespace chanbox

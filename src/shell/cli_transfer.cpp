@@ -45,6 +45,7 @@ std::vector<std::string> TransferProblems(const CliTransferResult& result) {
     problems.push_back("Only " + std::to_string(report.channels_done) + " of " +
                        std::to_string(result.Expected()) + " memories were done.");
   }
+  if (!report.advice.empty()) problems.push_back(report.advice);
   if (report.ng_answers > 0) {
     problems.push_back("The receiver refused " + std::to_string(report.ng_answers) +
                        (report.ng_answers == 1 ? " command" : " commands") + " (NG) during " +

@@ -16,13 +16,16 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_serial_port.h"
 #include "platform/real_file_system.h"
+#include "platform/serial_port_list.h"
 #include "platform/shell_command_runner.h"
 #include "platform/simulator_process.h"
 #include "platform/system_clock.h"
+#include "platform/uucp_lock.h"
 #include "radio/radio_port.h"
 #include "shell/cli_main.h"
 #include "shell/main_menu.h"
 #include "shell/options.h"
+#include "shell/port_advice.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
@@ -32,11 +35,12 @@ constexpr int kExitStartFailure = 1;
 constexpr int kExitUsage = 2;
 
 // Ends a start that went wrong: everything given back first, so the message stays readable
-// on the user's own screen.
+// on the user's own screen. A message that names the program already gets no prefix.
 int StartFailure(ExitGuard& guard, NcursesTerminal* terminal, const std::string& message) {
   if (terminal != nullptr) terminal->Close();
   guard.RestoreNow();
-  std::fprintf(stderr, "chanbox: %s\n", message.c_str());
+  const char* prefix = message.starts_with("chanbox ") ? "" : "chanbox: ";
+  std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
   return kExitStartFailure;
 }
 
@@ -60,6 +64,7 @@ std::optional<int> AnswerCommandLine(const Options& options) {
 
 int Run(const Options& options) {
   ExitGuard guard;
+  guard.AddStep(UucpLock::ReleaseForExit);  // after the port is given back
   guard.AddStep(PosixSerialPort::RestoreForExit);
 
   std::string device = options.port;
@@ -88,13 +93,15 @@ int Run(const Options& options) {
   RealFileSystem files;
   ShellCommandRunner commands;
   SystemClock clock;
+  SystemSerialPortList ports;
   ProgramState state(Platform{*terminal, *terminal, port, files, commands, clock});
   state.link.device = device;
+  InstallTransferAdvice(state, ports);
   try {
     Initialize(state);
   } catch (const Failure& failure) {
     CloseRadioPort(state);
-    return StartFailure(guard, terminal.get(), failure.what());
+    return StartFailure(guard, terminal.get(), WithPortsFound(failure.what(), ports));
   }
 
   RunMainMenu(state);

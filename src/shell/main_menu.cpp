@@ -92,6 +92,16 @@ std::optional<std::string> ReopenAfterPortError(ProgramState& state) {
   }
 }
 
+// The message with what the face has to add about `reason` (the ports there are, when a port
+// will not open).
+std::string WithAdvice(ProgramState& state, std::string message, const std::string& reason) {
+  if (!state.advise_on_link_failure) return message;
+  std::string advice = state.advise_on_link_failure(reason, false);
+  if (advice.empty()) return message;
+  while (!message.empty() && message.back() == '.') message.pop_back();
+  return message + ". " + advice;
+}
+
 // Runs one operation; whatever fails is shown, and the menu carries on.
 template <typename Operation>
 void RunOperation(ProgramState& state, Operation operation) {
@@ -99,10 +109,12 @@ void RunOperation(ProgramState& state, Operation operation) {
     operation();
   } catch (const PortError& failure) {
     std::string message = failure.what();
-    if (std::optional<std::string> closed = ReopenAfterPortError(state)) message += ". " + *closed;
+    if (std::optional<std::string> closed = ReopenAfterPortError(state)) {
+      message = WithAdvice(state, message + ". " + *closed, *closed);
+    }
     ShowFailure(state, message);
   } catch (const Failure& failure) {
-    ShowFailure(state, failure.what());
+    ShowFailure(state, WithAdvice(state, failure.what(), failure.what()));
   } catch (const std::exception& failure) {
     ShowFailure(state, std::string("Unexpected error: ") + failure.what());
   }

@@ -31,12 +31,13 @@ struct Platform {
 /// What the last transfer did, for callers that report it (the command-line tools); the menu
 /// does not look at it.
 struct TransferReport {
-  int channels_done = 0;           // channels read or written completely
-  int ng_answers = 0;              // NG answers from the receiver
-  int recoveries = 0;              // port errors recovered
+  int channels_done = 0;  // channels read or written completely
+  int ng_answers = 0;     // NG answers from the receiver
+  int recoveries = 0;     // port errors recovered
   bool stopped_by_operator = false;
   std::optional<std::string> aborted;  // why the transfer ended early, if it did
   std::vector<int> cleared_channels;   // write: memories cleared (out of 25..1000 MHz or empty)
+  std::string advice;                  // what the face added to the reason of an abandoned transfer
 };
 
 struct ProgramState {
@@ -52,6 +53,11 @@ struct ProgramState {
   TransferReport last_transfer;
   /// Called after each channel of a transfer, with the channel and its frequency.
   std::function<void(int channel, float frequency)> on_transfer_progress;
+  /// Set by the faces: asked when a transfer is abandoned or the port will not open, with the
+  /// reason and whether the receiver stopped answering; a text it returns is added to the
+  /// message (the speed the receiver answers at, the serial ports there are).
+  std::function<std::string(const std::string& reason, bool receiver_silent)>
+      advise_on_link_failure;
 };
 
 }  // namespace chanbox

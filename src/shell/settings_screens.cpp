@@ -70,6 +70,13 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
 
 }  // namespace
 
+bool BaudRateOnMenu(int speed) {
+  for (const BaudChoice& offered : kBaudChoices) {
+    if (offered.speed == speed) return true;
+  }
+  return false;
+}
+
 void ChangeBaudRate(ProgramState& state, int16_t speed) {
   const int16_t old_speed = state.settings.baud_rate;
   if (std::optional<std::string> open_failure = ReopenAt(state, speed)) {

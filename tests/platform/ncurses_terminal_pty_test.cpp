@@ -122,7 +122,8 @@ TEST_F(TerminalInPty, ATooSmallTerminalShowsAMessageAndDropsKeysUntilItIsBigEnou
   });
   ASSERT_TRUE(WaitForOutput("menu drawn"));
   Resize(20, 80);
-  ASSERT_TRUE(WaitForOutput("chanbox needs a terminal of 80x25; this one is 80x20")) << output_;
+  ASSERT_TRUE(WaitForOutput("chanbox needs a terminal of at least 80x25 (this one is 80x20)"))
+      << output_;
   Type("a");  // typed blind: not taken
   Resize(30, 100);
   ASSERT_TRUE(WaitForOutput("menu drawn")) << ::testing::PrintToString(output_.substr(consumed_));

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace chanbox {
@@ -74,8 +78,40 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
+// A lock directory of the tests' own, so that they leave /run/lock alone.
+const std::filesystem::path& LockDirectory() {
+  static const std::filesystem::path directory = [] {
+    auto path =
+        std::filesystem::temp_directory_path() / ("chanbox-port-locks-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return directory;
+}
+
+std::vector<std::string> TestLocks() { return {LockDirectory().string()}; }
+
+std::filesystem::path LockFileOf(const std::string& device) {
+  return LockDirectory() / LockFileName(device);
+}
+
+// What open() gives a second process, as an ordinary user (root passes exclusive mode): 0 it
+// opened, EBUSY and the like the reason it did not.
+int SecondProcessOpen(const std::string& device) {
+  if (geteuid() == 0) chmod(device.c_str(), 0666);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    _exit(fd >= 0 ? 0 : errno);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string OpenError(const std::string& device, int baud_rate = 9600) {
-  PosixSerialPort port;
+  PosixSerialPort port(TestLocks());
   try {
     port.Open(device, baud_rate);
   } catch (const PortError& error) {
@@ -87,7 +123,7 @@ std::string OpenError(const std::string& device, int baud_rate = 9600) {
 class PosixSerialPortTest : public ::testing::Test {
  protected:
   PseudoTerminal pty;
-  PosixSerialPort port;
+  PosixSerialPort port{TestLocks()};
 };
 
 TEST_F(PosixSerialPortTest, OpensRaw8N1AtTheSpeedWithoutFlowControl) {
@@ -121,9 +157,40 @@ TEST_F(PosixSerialPortTest, RestoreForExitGivesTheSettingsBackAndReleasesTheDevi
   port.Open(pty.slave_path(), 9600);
   PosixSerialPort::RestoreForExit();
   EXPECT_EQ(pty.Settings().c_lflag, before.c_lflag);
-  PosixSerialPort second;
+  UucpLock::ReleaseForExit();
+  EXPECT_FALSE(std::filesystem::exists(LockFileOf(pty.slave_path())));
+  PosixSerialPort second(TestLocks());
   EXPECT_NO_THROW(second.Open(pty.slave_path(), 9600));
   PosixSerialPort::RestoreForExit();  // harmless twice
+}
+
+TEST_F(PosixSerialPortTest, HoldsTheLockFileWhileOpen) {
+  port.Open(pty.slave_path(), 9600);
+  std::ifstream lock(LockFileOf(pty.slave_path()));
+  pid_t owner = 0;
+  ASSERT_TRUE(lock >> owner) << "no lock file " << LockFileOf(pty.slave_path());
+  EXPECT_EQ(owner, getpid());
+  port.Close();
+  EXPECT_FALSE(std::filesystem::exists(LockFileOf(pty.slave_path())));
+}
+
+TEST_F(PosixSerialPortTest, ASecondProcessCannotOpenTheDeviceWhileItIsOpen) {
+  port.Open(pty.slave_path(), 9600);
+  EXPECT_EQ(SecondProcessOpen(pty.slave_path()), EBUSY);
+  port.Close();
+  EXPECT_EQ(SecondProcessOpen(pty.slave_path()), 0) << "exclusive mode ends with the port";
+  port.Open(pty.slave_path(), 9600);
+  PosixSerialPort::RestoreForExit();
+  EXPECT_EQ(SecondProcessOpen(pty.slave_path()), 0) << "and on the way out";
+}
+
+TEST_F(PosixSerialPortTest, ALockOfAnotherProgramRefusesTheDeviceNamingIt) {
+  const std::string theirs = std::to_string(getppid()) + "\n";
+  std::ofstream(LockFileOf(pty.slave_path())) << theirs;
+  const std::string error = OpenError(pty.slave_path());
+  EXPECT_NE(error.find("it is in use by"), std::string::npos) << error;
+  EXPECT_NE(error.find("process " + std::to_string(getppid())), std::string::npos) << error;
+  std::filesystem::remove(LockFileOf(pty.slave_path()));
 }
 
 TEST_F(PosixSerialPortTest, PassesEveryByteValueUnchangedBothWays) {
@@ -190,7 +257,10 @@ TEST_F(PosixSerialPortTest, AHangUpIsAPortError) {
 TEST_F(PosixSerialPortTest, ADeviceInUseIsRefused) {
   port.Open(pty.slave_path(), 9600);
   EXPECT_EQ(OpenError(pty.slave_path()),
-            "Cannot open " + pty.slave_path() + ": it is in use by another program");
+            "Cannot open " + pty.slave_path() + ": it is already open in this program");
+  // Another program that takes no lock file is kept out by flock.
+  PosixSerialPort without_lock_file(std::vector<std::string>{});
+  EXPECT_THROW(without_lock_file.Open(pty.slave_path(), 9600), PortError);
   port.Close();
   EXPECT_EQ(OpenError(pty.slave_path()), "opened");
 }
@@ -208,7 +278,7 @@ TEST(PosixSerialPortOpen, SaysWhyADeviceCannotBeUsed) {
 }
 
 TEST(PosixSerialPortUse, AClosedPortRefusesReadsAndWrites) {
-  PosixSerialPort port;
+  PosixSerialPort port(TestLocks());
   EXPECT_THROW(port.ReadByte(milliseconds(10)), PortError);
   EXPECT_THROW(port.Write(Bytes{0x01}), PortError);
   EXPECT_EQ(port.WaitingCount(), 0);

@@ -27,6 +27,15 @@ TEST(CliArguments, ReadsEachCommandWithItsOptions) {
   EXPECT_EQ(restore.request->port, "/dev/ttyS1");
   EXPECT_FALSE(restore.request->baud_rate);
 
+  CliParse detect = ParseCliArguments({"detect", "--save", "--port", "/dev/ttyUSB1"});
+  ASSERT_TRUE(detect.request) << detect.error;
+  EXPECT_EQ(detect.request->command, CliCommand::kDetect);
+  EXPECT_TRUE(detect.request->save);
+  EXPECT_EQ(detect.request->port, "/dev/ttyUSB1");
+  CliParse ports = ParseCliArguments({"ports"});
+  ASSERT_TRUE(ports.request) << ports.error;
+  EXPECT_EQ(ports.request->command, CliCommand::kPorts);
+
   CliParse convert = ParseCliArguments({"convert", "a.frq", "--", "-b.csv"});
   ASSERT_TRUE(convert.request) << convert.error;
   EXPECT_EQ(convert.request->files, (std::vector<std::string>{"a.frq", "-b.csv"}));
@@ -88,10 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"convert", "a.csv", "b.frq", "--offset", "99999999999"}, "not 99999999999"},
         BadLine{{"convert", "a.csv", "b.frq", "--renumber=yes"}, "takes no value"},
         BadLine{{"convert", "a.csv", "b.frq", "--renumber", "--offset", "1"}, "together"},
+        BadLine{{"ports", "/dev/ttyUSB0"}, "ports takes no file name: /dev/ttyUSB0"},
+        BadLine{{"ports", "--save"}, "does not take the option --save"},
+        BadLine{{"detect", "--baud", "1200"}, "does not take the option --baud"},
+        BadLine{{"detect", "--save=1"}, "takes no value"},
         BadLine{{"erase", "a.frq"}, "unknown command erase"}, BadLine{{}, "no command"}));
 
 TEST(CliArguments, KnowsTheCommandNames) {
-  for (const char* name : {"backup", "restore", "show", "convert"}) {
+  for (const char* name : {"backup", "restore", "show", "convert", "ports", "detect"}) {
     EXPECT_TRUE(IsCliCommandName(name)) << name;
   }
   for (const char* name : {"", "--port", "Backup", "help"}) EXPECT_FALSE(IsCliCommandName(name));
@@ -99,8 +112,8 @@ TEST(CliArguments, KnowsTheCommandNames) {
 
 TEST(CliArguments, HelpShowsEveryCommandWithAnExample) {
   std::string help = CliHelpText();
-  for (const char* example :
-       {"chanbox backup ", "chanbox restore ", "chanbox show ", "chanbox convert "}) {
+  for (const char* example : {"chanbox backup ", "chanbox restore ", "chanbox show ",
+                              "chanbox convert ", "chanbox detect "}) {
     size_t usage = help.find(example);
     ASSERT_NE(usage, std::string::npos) << example;
     EXPECT_NE(help.find(std::string("example: ") + example, usage), std::string::npos) << example;

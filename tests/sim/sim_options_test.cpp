@@ -16,6 +16,7 @@ TEST(ParseSimOptions, TakesEveryOption) {
                                         "frames.log",
                                         "--dump-memories",
                                         "dump.frq",
+                                        "--pace",
                                         "--baud",
                                         "1200",
                                         "--delay-ms",
@@ -42,7 +43,7 @@ TEST(ParseSimOptions, TakesEveryOption) {
   EXPECT_EQ(options.dump_file, "dump.frq");
   const ReceiverFaults& faults = options.faults;
   EXPECT_TRUE(faults.pace);
-  EXPECT_EQ(faults.pace_baud, 1200);
+  EXPECT_EQ(options.receiver_baud, 1200);
   EXPECT_EQ(faults.answer_delay, std::chrono::milliseconds(15));
   EXPECT_EQ(faults.ng_commands, (std::set<uint8_t>{0x05, 0x0B}));
   EXPECT_EQ(faults.silence, ReceiverFaults::Silence::kEchoOnly);

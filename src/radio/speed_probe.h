@@ -1,0 +1,43 @@
+#pragma once
+// Finding the speed a receiver answers at: the read-frequency command tried at each speed.
+// Nothing is drawn; the faces say what was found.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "channels/channel_buffer.h"
+#include "shell/program_state.h"
+
+namespace chanbox {
+
+/// The speeds an IC-R7000 can be set to, in the order worth trying: the factory setting
+/// first, then chanbox's own default, then the rest.
+inline const std::vector<int> kReceiverSpeeds = {1200, 9600, 300, 2400, 4800, 19200};
+
+/// A probe waits at most this long for each byte of the echo and of the answer: longer than a
+/// byte takes at 300 bit/s plus the receiver's answer time, shorter than a transfer's wait.
+inline constexpr std::chrono::milliseconds kProbeByteTimeout{500};
+
+struct SpeedProbe {
+  enum class Outcome {
+    kAnswers,   // a speed at which the receiver answered
+    kEchoOnly,  // the frames came back from the bus, but nothing answered them
+    kNothing,   // not even an echo: no cable, no power, or another device
+  };
+  Outcome outcome = Outcome::kNothing;
+  int baud_rate = 0;    // kAnswers: the speed
+  float frequency = 0;  // kAnswers: the receiver's frequency in MHz, 0 when it sent none
+  ModeCode mode = kModeNone;
+};
+
+/// The speeds of kReceiverSpeeds other than `speed`, in the same order.
+std::vector<int> OtherReceiverSpeeds(int speed);
+
+/// Opens state.link.device at each speed in turn (through state.io.port, with the state's
+/// frame header) and sends the read-frequency command, then the read-mode command when it was
+/// answered; stops at the first speed answered. The port is left closed. Throws PortError when
+/// the device does not open at all.
+SpeedProbe ProbeReceiverSpeeds(ProgramState& state, const std::vector<int>& speeds);
+
+}  // namespace chanbox

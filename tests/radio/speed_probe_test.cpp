@@ -1,0 +1,148 @@
+// Finding the speed a receiver answers at, against the in-process receiver behind a line that
+// passes frames only at the receiver's own speed.
+
+#include "radio/speed_probe.h"
+
+#include <gtest/gtest.h>
+
+#include "radio/simulated_receiver.h"
+
+namespace chanbox::testing {
+namespace {
+
+using Outcome = SpeedProbe::Outcome;
+
+// A line whose receiver runs at one speed: at any other the receiver hears noise and answers
+// nothing, and the controller hears its own bytes back from the bus (plus `noise`, bytes a
+// receiver at another speed may send that look like the start of a frame).
+class OneSpeedLine : public SerialPort {
+ public:
+  OneSpeedLine(sim::SimulatedSerialPort& port, const sim::ReceiverModel& receiver,
+               int receiver_baud, Bytes noise = {})
+      : port_(port), receiver_(receiver), receiver_baud_(receiver_baud), noise_(std::move(noise)) {}
+  void Open(const std::string& device, int baud_rate) override {
+    port_.Open(device, baud_rate);
+    baud_rate_ = baud_rate;
+    opened_at_.push_back(baud_rate);
+  }
+  void Close() override { port_.Close(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  void Write(std::span<const uint8_t> bytes) override {
+    if (baud_rate_ == receiver_baud_) return port_.Write(bytes);
+    if (receiver_.faults.silence == sim::ReceiverFaults::Silence::kSilent) return;  // no bus
+    port_.incoming().insert(port_.incoming().end(), bytes.begin(), bytes.end());
+    port_.incoming().insert(port_.incoming().end(), noise_.begin(), noise_.end());
+  }
+  uint8_t ReadByte(std::chrono::milliseconds timeout) override { return port_.ReadByte(timeout); }
+  int WaitingCount() override { return port_.WaitingCount(); }
+  uint16_t StatusWord() override { return port_.StatusWord(); }
+
+  std::vector<int> opened_at_;
+
+ private:
+  sim::SimulatedSerialPort& port_;
+  const sim::ReceiverModel& receiver_;
+  int receiver_baud_;
+  Bytes noise_;
+  int baud_rate_ = 0;
+};
+
+struct ProbeCase {
+  const char* name;
+  int receiver_baud;
+  sim::ReceiverFaults::Silence silence;
+  Bytes noise;
+  Outcome outcome;
+  std::vector<int> speeds_tried;
+};
+
+void PrintTo(const ProbeCase& test, std::ostream* out) { *out << test.name; }
+
+class ProbeReceiverSpeedsTest : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ProbeReceiverSpeedsTest, TriesTheSpeedsInOrderUntilOneIsAnswered) {
+  const ProbeCase& test = GetParam();
+  SimulatedReceiver bench;
+  bench.receiver.faults.silence = test.silence;
+  bench.receiver.SetMemory(1, 145.5, kModeFm);
+  OneSpeedLine line(bench.port, bench.receiver, test.receiver_baud, test.noise);
+  ProgramState state(Platform{bench.fakes.screen, bench.fakes.keyboard, line, bench.fakes.files,
+                              bench.fakes.commands, bench.fakes.clock});
+  state.link = bench.state.link;
+  // The receiver tuned to 145.5 MHz FM: memory 1 selected.
+  bench.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x08, 0x01, 0xFD});
+  bench.port.Close();
+  const std::string screen_before = bench.fakes.screen.RowText(1);
+
+  SpeedProbe probe = ProbeReceiverSpeeds(state, kReceiverSpeeds);
+
+  EXPECT_EQ(probe.outcome, test.outcome);
+  EXPECT_EQ(line.opened_at_, test.speeds_tried);
+  EXPECT_FALSE(bench.port.IsOpen()) << "the probe leaves the port closed";
+  EXPECT_EQ(bench.fakes.screen.RowText(1), screen_before) << "the probe draws nothing";
+  if (test.outcome == Outcome::kAnswers) {
+    EXPECT_EQ(probe.baud_rate, test.receiver_baud);
+    EXPECT_FLOAT_EQ(probe.frequency, 145.5f);
+    EXPECT_EQ(probe.mode, kModeFm);
+  } else {
+    EXPECT_EQ(probe.baud_rate, 0);
+  }
+}
+
+const std::vector<int> kAll = {1200, 9600, 300, 2400, 4800, 19200};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProbeReceiverSpeedsTest,
+                         ::testing::Values(ProbeCase{"FactorySpeedFirst",
+                                                     1200,
+                                                     sim::ReceiverFaults::Silence::kNone,
+                                                     {},
+                                                     Outcome::kAnswers,
+                                                     {1200}},
+                                           ProbeCase{"ThenNineThousandSixHundred",
+                                                     9600,
+                                                     sim::ReceiverFaults::Silence::kNone,
+                                                     {},
+                                                     Outcome::kAnswers,
+                                                     {1200, 9600}},
+                                           ProbeCase{"TheFastestLast",
+                                                     19200,
+                                                     sim::ReceiverFaults::Silence::kNone,
+                                                     {},
+                                                     Outcome::kAnswers,
+                                                     kAll},
+                                           ProbeCase{"RemoteSwitchOff",
+                                                     1200,
+                                                     sim::ReceiverFaults::Silence::kEchoOnly,
+                                                     {},
+                                                     Outcome::kEchoOnly,
+                                                     kAll},
+                                           ProbeCase{"SwitchedOff",
+                                                     1200,
+                                                     sim::ReceiverFaults::Silence::kSilent,
+                                                     {},
+                                                     Outcome::kNothing,
+                                                     kAll},
+                                           // A receiver at another speed sends bytes that frame as
+                                           // FE .. FD: not an answer.
+                                           ProbeCase{"NoiseIsNoAnswer",
+                                                     4800,
+                                                     sim::ReceiverFaults::Silence::kNone,
+                                                     {0xFE, 0x3C, 0xFE, 0x00, 0xFD},
+                                                     Outcome::kAnswers,
+                                                     {1200, 9600, 300, 2400, 4800}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProbeReceiverSpeeds, ADeviceThatOpensAtNoSpeedIsAPortError) {
+  SimulatedReceiver bench;
+  bench.port.Close();
+  bench.port.FailOpens(6, "No such file or directory");
+  EXPECT_THROW(ProbeReceiverSpeeds(bench.state, kReceiverSpeeds), PortError);
+}
+
+TEST(OtherReceiverSpeeds, LeavesOutTheSpeedInForceAndKeepsTheOrder) {
+  EXPECT_EQ(OtherReceiverSpeeds(9600), (std::vector<int>{1200, 300, 2400, 4800, 19200}));
+  EXPECT_EQ(OtherReceiverSpeeds(1200), (std::vector<int>{9600, 300, 2400, 4800, 19200}));
+}
+
+}  // namespace
+}  // namespace chanbox::testing
