@@ -19,6 +19,7 @@ struct CliRequest {
   bool scan_only = false;           // backup --scan-only: memories 80 to 99
   bool partial = false;             // backup --partial: save what was read even on failure
   bool yes = false;                 // restore --yes: no confirmation
+  bool force = false;               // restore --force: even a file with lines that are no channel
 };
 
 /// A request, or what is wrong with the command line.

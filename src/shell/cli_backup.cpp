@@ -19,6 +19,12 @@ std::string Range(int first, int last) {
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
   if (RefuseCsvFile(context, path)) return kCliFailure;
+  // Found now, not after a transfer of 99 memories that would then have nowhere to go.
+  if (std::optional<std::string> why = context.files.WhyNotWritable(path)) {
+    context.err << "chanbox: cannot write " << path << ": " << *why
+                << "; nothing was read from the receiver.\n";
+    return kCliFailure;
+  }
   HeadlessSession session(context, OrdinaryKey(kEscape));
   ProgramState& state = session.state();
   state.settings = CliSettings(context.files, request.baud_rate, context.err);

@@ -5,12 +5,13 @@
 namespace chanbox {
 namespace {
 
-void Say(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
-         const char* kind) {
-  for (const LineNote& note : notes) {
-    context.err << "chanbox: " << kind << path << " line " << note.line << ": " << note.text
-                << "\n";
+// The line a text cut short ends on: one after its last line end (CR LF counts as one).
+int LineOfEnd(std::string_view text) {
+  int line = 1;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' || (text[at] == '\r' && !text.substr(at + 1).starts_with('\n'))) ++line;
   }
+  return line;
 }
 
 int ChannelsInUse(const ChannelBuffer& buffer) {
@@ -31,21 +32,33 @@ int RunConvert(const CliRequest& request, CliContext& context) {
                    "chanbox convert IN.frq OUT.csv or chanbox convert IN.csv OUT.frq\n";
     return kCliUsageError;
   }
-  std::optional<std::string> content = ReadCliFile(context, in);
-  if (!content) return kCliFailure;
-
   ChannelBuffer buffer;
   std::string converted;
   if (to_csv) {
-    buffer = ParseFrequencyFile(*content);
+    std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, in);
+    if (!reading) return kCliFailure;
+    buffer = reading->buffer;
     ChirpCsvExport exported = FormatChirpCsv(buffer);
-    Say(context, in, exported.warnings, "warning: ");
+    SayLineNotes(context, in, exported.warnings, "warning: ");
     converted = std::move(exported.text);
   } else {
-    ChirpCsvImport imported = ParseChirpCsv(*content);
-    Say(context, in, imported.warnings, "warning: ");
+    FileContent file = ReadCliFile(context, in, kMaxCsvBytes);
+    if (!file.bytes) return kCliFailure;
+    if (file.cut) {
+      // The rows past the bound would be lost from the result without a word.
+      SayLineNotes(context, in,
+                   {{LineOfEnd(*file.bytes), "the file is longer than the " +
+                                                 std::to_string(kMaxCsvBytes / 1024) +
+                                                 " KiB chanbox reads of a CSV file; reading "
+                                                 "stopped here"}},
+                   "");
+      context.err << "chanbox: nothing was written to " << out << "\n";
+      return kCliFailure;
+    }
+    ChirpCsvImport imported = ParseChirpCsv(*file.bytes);
+    SayLineNotes(context, in, imported.warnings, "warning: ");
     if (!imported.errors.empty()) {
-      Say(context, in, imported.errors, "");
+      SayLineNotes(context, in, imported.errors, "");
       context.err << "chanbox: nothing was written to " << out << "\n";
       return kCliFailure;
     }

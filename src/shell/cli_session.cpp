@@ -1,7 +1,6 @@
 #include "shell/cli_session.h"
 
-#include <cerrno>
-
+#include "platform/failure.h"
 #include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 #include "radio/radio_port.h"
@@ -20,13 +19,16 @@ Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostre
     settings.baud_rate = static_cast<int16_t>(*baud_rate);
     return settings;
   }
-  std::string why;
-  std::optional<std::string> content = files.ReadFile(kSettingsFileName, why);
-  if (content) return ParseSettingsFile(*content);
-  if (why != ErrnoText(ENOENT)) {
-    warnings << "chanbox: warning: cannot read " << kSettingsFileName << " (" << why
-             << "); using the speed " << settings.baud_rate << " bit/s\n";
+  std::optional<std::string> content;
+  try {
+    content = ReadSettingsText(files);
+  } catch (const Failure& failure) {
+    // Nothing is written to the file here, so the run can go on at the default speed.
+    warnings << "chanbox: warning: " << failure.what() << "; using the speed " << settings.baud_rate
+             << " bit/s\n";
+    return settings;
   }
+  if (content) return ParseSettingsFile(*content);
   return settings;
 }
 
