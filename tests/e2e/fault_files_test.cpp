@@ -273,8 +273,9 @@ TEST_P(UnreadableSettingsTest, StopsTheStartNamingTheFileAndLeavesItAlone) {
   PtyPort port;
   LimitedCommand command = MemoryLimited({kChanboxBinary, "--port", port.DevicePath()});
   if (c.as_nobody && geteuid() == 0) {
-    // Nobody must reach the directory to start in it; the file itself stays closed to them.
-    chmod(directory_.Path().c_str(), 0755);
+    // The directory is open to nobody, so that a program that wrote the defaults could replace
+    // the file; the file itself stays closed to them.
+    chmod(directory_.Path().c_str(), 0777);
     command.arguments.insert(command.arguments.begin(),
                              {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
                               "--regid=" + std::to_string(kNobody), "--clear-groups"});
@@ -302,7 +303,8 @@ TEST_P(UnreadableSettingsTest, StopsTheStartNamingTheFileAndLeavesItAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableSettingsTest,
-    ::testing::Values(UnreadableSettings{"Unreadable", &MakeUnreadable, "Permission denied", true},
+    ::testing::Values(UnreadableSettings{"Unreadable", &MakeUnreadable,
+                                         "Cannot read chanbox.cfg: Permission denied", true},
                       UnreadableSettings{"DanglingLink", &MakeDanglingSettings,
                                          "symbolic link to gone.cfg", false},
                       UnreadableSettings{"EndlessThroughALink", &MakeEndlessSettings,
