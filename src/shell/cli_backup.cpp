@@ -39,7 +39,8 @@ int RunBackup(const CliRequest& request, CliContext& context) {
 
   if (result.Complete()) {
     context.files.WriteFileAtomically(path, FormatFrequencyFile(state.buffer));
-    context.out << "Saved memories " << Range(first, kLastChannel) << " to " << path << ".\n";
+    ReportStream(context, path) << "Saved memories " << Range(first, kLastChannel) << " to " << path
+                                << ".\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << state.link.device << " is not complete.\n";

@@ -45,6 +45,13 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
   }
 }
 
+std::ostream& ReportStream(CliContext& context, const std::string& path) {
+  for (const char* standard_output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    if (path == standard_output) return context.err;
+  }
+  return context.out;
+}
+
 bool RefuseCsvFile(CliContext& context, const std::string& path) {
   if (!HasEnding(path, ".csv")) return false;
   context.err << "chanbox: " << path

@@ -42,6 +42,9 @@ std::optional<FrequencyFileReading> ReadCliFrequencyFile(CliContext& context,
 /// text".
 void SayLineNotes(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
                   const std::string& kind);
+/// Where a command reports what it wrote to `path`: standard output, or standard error when the
+/// file is standard output itself, so that the report does not land in the file.
+std::ostream& ReportStream(CliContext& context, const std::string& path);
 /// Says on standard error that a name ending in ".csv" is no frequency file, and how to
 /// convert between the two; true when it did.
 bool RefuseCsvFile(CliContext& context, const std::string& path);

@@ -66,8 +66,8 @@ int RunConvert(const CliRequest& request, CliContext& context) {
     converted = FormatFrequencyFile(buffer);
   }
   context.files.WriteFileAtomically(out, converted);
-  context.out << "Converted " << ChannelsInUse(buffer) << " channels from " << in << " to " << out
-              << ".\n";
+  ReportStream(context, out) << "Converted " << ChannelsInUse(buffer) << " channels from " << in
+                             << " to " << out << ".\n";
   return kCliSuccess;
 }
 

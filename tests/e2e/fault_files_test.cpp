@@ -88,11 +88,14 @@ TEST_F(FileTargets, BackupWritesIntoAFifoADeviceNodeAndStandardOutput) {
   EXPECT_EQ(fifo.Take(), saved);
   EXPECT_EQ(TypeOf(directory_.PathOf("pipe.frq")), fs::file_type::fifo);
 
-  // Standard output is a pipe here: the file, then the line that says where it went.
+  // Standard output is a pipe here: it carries the file alone, and the line that says where it
+  // went goes to standard error.
   CommandResult to_stdout =
       RunChanbox({"backup", "/dev/stdout", "--port", port}, directory_.Path());
   EXPECT_EQ(to_stdout.exit_status, 0) << Describe(to_stdout);
-  EXPECT_EQ(to_stdout.out, saved + "Saved memories 1 to 99 to /dev/stdout.\n");
+  EXPECT_EQ(to_stdout.out, saved);
+  EXPECT_TRUE(Contains(to_stdout.err, "Saved memories 1 to 99 to /dev/stdout.\n"))
+      << Describe(to_stdout);
 
   if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
   ASSERT_EQ(mknod(directory_.PathOf("null.frq").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
