@@ -198,7 +198,7 @@ FrequencyFileReading ReadFrequencyFile(std::string_view content, bool cut) {
     size_t line_end = content.find_first_of("\r\n");
     std::string_view line = content.substr(0, line_end);
     if (line.size() > kMaxFrequencyLineBytes) {
-      ReadLine(line.substr(0, kMaxFrequencyLineBytes), n, reading);
+      ReadLine(line.substr(0, CharacterBoundary(line, kMaxFrequencyLineBytes)), n, reading);
       reading.stop =
           LineNote{n, "the line is longer than " + std::to_string(kMaxFrequencyLineBytes) +
                           " bytes; reading stopped there"};

@@ -107,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
             "CtrlZEndsTheFileBeforeTheCut", "145.5 FM\r\n\x1a garbage", true, {}, {}, "", {1}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST(ReadFrequencyFile, AnOverlongLineIsCutOnACharacterBoundary) {
+  // The comment starts 100 bytes before the line's bound; a two-byte character straddles it.
+  std::string line = "145.5 FM " + std::string(kMaxFrequencyLineBytes - 9 - 100, ' ') +
+                     std::string(99, 'a') + "\xC3\xA9" + std::string(200, 'b');
+  FrequencyFileReading reading = ReadFrequencyFile(line, false);
+  EXPECT_EQ(reading.buffer[1].comment, std::string(99, 'a') + std::string(61, ' '));
+}
+
 TEST(ReadFrequencyFile, TheReadLimitHolds99LongestLinesAndA100th) {
   std::string file;
   for (int n = 1; n <= 99; ++n) file += std::string(kMaxFrequencyLineBytes, ' ') + "\r\r\n";
