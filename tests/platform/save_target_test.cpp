@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -106,6 +107,43 @@ TEST_F(SaveTargetTest, ACharacterDeviceIsWrittenIntoDirectlyOrThroughALink) {
   EXPECT_EQ(TypeOf(directory_ / "link.frq"), fs::file_type::symlink);
   EXPECT_EQ(fs::status(directory_ / "null").type(), fs::file_type::character);
   EXPECT_EQ(Names(), (std::set<std::string>{"link.frq", "null"}));
+}
+
+// A reader that goes away while a save is writing into its FIFO: the save fails with a message,
+// and the program is not ended by SIGPIPE. The writer is a child, the reader this process.
+TEST_F(SaveTargetTest, AFifoWhoseReaderGoesAwayFailsTheSaveWithoutEndingTheProgram) {
+  const std::string path = PathOf("pipe.frq");
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int capacity = fcntl(reader, F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(reader);
+    try {
+      files_.WriteFileAtomically(path, std::string(4 * static_cast<size_t>(capacity), 'x'));
+    } catch (const Failure& failure) {
+      _exit(std::string(failure.what()).find("Broken pipe") != std::string::npos ? 0 : 2);
+    }
+    _exit(1);
+  }
+  // The writer fills the pipe and waits; the reader then goes without reading.
+  int waiting = 0;
+  for (int tries = 0; tries < 100000 && waiting < capacity; ++tries) {
+    ioctl(reader, FIONREAD, &waiting);
+    if (waiting < capacity) usleep(100);
+  }
+  if (waiting < capacity) {
+    kill(child, SIGKILL);  // it never filled the pipe: it would wait for a reader for ever
+    ADD_FAILURE() << "the save did not fill the pipe";
+  }
+  close(reader);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save reported success; 2: another failure";
 }
 
 // Makes the thing a save must refuse; "" when it could be made, else why not.
