@@ -182,7 +182,8 @@ TEST_F(FileTargets, EndlessAndHugeInputsAreReadToTheirBoundAndNamed) {
     const char* message;
   } cases[] = {
       {{"show", "zero.frq"}, 0, "zero.frq line 1: the line is longer than 4096 bytes"},
-      {{"show", "random.frq"}, 0, "random.frq line "},
+      // Random bytes soon hold a Ctrl-Z, which ends a frequency file: no message is certain.
+      {{"show", "random.frq"}, 0, ""},
       {{"show", "huge.frq"}, 0, "huge.frq line 100: a frequency file holds 99 channels"},
       {{"convert", "zero.frq", "zero-out.csv"}, 0, "zero.frq line 1: the line is longer"},
       {{"convert", "zero.csv", "out.frq"}, 1, "zero.csv line 1: the file is longer than the 256"},
