@@ -54,8 +54,13 @@ class CsvReader {
         continue;
       }
       CsvRecord record{line_, {}};
-      if (!ReadRecord(record.fields)) {
-        result.error = LineNote{record.line, "a quoted field is not closed"};
+      if (result.records.size() == kMaxCsvRecords) {
+        result.error = LineNote{line_, "more than " + std::to_string(kMaxCsvRecords - 1) +
+                                           " rows; chanbox reads no further"};
+        return result;
+      }
+      if (std::optional<std::string> error = ReadRecord(record.fields)) {
+        result.error = LineNote{record.line, *error};
         return result;
       }
       result.records.push_back(std::move(record));
@@ -72,20 +77,26 @@ class CsvReader {
     ++line_;
   }
 
-  // Fields up to the end of the record, its line end consumed. False for an unclosed quote.
-  bool ReadRecord(std::vector<std::string>& fields) {
+  // Fields up to the end of the record, its line end consumed. What is wrong, if anything: an
+  // unclosed quote or too many fields.
+  std::optional<std::string> ReadRecord(std::vector<std::string>& fields) {
     while (true) {
+      if (fields.size() == kMaxCsvFields) {
+        return "more than " + std::to_string(kMaxCsvFields) + " fields; chanbox reads no further";
+      }
       std::string field;
-      if (at_ < text_.size() && text_[at_] == '"' && !ReadQuoted(field)) return false;
+      if (at_ < text_.size() && text_[at_] == '"' && !ReadQuoted(field)) {
+        return "a quoted field is not closed";
+      }
       while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd()) field += text_[at_++];
       fields.push_back(std::move(field));
-      if (at_ >= text_.size()) return true;
+      if (at_ >= text_.size()) return std::nullopt;
       if (text_[at_] == ',') {
         ++at_;
         continue;
       }
       SkipLineEnd();
-      return true;
+      return std::nullopt;
     }
   }
 

@@ -9,6 +9,7 @@
 
 #include "channels/channel_buffer.h"
 #include "freqfile/chirp_numbering.h"
+#include "freqfile/line_note.h"
 
 namespace chanbox {
 
@@ -17,13 +18,6 @@ inline constexpr const char* kChirpCsvHeader =
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
 /// Characters of the comment that go to the Name column, as most radios take a name.
 inline constexpr int kChirpNameLength = 8;
-
-/// Something said about one line of the input of a conversion.
-struct LineNote {
-  int line = 0;  // counting from 1
-  std::string text;
-  bool operator==(const LineNote&) const = default;
-};
 
 /// One CSV record and the line it starts on.
 struct CsvRecord {
@@ -36,6 +30,14 @@ struct CsvRecord {
 /// no record; a UTF-8 byte order mark at the start is skipped. Text after a closing quote is
 /// kept as part of the field, as CHIRP's own reader does. A quote that is never closed is an
 /// error on the line where it opened.
+/// The bounds of reading a CSV file, so that no input fills the memory. CHIRP's export of a
+/// radio of a thousand memories, the most common radios hold, has about 130 bytes a row and 21
+/// to 23 columns: the bounds leave room for twice that and comments besides.
+inline constexpr size_t kMaxCsvBytes = 256 * 1024;
+inline constexpr size_t kMaxCsvRecords = 1001;  // the header and a thousand rows
+inline constexpr size_t kMaxCsvFields = 64;     // in one record
+/// A record past kMaxCsvRecords, or one of more than kMaxCsvFields fields, ends the reading
+/// with an error on its line.
 struct CsvRecords {
   std::vector<CsvRecord> records;
   std::optional<LineNote> error;

@@ -13,8 +13,6 @@ namespace chanbox {
 namespace {
 
 constexpr char kTab = '\t';
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 constexpr char kCtrlZ = 26;
 constexpr const char* kLineEnd = "\r\n";
 
@@ -92,6 +90,27 @@ std::optional<ModeCode> ModeFromName(std::string_view token) {
   return std::nullopt;
 }
 
+// The bytes of the line end at the start of `text`: CR LF, CR CR LF (a file that went through
+// two CR LF conversions), CR or LF.
+size_t LineEndLength(std::string_view text) {
+  if (text.starts_with("\r\n")) return 2;
+  if (text.starts_with("\r\r\n")) return 3;
+  return 1;
+}
+
+// Fills channel n from a line, and notes a line with text that is no channel.
+void ReadLine(std::string_view line, int n, FrequencyFileReading& reading) {
+  if (line.empty()) return;
+  reading.buffer[n] = ParseFrequencyLine(line);
+  std::string_view rest = DropLeadingBlanks(line);
+  if (rest.empty()) return;
+  std::string_view token = TakeToken(rest);
+  if (token.starts_with('%')) token.remove_prefix(1);
+  if (!ParseLeadingNumber(token)) {
+    reading.not_channels.push_back({n, "not a channel: its first field is not a number"});
+  }
+}
+
 }  // namespace
 
 std::string ModeText(ModeCode mode) {
@@ -162,26 +181,43 @@ Channel ParseFrequencyLine(std::string_view line) {
   return channel;
 }
 
-ChannelBuffer ParseFrequencyFile(std::string_view content) {
-  ChannelBuffer buffer;
+FrequencyFileReading ReadFrequencyFile(std::string_view content, bool cut) {
+  FrequencyFileReading reading;
   size_t end_of_file = content.find(kCtrlZ);
-  if (end_of_file != std::string_view::npos) content = content.substr(0, end_of_file);
-
-  int n = kFirstChannel;
-  while (!content.empty() && n <= kLastChannel) {
+  if (end_of_file != std::string_view::npos) {
+    content = content.substr(0, end_of_file);
+    cut = false;
+  }
+  for (int n = kFirstChannel; !content.empty(); ++n) {
+    if (n > kLastChannel) {
+      if (cut || content.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        reading.stop = LineNote{n, "a frequency file holds 99 channels; the rest was not read"};
+      }
+      break;
+    }
     size_t line_end = content.find_first_of("\r\n");
     std::string_view line = content.substr(0, line_end);
-    if (line_end == std::string_view::npos) {
-      content = {};
-    } else {
-      bool crlf =
-          content[line_end] == kCr && line_end + 1 < content.size() && content[line_end + 1] == kLf;
-      content.remove_prefix(line_end + (crlf ? 2 : 1));
+    if (line.size() > kMaxFrequencyLineBytes) {
+      ReadLine(line.substr(0, CharacterBoundary(line, kMaxFrequencyLineBytes)), n, reading);
+      reading.stop =
+          LineNote{n, "the line is longer than " + std::to_string(kMaxFrequencyLineBytes) +
+                          " bytes; reading stopped there"};
+      break;
     }
-    if (!line.empty()) buffer[n] = ParseFrequencyLine(line);
-    ++n;
+    if (line_end == std::string_view::npos && cut) {
+      reading.stop = LineNote{n, "the file is longer than chanbox reads; reading stopped there"};
+      break;
+    }
+    ReadLine(line, n, reading);
+    content.remove_prefix(line_end == std::string_view::npos
+                              ? content.size()
+                              : line_end + LineEndLength(content.substr(line_end)));
   }
-  return buffer;
+  return reading;
+}
+
+ChannelBuffer ParseFrequencyFile(std::string_view content) {
+  return ReadFrequencyFile(content, false).buffer;
 }
 
 }  // namespace chanbox

@@ -1,10 +1,14 @@
 #pragma once
 // The frequency file (*.frq): one line per channel, TAB-separated, CR LF line ends.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "channels/channel_buffer.h"
+#include "freqfile/line_note.h"
 
 namespace chanbox {
 
@@ -18,8 +22,25 @@ std::string FormatFrequencyFile(const ChannelBuffer& buffer);
 /// frequency beyond float's range reads as 0; a mode number beyond ModeCode's range counts as
 /// no mode.
 Channel ParseFrequencyLine(std::string_view line);
-/// The buffer a file gives: its first 99 lines (CR LF, CR or LF end a line; Ctrl-Z ends the
-/// file); channels without a line are empty.
+/// The longest line the reader takes, line end not counted. The writer's longest line is about
+/// 220 bytes (a 160-byte comment); this leaves a hand-edited line room for any blanks.
+inline constexpr size_t kMaxFrequencyLineBytes = 4096;
+/// What a reader of a frequency file needs to read of it: 99 lines of the longest length with
+/// the longest line end (CR CR LF), and as much again to see whether a 100th line holds text.
+inline constexpr size_t kFrequencyFileReadLimit = (kLastChannel + 1) * (kMaxFrequencyLineBytes + 3);
+
+/// What a frequency file gave, and what the command-line tools tell about it.
+struct FrequencyFileReading {
+  ChannelBuffer buffer;
+  std::vector<LineNote> not_channels;  // lines with text whose first field is not a number
+  std::optional<LineNote> stop;        // where reading stopped before the file's end, and why
+};
+/// Reads the first 99 lines of `content` (CR LF, CR CR LF, CR or LF end a line; Ctrl-Z ends
+/// the file) into channels 1 to 99; channels without a line are empty. A line longer than
+/// kMaxFrequencyLineBytes gives its channel from its first bytes and ends the reading; so does
+/// the end of `content` when `cut` says the file went on. Text after line 99 is noted, unread.
+FrequencyFileReading ReadFrequencyFile(std::string_view content, bool cut);
+/// The buffer ReadFrequencyFile gives for a whole file.
 ChannelBuffer ParseFrequencyFile(std::string_view content);
 
 }  // namespace chanbox

@@ -4,6 +4,7 @@
 #include "freqfile/freq_file_format.h"
 #include "freqfile/freq_file_operations.h"
 #include "freqfile/frequency_file_chooser.h"
+#include "platform/file_system.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
@@ -27,21 +28,21 @@ void LoadFrequencyFile(ProgramState& state, std::string& name) {
   }
   name = NormalizeLoadName(name);
 
-  std::string why;
-  std::optional<std::string> content = state.io.files.ReadFile(name, why);
-  if (!content) {
+  // The first 99 lines are all a load takes, so no more than those is read.
+  FileContent file = state.io.files.ReadFile(name, kFrequencyFileReadLimit);
+  if (!file.bytes) {
     TextScreen& screen = state.io.screen;
     screen.Write("Error opening " + name);
     screen.EndLine();
-    if (!why.empty()) {
-      screen.Write(why);
+    if (!file.why.empty()) {
+      screen.Write(file.why);
       screen.EndLine();
     }
     WaitForKey(state);
     return;
   }
   state.current_file_name = name;
-  state.buffer = ParseFrequencyFile(*content);
+  state.buffer = ReadFrequencyFile(*file.bytes, file.cut).buffer;
 }
 
 }  // namespace chanbox

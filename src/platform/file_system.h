@@ -1,6 +1,7 @@
 #pragma once
 // Files of the current directory, as the program uses them.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,14 +17,27 @@ struct DirectoryEntry {
   bool operator==(const DirectoryEntry&) const = default;
 };
 
+/// What reading a file gave: its first bytes, or why it could not be opened.
+struct FileContent {
+  std::optional<std::string> bytes;  // nullopt when the file cannot be opened
+  std::string why;                   // then why, e.g. "No such file or directory"
+  bool missing = false;              // nothing at all is there, not even a symbolic link
+  bool cut = false;                  // the file goes on past the bytes read
+};
+
 struct FileSystem {
   virtual ~FileSystem() = default;
-  /// The whole content of a file, or nullopt when it cannot be opened (`why` then says why,
-  /// e.g. "No such file or directory"). Throws Failure when it opens but cannot be read.
-  virtual std::optional<std::string> ReadFile(const std::string& path, std::string& why) = 0;
-  /// Replaces the file atomically: a temporary file in the same directory, then a rename; an
-  /// existing file keeps its permissions. Throws Failure ("Cannot write X: reason"), leaving
-  /// the old file as it was.
+  /// At most `limit` bytes from the start of a file, so that an endless or huge input (a
+  /// device, a pipe) never fills the memory. Throws Failure when it opens but cannot be read.
+  virtual FileContent ReadFile(const std::string& path, size_t limit) = 0;
+  /// Why a save to `path` cannot be made, or nullopt when it can: checked before the work whose
+  /// result it is to hold. The same rules as WriteFileAtomically's.
+  virtual std::optional<std::string> WhyNotWritable(const std::string& path) = 0;
+  /// Saves the content. A regular file (or a new one) is replaced atomically: a temporary file
+  /// in the same directory, then a rename; an existing file keeps its permissions. A character
+  /// device or a FIFO cannot be replaced, so it is written into. A directory, socket, block
+  /// device or a symbolic link to nothing is refused. Throws Failure ("Cannot write X:
+  /// reason"), leaving an old file as it was.
   virtual void WriteFileAtomically(const std::string& path, const std::string& content) = 0;
   /// The entries of a directory, "." and ".." left out, in no particular order. Throws Failure.
   virtual std::vector<DirectoryEntry> ListDirectory(const std::string& path) = 0;

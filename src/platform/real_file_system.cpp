@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -69,41 +72,147 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The file a write to `path` should replace: the target of a symbolic link, else the path.
-std::string ReplacedFile(const std::string& path) {
+// The text of a symbolic link, as a message shows it.
+std::string LinkText(const std::string& path) {
+  char text[PATH_MAX];
+  ssize_t length = readlink(path.c_str(), text, sizeof text - 1);
+  return length < 0 ? std::string("?") : std::string(text, static_cast<size_t>(length));
+}
+
+// Why a path that stat cannot follow is not there: a link to nothing is named as one.
+std::string WhyMissing(const std::string& path, int error_number) {
   struct stat link_status {};
-  if (lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) return path;
-  std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), &std::free);
-  return target ? std::string(target.get()) : path;
+  if (error_number == ENOENT && lstat(path.c_str(), &link_status) == 0 &&
+      S_ISLNK(link_status.st_mode)) {
+    return "it is a symbolic link to " + LinkText(path) + ", which does not exist";
+  }
+  return ErrnoText(error_number);
+}
+
+// Why no new file can be made in the directory, or the empty text when one can.
+std::string WhyNotCreatable(const std::string& directory) {
+  struct stat status {};
+  if (stat(directory.c_str(), &status) != 0) return ErrnoText(errno);
+  if (!S_ISDIR(status.st_mode)) return ErrnoText(ENOTDIR);
+  if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return ErrnoText(errno);
+  }
+  return "";
+}
+
+// Where a save to a path goes, and how.
+struct SaveTarget {
+  std::string file;         // the file replaced (a link's target) or written into
+  bool write_into = false;  // a character device or a FIFO, which cannot be replaced
+  std::string problem;      // why nothing can be saved there; empty when it can
+};
+
+SaveTarget FindSaveTarget(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    int error_number = errno;
+    if (error_number != ENOENT) return {path, false, ErrnoText(error_number)};
+    std::string missing = WhyMissing(path, error_number);
+    if (missing != ErrnoText(ENOENT)) return {path, false, missing};
+    return {path, false, WhyNotCreatable(DirectoryOf(path))};
+  }
+  if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return {path, true, ""};
+  if (S_ISDIR(status.st_mode)) return {path, false, ErrnoText(EISDIR)};
+  if (S_ISSOCK(status.st_mode)) return {path, false, "it is a socket, not a file"};
+  if (S_ISBLK(status.st_mode)) return {path, false, "it is a block device, not a file"};
+  if (!S_ISREG(status.st_mode)) return {path, false, "it is not a regular file"};
+  // A symbolic link stays one: the file it points to is replaced, beside itself.
+  std::string file = path;
+  struct stat link_status {};
+  if (lstat(path.c_str(), &link_status) == 0 && S_ISLNK(link_status.st_mode)) {
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), &std::free);
+    if (!target) return {path, false, ErrnoText(errno)};
+    file = target.get();
+  }
+  return {file, false, WhyNotCreatable(DirectoryOf(file))};
+}
+
+// A pipe whose reader has gone gives EPIPE while this lives, instead of ending the program.
+class BrokenPipeAsError {
+ public:
+  BrokenPipeAsError() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_mask_);
+  }
+  ~BrokenPipeAsError() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&old_mask_, SIGPIPE)) {
+      timespec no_wait{};
+      sigtimedwait(&pipe_, nullptr, &no_wait);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+  }
+  BrokenPipeAsError(const BrokenPipeAsError&) = delete;
+  BrokenPipeAsError& operator=(const BrokenPipeAsError&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_mask_;
+};
+
+// Writes into a device or FIFO as it stands; a FIFO waits here for its reader.
+void WriteInto(const std::string& path, const std::string& file_name, const std::string& content) {
+  BrokenPipeAsError broken_pipe;
+  Descriptor file(open(file_name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid() || !WriteAll(file.get(), content) || file.Reset() != 0) {
+    throw Failure("Cannot write " + path + ": " + ErrnoText(errno));
+  }
 }
 
 }  // namespace
 
-std::optional<std::string> RealFileSystem::ReadFile(const std::string& path, std::string& why) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+FileContent RealFileSystem::ReadFile(const std::string& path, size_t limit) {
+  FileContent result;
+  Descriptor file(open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) {
-    why = ErrnoText(errno);
-    return std::nullopt;
+    int error_number = errno;
+    result.why = WhyMissing(path, error_number);
+    result.missing = error_number == ENOENT && result.why == ErrnoText(ENOENT);
+    return result;
   }
   struct stat status {};
   if (fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    why = ErrnoText(EISDIR);
-    return std::nullopt;
+    result.why = ErrnoText(EISDIR);
+    return result;
   }
+  // One byte past the limit tells a file that ends there from one that goes on.
   std::string content;
   char chunk[65536];
-  while (true) {
-    ssize_t got = read(file.get(), chunk, sizeof chunk);
+  while (content.size() <= limit) {
+    size_t wanted = std::min(sizeof chunk, limit + 1 - content.size());
+    ssize_t got = read(file.get(), chunk, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw Failure("Cannot read " + path + ": " + ErrnoText(errno));
     if (got == 0) break;
     content.append(chunk, static_cast<size_t>(got));
   }
-  return content;
+  result.cut = content.size() > limit;
+  if (result.cut) content.resize(limit);
+  result.bytes = std::move(content);
+  return result;
+}
+
+std::optional<std::string> RealFileSystem::WhyNotWritable(const std::string& path) {
+  std::string problem = FindSaveTarget(path).problem;
+  if (problem.empty()) return std::nullopt;
+  return problem;
 }
 
 void RealFileSystem::WriteFileAtomically(const std::string& path, const std::string& content) {
-  const std::string target = ReplacedFile(path);
+  const SaveTarget save = FindSaveTarget(path);
+  if (!save.problem.empty()) throw Failure("Cannot write " + path + ": " + save.problem);
+  if (save.write_into) {
+    WriteInto(path, save.file, content);
+    return;
+  }
+  const std::string& target = save.file;
   const std::string directory = DirectoryOf(target);
   std::string temporary = target + ".XXXXXX";
   auto fail = [&](int error_number, bool remove_temporary) {

@@ -19,7 +19,7 @@ struct CommandShape {
 const std::vector<CommandShape>& Commands() {
   static const std::vector<CommandShape> commands = {
       {"backup", CliCommand::kBackup, 1, "FILE", {"--scan-only", "--port", "--baud", "--partial"}},
-      {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--port", "--baud"}},
+      {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--force", "--port", "--baud"}},
       {"show", CliCommand::kShow, 1, "FILE", {}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
       {"ports", CliCommand::kPorts, 0, "no file", {}},
@@ -146,6 +146,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       }
     } else if (name == "--save") {
       request.save = true;
+    } else if (name == "--force") {
+      request.force = true;
     }
   }
   if (request.renumber && request.offset) {
@@ -174,10 +176,11 @@ std::string CliHelpText() {
              "      read memories 1-99 (--scan-only: 80-99) from the receiver into the frequency\n"
              "      file FILE. Only a complete backup is saved, unless --partial is given.\n"
              "      example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n"
-             "  chanbox restore FILE [--yes] [--port DEVICE] [--baud N]\n"
+             "  chanbox restore FILE [--yes] [--force] [--port DEVICE] [--baud N]\n"
              "      program all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
              "      1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
-             "      first, unless --yes is given.\n"
+             "      first, unless --yes is given. A FILE with a line that is no channel, or\n"
+             "      one chanbox stops reading early, is refused unless --force is given.\n"
              "      example: chanbox restore memories.frq --port /dev/ttyUSB0\n"
              "  chanbox show FILE\n"
              "      print the channels of a frequency file as a table, comments included.\n"

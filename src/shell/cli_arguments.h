@@ -22,6 +22,7 @@ struct CliRequest {
   bool renumber = false;            // convert --renumber: CSV rows into memories 1, 2, 3, ...
   std::optional<int> offset;        // convert --offset N: added to every CSV Location
   bool save = false;                // detect --save: keep the speed found in chanbox.cfg
+  bool force = false;               // restore --force: even a file with lines that are no channel
 };
 
 /// A request, or what is wrong with the command line.

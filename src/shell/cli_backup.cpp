@@ -19,9 +19,15 @@ std::string Range(int first, int last) {
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
   if (RefuseCsvFile(context, path)) return kCliFailure;
+  // Found now, not after a transfer of 99 memories that would then have nowhere to go.
+  if (std::optional<std::string> why = context.files.WhyNotWritable(path)) {
+    context.err << "chanbox: cannot write " << path << ": " << *why
+                << "; nothing was read from the receiver.\n";
+    return kCliFailure;
+  }
   HeadlessSession session(context, OrdinaryKey(kEscape));
   ProgramState& state = session.state();
-  state.settings = CliSettings(context.files, request.baud_rate, context.err);
+  state.settings = CliSettings(context.files, request.baud_rate);
   if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context)) {
     return kCliFailure;
   }
@@ -33,7 +39,8 @@ int RunBackup(const CliRequest& request, CliContext& context) {
 
   if (result.Complete()) {
     context.files.WriteFileAtomically(path, FormatFrequencyFile(state.buffer));
-    context.out << "Saved memories " << Range(first, kLastChannel) << " to " << path << ".\n";
+    ReportStream(context, path) << "Saved memories " << Range(first, kLastChannel) << " to " << path
+                                << ".\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << state.link.device << " is not complete.\n";

@@ -15,11 +15,41 @@ bool HasEnding(std::string_view name, std::string_view ending) {
   return true;
 }
 
-std::optional<std::string> ReadCliFile(CliContext& context, const std::string& path) {
-  std::string why;
-  std::optional<std::string> content = context.files.ReadFile(path, why);
-  if (!content) context.err << "chanbox: cannot read " << path << ": " << why << "\n";
-  return content;
+FileContent ReadCliFile(CliContext& context, const std::string& path, size_t limit) {
+  FileContent file = context.files.ReadFile(path, limit);
+  if (!file.bytes) context.err << "chanbox: cannot read " << path << ": " << file.why << "\n";
+  return file;
+}
+
+std::optional<FrequencyFileReading> ReadCliFrequencyFile(CliContext& context,
+                                                         const std::string& path) {
+  FileContent file = ReadCliFile(context, path, kFrequencyFileReadLimit);
+  if (!file.bytes) return std::nullopt;
+  FrequencyFileReading reading = ReadFrequencyFile(*file.bytes, file.cut);
+  SayLineNotes(context, path, reading.not_channels, "warning: ");
+  if (reading.stop) SayLineNotes(context, path, {*reading.stop}, "warning: ");
+  return reading;
+}
+
+void SayLineNotes(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
+                  const std::string& kind) {
+  // A binary file would give a note for nearly every line: the first ones tell enough.
+  constexpr size_t kMostNotesShown = 10;
+  for (size_t i = 0; i < notes.size() && i < kMostNotesShown; ++i) {
+    context.err << "chanbox: " << kind << path << " line " << notes[i].line << ": " << notes[i].text
+                << "\n";
+  }
+  if (notes.size() > kMostNotesShown) {
+    context.err << "chanbox: " << kind << path << ": " << notes.size() - kMostNotesShown
+                << " more lines like these\n";
+  }
+}
+
+std::ostream& ReportStream(CliContext& context, const std::string& path) {
+  for (const char* standard_output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    if (path == standard_output) return context.err;
+  }
+  return context.out;
 }
 
 bool RefuseCsvFile(CliContext& context, const std::string& path) {

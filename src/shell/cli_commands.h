@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "freqfile/freq_file_format.h"
 #include "shell/cli_arguments.h"
 #include "shell/cli_session.h"
 
@@ -35,8 +37,19 @@ int RunCliRequest(const CliRequest& request, CliContext& context);
 
 /// True when the name ends with `ending` in any letter case.
 bool HasEnding(std::string_view name, std::string_view ending);
-/// The whole file, or nullopt after saying on standard error why it cannot be read.
-std::optional<std::string> ReadCliFile(CliContext& context, const std::string& path);
+/// The file's first `limit` bytes; when it cannot be read (no bytes), says on standard error why.
+FileContent ReadCliFile(CliContext& context, const std::string& path, size_t limit);
+/// FILE read as a frequency file, or nullopt after saying why it cannot be read. Says on
+/// standard error which lines are not channels and where the reading stopped, if it did.
+std::optional<FrequencyFileReading> ReadCliFrequencyFile(CliContext& context,
+                                                         const std::string& path);
+/// One line on standard error for each note (the first few of many): "chanbox: KIND PATH line N:
+/// text".
+void SayLineNotes(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
+                  const std::string& kind);
+/// Where a command reports what it wrote to `path`: standard output, or standard error when the
+/// file is standard output itself, so that the report does not land in the file.
+std::ostream& ReportStream(CliContext& context, const std::string& path);
 /// Says on standard error that a name ending in ".csv" is no frequency file, and how to
 /// convert between the two; true when it did.
 bool RefuseCsvFile(CliContext& context, const std::string& path);

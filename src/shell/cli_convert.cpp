@@ -5,12 +5,13 @@
 namespace chanbox {
 namespace {
 
-void Say(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
-         const char* kind) {
-  for (const LineNote& note : notes) {
-    context.err << "chanbox: " << kind << path << " line " << note.line << ": " << note.text
-                << "\n";
+// The line a text cut short ends on: one after its last line end (CR LF counts as one).
+int LineOfEnd(std::string_view text) {
+  int line = 1;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' || (text[at] == '\r' && !text.substr(at + 1).starts_with('\n'))) ++line;
   }
+  return line;
 }
 
 int ChannelsInUse(const ChannelBuffer& buffer) {
@@ -36,22 +37,34 @@ int RunConvert(const CliRequest& request, CliContext& context) {
                    "a frequency file keeps its channel numbers\n";
     return kCliUsageError;
   }
-  std::optional<std::string> content = ReadCliFile(context, in);
-  if (!content) return kCliFailure;
-
   ChannelBuffer buffer;
   std::string converted;
   if (to_csv) {
-    buffer = ParseFrequencyFile(*content);
+    std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, in);
+    if (!reading) return kCliFailure;
+    buffer = reading->buffer;
     ChirpCsvExport exported = FormatChirpCsv(buffer);
-    Say(context, in, exported.warnings, "warning: ");
+    SayLineNotes(context, in, exported.warnings, "warning: ");
     converted = std::move(exported.text);
   } else {
-    ChirpCsvImport imported =
-        ParseChirpCsv(*content, ChirpNumbering{request.renumber, request.offset.value_or(0)});
-    Say(context, in, imported.warnings, "warning: ");
+    FileContent file = ReadCliFile(context, in, kMaxCsvBytes);
+    if (!file.bytes) return kCliFailure;
+    if (file.cut) {
+      // The rows past the bound would be lost from the result without a word.
+      SayLineNotes(context, in,
+                   {{LineOfEnd(*file.bytes), "the file is longer than the " +
+                                                 std::to_string(kMaxCsvBytes / 1024) +
+                                                 " KiB chanbox reads of a CSV file; reading "
+                                                 "stopped here"}},
+                   "");
+      context.err << "chanbox: nothing was written to " << out << "\n";
+      return kCliFailure;
+    }
+    ChirpCsvImport imported = ParseChirpCsv(
+        *file.bytes, ChirpNumbering{request.renumber, request.offset.value_or(0)});
+    SayLineNotes(context, in, imported.warnings, "warning: ");
     if (!imported.errors.empty()) {
-      Say(context, in, imported.errors, "");
+      SayLineNotes(context, in, imported.errors, "");
       context.err << "chanbox: nothing was written to " << out << "\n";
       return kCliFailure;
     }
@@ -59,8 +72,8 @@ int RunConvert(const CliRequest& request, CliContext& context) {
     converted = FormatFrequencyFile(buffer);
   }
   context.files.WriteFileAtomically(out, converted);
-  context.out << "Converted " << ChannelsInUse(buffer) << " channels from " << in << " to " << out
-              << ".\n";
+  ReportStream(context, out) << "Converted " << ChannelsInUse(buffer) << " channels from " << in
+                             << " to " << out << ".\n";
   return kCliSuccess;
 }
 

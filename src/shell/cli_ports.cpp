@@ -24,17 +24,12 @@ std::vector<std::string> DevicesToProbe(const CliRequest& request, CliContext& c
 // as settings is left as it is.
 bool SaveSpeed(CliContext& context, int baud_rate) {
   Settings settings;
-  std::string why;
-  if (std::optional<std::string> content = context.files.ReadFile(kSettingsFileName, why)) {
-    try {
+  try {
+    if (std::optional<std::string> content = ReadSettingsText(context.files)) {
       settings = ParseSettingsFile(*content);
-    } catch (const Failure& failure) {
-      context.err << "chanbox: " << failure.what() << "; the speed was not saved\n";
-      return false;
     }
-  } else if (why != ErrnoText(ENOENT)) {
-    context.err << "chanbox: cannot read " << kSettingsFileName << " (" << why
-                << "); the speed was not saved\n";
+  } catch (const Failure& failure) {
+    context.err << "chanbox: " << failure.what() << "; the speed was not saved\n";
     return false;
   }
   settings.baud_rate = static_cast<int16_t>(baud_rate);

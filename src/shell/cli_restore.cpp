@@ -58,20 +58,36 @@ std::string OutOfRangeList(const ChannelBuffer& buffer, const std::vector<int>& 
   return list;
 }
 
+// True, after saying why, when the file is no frequency file as chanbox wrote it: a line is no
+// channel (a binary or CSV file), or reading stopped before line 99 and the memories after it
+// would be cleared.
+bool RefuseUnreadableFile(CliContext& context, const std::string& path,
+                          const FrequencyFileReading& reading) {
+  bool stopped_early = reading.stop && reading.stop->line <= kLastChannel;
+  if (reading.not_channels.empty() && !stopped_early) return false;
+  context.err << "chanbox: " << path << " is not a frequency file as chanbox reads it (see the "
+              << "lines above), so nothing was sent to the receiver; give --force to restore "
+                 "it all the same.\n";
+  return true;
+}
+
 }  // namespace
 
 int RunRestore(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
   if (RefuseCsvFile(context, path)) return kCliFailure;
-  std::optional<std::string> content = ReadCliFile(context, path);
-  if (!content) return kCliFailure;
+  std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
+  if (!reading) return kCliFailure;
+  if (!request.force && RefuseUnreadableFile(context, path, *reading)) {
+    return kCliFailure;
+  }
 
   // The receiver's own question is answered "y": the operator has answered it here already.
   HeadlessSession session(context, OrdinaryKey('y'));
   ProgramState& state = session.state();
-  state.buffer = ParseFrequencyFile(*content);
+  state.buffer = reading->buffer;
   state.current_file_name = path;
-  state.settings = CliSettings(context.files, request.baud_rate, context.err);
+  state.settings = CliSettings(context.files, request.baud_rate);
   if (!OpenCliRadioLink(state, request.port.value_or(kDefaultPort), context)) {
     return kCliFailure;
   }

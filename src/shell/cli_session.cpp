@@ -1,7 +1,6 @@
 #include "shell/cli_session.h"
 
-#include <cerrno>
-
+#include "platform/failure.h"
 #include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 #include "radio/radio_port.h"
@@ -15,19 +14,16 @@ HeadlessSession::HeadlessSession(CliContext& context, Key answer)
       state_(Platform{screen_, keyboard_, context.port, context.files, context.commands,
                       context.clock}) {}
 
-Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostream& warnings) {
+Settings CliSettings(FileSystem& files, std::optional<int> baud_rate) {
   Settings settings;
   if (baud_rate) {
     settings.baud_rate = static_cast<int16_t>(*baud_rate);
     return settings;
   }
-  std::string why;
-  std::optional<std::string> content = files.ReadFile(kSettingsFileName, why);
+  // An unreadable file stops the command as it stops the menu's start: a run at another
+  // speed than the user's would only fail on the line.
+  std::optional<std::string> content = ReadSettingsText(files);
   if (content) return ParseUsableSettings(*content);
-  if (why != ErrnoText(ENOENT)) {
-    warnings << "chanbox: warning: cannot read " << kSettingsFileName << " (" << why
-             << "); using the speed " << settings.baud_rate << " bit/s\n";
-  }
   return settings;
 }
 

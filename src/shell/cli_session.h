@@ -68,7 +68,7 @@ class HeadlessSession {
 /// here), the defaults when it does not; a speed given on the command line replaces the
 /// file's, which is then not read at all. Throws Failure when the file cannot be read as
 /// settings.
-Settings CliSettings(FileSystem& files, std::optional<int> baud_rate, std::ostream& warnings);
+Settings CliSettings(FileSystem& files, std::optional<int> baud_rate);
 
 /// Frame header, BcdTable and the radio port opened on `device` at the settings' speed; an
 /// abandoned transfer then says which speed the receiver answers at, or which ports there

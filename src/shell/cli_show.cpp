@@ -7,9 +7,9 @@ namespace chanbox {
 int RunShow(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
   if (RefuseCsvFile(context, path)) return kCliFailure;
-  std::optional<std::string> content = ReadCliFile(context, path);
-  if (!content) return kCliFailure;
-  std::string table = ChannelTable(ParseFrequencyFile(*content));
+  std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
+  if (!reading) return kCliFailure;
+  std::string table = ChannelTable(reading->buffer);
   if (table.empty()) {
     context.out << path << " holds no channel in use.\n";
   } else {

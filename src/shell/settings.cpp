@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/serial_speed.h"
+#include "platform/file_system.h"
 #include "shell/number_text.h"
 #include "shell/program_state.h"
 
@@ -136,9 +137,24 @@ Settings ParseUsableSettings(const std::string& content) {
   return settings;
 }
 
+std::optional<std::string> ReadSettingsText(FileSystem& files) {
+  FileContent file = files.ReadFile(kSettingsFileName, kMaxSettingsFileBytes);
+  if (file.missing) return std::nullopt;
+  const std::string left_alone = "; it was left as it is";
+  if (!file.bytes) {
+    throw Failure("Cannot read " + std::string(kSettingsFileName) + ": " + file.why + left_alone);
+  }
+  if (file.cut && file.bytes->find_first_of("\r\n") == std::string::npos) {
+    throw Failure(std::string(kSettingsFileName) +
+                  " is no settings file: its line is longer than " +
+                  std::to_string(kMaxSettingsFileBytes) + " bytes" + left_alone);
+  }
+  return file.bytes;
+}
+
 void LoadSettings(ProgramState& state) {
-  std::string why;
-  std::optional<std::string> content = state.io.files.ReadFile(kSettingsFileName, why);
+  // Only a file that is not there is made afresh: one that cannot be read may hold settings.
+  std::optional<std::string> content = ReadSettingsText(state.io.files);
   if (!content) {
     SaveSettings(state);
     return;

@@ -1,11 +1,14 @@
 #pragma once
 // The two user settings and the one-line settings file "chanbox.cfg" that keeps them.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace chanbox {
 
+struct FileSystem;
 struct ProgramState;
 
 inline constexpr const char* kSettingsFileName = "chanbox.cfg";
@@ -25,8 +28,16 @@ Settings ParseSettingsFile(const std::string& content);
 /// and the speed when no serial line can be set to that speed.
 Settings ParseUsableSettings(const std::string& content);
 
-/// Start-up: reads chanbox.cfg, or writes it with the values in memory when it cannot be
-/// opened. Throws Failure when it opens but cannot be read as a number and a text.
+/// The most of chanbox.cfg that is read: its one line holds a speed and an editor command, and
+/// a command line longer than this is no command a shell is given by hand.
+inline constexpr size_t kMaxSettingsFileBytes = 4096;
+/// chanbox.cfg's text, or nullopt when there is no such file (not even a symbolic link of that
+/// name). Throws Failure naming the file and the reason when it is there but cannot be read,
+/// or when its line is longer than kMaxSettingsFileBytes; the file is left as it is.
+std::optional<std::string> ReadSettingsText(FileSystem& files);
+
+/// Start-up: reads chanbox.cfg, or writes it with the values in memory when there is none.
+/// Throws Failure when it cannot be read, or not as a number and a text.
 void LoadSettings(ProgramState& state);
 /// Rewrites chanbox.cfg atomically. Throws Failure.
 void SaveSettings(ProgramState& state);

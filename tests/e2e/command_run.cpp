@@ -7,17 +7,52 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "e2e/chanbox_session.h"
 
-namespace chanbox::e2e {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHANBOX_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CHANBOX_TESTS_UNDER_ASAN 1
+#endif
 
-CommandResult RunChanbox(const std::vector<std::string>& arguments, const std::string& directory,
+namespace chanbox::e2e {
+namespace {
+
+// The program itself takes some 20 MB of address space (libraries, stacks); an input read
+// whole would take hundreds.
+constexpr int kMemoryLimitMb = 96;
+
+}  // namespace
+
+LimitedCommand MemoryLimited(const std::vector<std::string>& arguments) {
+#ifdef CHANBOX_TESTS_UNDER_ASAN
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string asan_options = options != nullptr ? std::string(options) + ":" : "";
+  // The shadow memory counts as resident too: the limit is the sanitizer's own, higher one.
+  return {
+      arguments,
+      {"ASAN_OPTIONS=" + asan_options + "hard_rss_limit_mb=" + std::to_string(4 * kMemoryLimitMb)}};
+#else
+  std::vector<std::string> limited = {
+      "/bin/sh", "-c",
+      "ulimit -v " + std::to_string(kMemoryLimitMb * 1024) + " && exec \"$0\" \"$@\""};
+  limited.insert(limited.end(), arguments.begin(), arguments.end());
+  return {limited, {}};
+#endif
+}
+
+CommandResult RunCommand(const LimitedCommand& limited, const std::string& directory,
                          std::chrono::milliseconds timeout) {
-  std::vector<std::string> command = {kChanboxBinary};
-  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> command = limited.arguments;
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = limited.environment;
 
   int out_pipe[2], err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
@@ -33,7 +68,8 @@ CommandResult RunChanbox(const std::vector<std::string>& arguments, const std::s
     int null_fd = open("/dev/null", O_RDONLY);
     if (null_fd >= 0) dup2(null_fd, 0);
     if (chdir(directory.c_str()) != 0) _exit(126);
-    execv(argv[0], argv.data());
+    for (std::string& entry : environment) putenv(entry.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(out_pipe[1]);
@@ -78,6 +114,14 @@ CommandResult RunChanbox(const std::vector<std::string>& arguments, const std::s
       std::chrono::steady_clock::now() - started);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   return result;
+}
+
+CommandResult RunChanbox(const std::vector<std::string>& arguments, const std::string& directory,
+                         std::chrono::milliseconds timeout, bool memory_limited) {
+  std::vector<std::string> command = {kChanboxBinary};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunCommand(memory_limited ? MemoryLimited(command) : LimitedCommand{command, {}},
+                    directory, timeout);
 }
 
 std::string Describe(const CommandResult& result) {

@@ -143,13 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CommentKeepsInnerAndTrailingBlanks", "145.5 FM a \t b  ",
                   MakeChannel(145.5f, kModeFm, "a \t b  ")},
         ParseCase{"LongCommentIsCut", "145.5 FM " + Repeat("z", 170),
-                  MakeChannel(145.5f, kModeFm, Repeat("z", 160))}),
+                  MakeChannel(145.5f, kModeFm, Repeat("z", 160))},
+        ParseCase{"LongCommentIsCutBeforeACharacter", "145.5 FM " + Repeat("z", 159) + "\xC3\xA9",
+                  MakeChannel(145.5f, kModeFm, Repeat("z", 159))}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- Reading a file ---
 
 TEST(ParseFrequencyFile, EveryLineEndEndsALine) {
-  for (std::string end : {"\r\n", "\n", "\r"}) {
+  for (std::string end : {"\r\n", "\n", "\r", "\r\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(end));
     ChannelBuffer expected;
     expected[1] = MakeChannel(145.5f, kModeAm);

@@ -61,7 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto input = [&] { return "CSV " + HexDump(text.substr(0, 200)); };
 
-  CheckRecordsRoundTrip(ParseCsvRecords(text), input());
+  CsvRecords records = ParseCsvRecords(text);
+  // The reader's bounds hold for any input: so many records of so many fields, no more.
+  FUZZ_CHECK(records.records.size() <= kMaxCsvRecords, input() + ": too many records");
+  for (const CsvRecord& record : records.records) {
+    FUZZ_CHECK(record.fields.size() <= kMaxCsvFields,
+               input() + ": line " + std::to_string(record.line) + " has too many fields");
+  }
+  CheckRecordsRoundTrip(records, input());
 
   ChirpCsvImport imported = ParseChirpCsv(text);
   if (!imported.errors.empty()) return 0;
@@ -99,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Channel& before = buffer[n];
     const Channel& after = loaded[n];
     auto context = [&] {
-      return input() + ": imported " + DescribeChannel(n, before) + ", saved as a frequency file and " +
-             "loaded " + DescribeChannel(n, after);
+      return input() + ": imported " + DescribeChannel(n, before) +
+             ", saved as a frequency file and " + "loaded " + DescribeChannel(n, after);
     };
     if (!before.InUse()) continue;
     FUZZ_CHECK(after.InUse() && after.mode == before.mode &&

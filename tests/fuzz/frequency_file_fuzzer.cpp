@@ -1,7 +1,9 @@
-// The frequency file reader on any file: every comment is 160 characters, no line fills more
-// than one channel, a save of what was loaded loads back with the same channels (frequencies
-// kept to four decimals), a second save is byte for byte the first, and the buffer screen
-// shows whatever was loaded with the cursor on the screen.
+// The frequency file reader on any file: every comment is 160 characters and, from a text in
+// UTF-8, still UTF-8; no line fills more than one channel; the notes of the reading stay within
+// the 99 lines and a stop within the first 100; a save of what was loaded loads back with the
+// same channels (frequencies kept to four decimals) and with no note and no stop, so that
+// restore always takes it; a second save is byte for byte the first, and the buffer screen shows
+// whatever was loaded with the cursor on the screen.
 
 #include <algorithm>
 #include <cmath>
@@ -43,20 +45,66 @@ bool KeptByTheFile(float saved, float loaded) {
          0.00005 + 1e-6 * std::max(1.0, std::fabs(double{saved}));
 }
 
+// True when the bytes are UTF-8 by its encoding rules (no check of overlong forms needed here:
+// a cut that split a character leaves a lead byte without its continuation bytes).
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    size_t length = byte < 0x80                    ? 1
+                    : byte >= 0xC2 && byte <= 0xDF ? 2
+                    : byte >= 0xE0 && byte <= 0xEF ? 3
+                    : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                   : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    for (size_t i = 1; i < length; ++i) {
+      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+void CheckReadingNotes(const FrequencyFileReading& reading, const std::string& which) {
+  int last = 0;
+  for (const LineNote& note : reading.not_channels) {
+    FUZZ_CHECK(note.line > last && note.line <= kLastChannel,
+               which + ": a note on line " + std::to_string(note.line));
+    last = note.line;
+  }
+  if (reading.stop) {
+    FUZZ_CHECK(reading.stop->line >= last && reading.stop->line <= kLastChannel + 1,
+               which + ": a stop on line " + std::to_string(reading.stop->line));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view content(reinterpret_cast<const char*>(data), size);
   auto input = [&] { return "file " + HexDump(content.substr(0, 200)); };
 
-  ChannelBuffer loaded = ParseFrequencyFile(content);
+  FrequencyFileReading reading = ReadFrequencyFile(content, false);
+  CheckReadingNotes(reading, input());
+  CheckReadingNotes(ReadFrequencyFile(content, true), input() + " (cut)");
+  ChannelBuffer loaded = reading.buffer;
+  FUZZ_CHECK(loaded == ParseFrequencyFile(content), input() + ": two readers differ");
   CheckComments(loaded, input() + ": loaded");
+  if (IsUtf8(content)) {
+    for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+      FUZZ_CHECK(IsUtf8(loaded[n].comment),
+                 input() + ": a cut split a character in " + DescribeChannel(n, loaded[n]));
+    }
+  }
   FUZZ_CHECK(ChannelsInUse(loaded) <= std::min(kLastChannel, MostLines(content)),
              input() + ": more channels in use than lines");
 
   std::string saved = FormatFrequencyFile(loaded);
   FUZZ_CHECK(saved.empty() || saved.ends_with("\r\n"), input() + ": a save ends without CR LF");
-  ChannelBuffer reloaded = ParseFrequencyFile(saved);
+  FrequencyFileReading reread = ReadFrequencyFile(saved, false);
+  FUZZ_CHECK(
+      reread.not_channels.empty() && !reread.stop,
+      input() + ": its save is not read as a frequency file: " + HexDump(saved.substr(0, 300)));
+  ChannelBuffer reloaded = reread.buffer;
   CheckComments(reloaded, input() + ": reloaded");
   for (int n = kFirstChannel; n <= kLastChannel; ++n) {
     const Channel& before = loaded[n];

@@ -72,9 +72,15 @@ Key EndlessKeyboard::Next() {
   return fallback_;
 }
 
-std::optional<std::string> NoFileSystem::ReadFile(const std::string&, std::string& why) {
-  why = "No such file or directory";
-  return std::nullopt;
+FileContent NoFileSystem::ReadFile(const std::string&, size_t) {
+  FileContent nothing;
+  nothing.why = "No such file or directory";
+  nothing.missing = true;
+  return nothing;
+}
+
+std::optional<std::string> NoFileSystem::WhyNotWritable(const std::string&) {
+  return "Read-only file system";
 }
 
 void NoFileSystem::WriteFileAtomically(const std::string& path, const std::string&) {

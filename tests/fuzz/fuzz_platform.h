@@ -79,7 +79,8 @@ class EndlessKeyboard : public Keyboard {
 
 class NoFileSystem : public FileSystem {
  public:
-  std::optional<std::string> ReadFile(const std::string&, std::string& why) override;
+  FileContent ReadFile(const std::string&, size_t) override;
+  std::optional<std::string> WhyNotWritable(const std::string&) override;
   void WriteFileAtomically(const std::string& path, const std::string&) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string&) override { return {}; }
   std::string CurrentDirectory() override { return "/fuzz"; }

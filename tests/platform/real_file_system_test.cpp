@@ -75,16 +75,46 @@ class RealFileSystemTest : public ::testing::Test {
   RealFileSystem files_;
 };
 
-TEST_F(RealFileSystemTest, ReadFileGivesTheBytesOrSaysWhyItCouldNot) {
+TEST_F(RealFileSystemTest, ReadFileGivesTheFirstBytesUpToTheLimitAndSaysWhetherThereIsMore) {
   const std::string bytes("a\r\n\0\xff z", 7);
   Put("data.frq", bytes);
-  std::string why;
-  EXPECT_EQ(files_.ReadFile(PathOf("data.frq"), why), bytes);
-  EXPECT_EQ(files_.ReadFile(PathOf("missing.cfg"), why), std::nullopt);
-  EXPECT_EQ(why, "No such file or directory");
+  const struct {
+    size_t limit;
+    std::string bytes;
+    bool cut;
+  } cases[] = {
+      {100, bytes, false}, {7, bytes, false}, {6, bytes.substr(0, 6), true}, {0, "", true}};
+  for (const auto& c : cases) {
+    FileContent file = files_.ReadFile(PathOf("data.frq"), c.limit);
+    EXPECT_EQ(file.bytes, c.bytes) << c.limit;
+    EXPECT_EQ(file.cut, c.cut) << c.limit;
+    EXPECT_FALSE(file.missing);
+  }
+  // Far more than one read gives: the bound holds across reads, not only within one.
+  Put("big.frq", std::string(300000, 'x'));
+  FileContent big = files_.ReadFile(PathOf("big.frq"), 200001);
+  EXPECT_EQ(big.bytes.value_or("").size(), 200001u);
+  EXPECT_TRUE(big.cut);
+}
+
+TEST_F(RealFileSystemTest, ReadFileTellsAMissingFileFromOneThatCannotBeOpened) {
   fs::create_directory(directory_ / "sub");
-  EXPECT_EQ(files_.ReadFile(PathOf("sub"), why), std::nullopt);
-  EXPECT_EQ(why, "Is a directory");
+  fs::create_symlink("nowhere.cfg", directory_ / "dangling.cfg");
+  const struct {
+    const char* name;
+    bool missing;
+    std::string why;
+  } cases[] = {
+      {"missing.cfg", true, "No such file or directory"},
+      {"dangling.cfg", false, "it is a symbolic link to nowhere.cfg, which does not exist"},
+      {"sub", false, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    FileContent file = files_.ReadFile(PathOf(c.name), 100);
+    EXPECT_EQ(file.bytes, std::nullopt) << c.name;
+    EXPECT_EQ(file.missing, c.missing) << c.name;
+    EXPECT_EQ(file.why, c.why) << c.name;
+  }
 }
 
 TEST_F(RealFileSystemTest, ANewFileGetsItsContentAndTheUsualPermissions) {
@@ -146,8 +176,7 @@ TEST_F(RealFileSystemTest, AReadOnlyDirectoryRefusesTheWriteAndKeepsTheOldFile) 
     ASSERT_EQ(seteuid(0), 0);
   }
   EXPECT_EQ(failure, "Cannot write " + path + ": Permission denied");
-  std::string why;
-  EXPECT_EQ(files_.ReadFile(path, why), "old");
+  EXPECT_EQ(files_.ReadFile(path, 100).bytes, "old");
   EXPECT_EQ(Names(directory_ / "ro"), std::vector<std::string>{"chanbox.cfg"});
 }
 

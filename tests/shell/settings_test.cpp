@@ -59,8 +59,7 @@ TEST(ParseSettingsFile, ReadsBackWhatTheProgramWrites) {
   // An empty editor command comes from a hand-edited file; a later speed change writes it
   // back, and the next start must still read the file.
   for (const Settings& settings : {Settings{9600, "vi"}, Settings{1200, ""}, Settings{-5, "x y"}}) {
-    EXPECT_EQ(ParseSettingsFile(FormatSettingsFile(settings)), settings)
-        << settings.editor_command;
+    EXPECT_EQ(ParseSettingsFile(FormatSettingsFile(settings)), settings) << settings.editor_command;
   }
 }
 
@@ -158,6 +157,43 @@ TEST_F(SettingsTest, LoadSettingsRefusesASpeedNoSerialPortTakesAndKeepsTheFile) 
     EXPECT_NO_THROW(LoadSettings(state())) << speed;
     EXPECT_EQ(state().settings.baud_rate, speed);
   }
+}
+
+TEST_F(SettingsTest, LoadSettingsStopsOnAFileThatIsThereButCannotBeReadAndLeavesItAlone) {
+  const struct {
+    const char* what;
+    std::string why;  // of the open failure, or "" for a file that is too long
+    std::string message;
+  } cases[] = {
+      {"unreadable", "Permission denied",
+       "Cannot read chanbox.cfg: Permission denied; it was left as it is"},
+      {"link to nothing", "it is a symbolic link to gone.cfg, which does not exist",
+       "Cannot read chanbox.cfg: it is a symbolic link to gone.cfg, which does not exist"},
+      {"endless", "", "chanbox.cfg is no settings file: its line is longer than 4096 bytes"},
+  };
+  for (const auto& c : cases) {
+    files().open_failures.clear();
+    files().files.erase("chanbox.cfg");
+    if (c.why.empty()) {
+      files().files["chanbox.cfg"] = std::string(kMaxSettingsFileBytes + 1, '\0');
+    } else {
+      files().open_failures["chanbox.cfg"] = c.why;
+    }
+    try {
+      LoadSettings(state());
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(c.message), std::string::npos)
+          << c.what << ": " << failure.what();
+    }
+    EXPECT_TRUE(files().writes.empty()) << c.what;
+  }
+}
+
+TEST_F(SettingsTest, ALongFileWhoseLineEndsWithinTheBoundIsRead) {
+  files().files["chanbox.cfg"] = " 1200         nano\r\n" + std::string(kMaxSettingsFileBytes, 'x');
+  LoadSettings(state());
+  EXPECT_EQ(state().settings, (Settings{1200, "nano"}));
 }
 
 TEST_F(SettingsTest, TheBaudRateScreenStandsAtItsRows) {

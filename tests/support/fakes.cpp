@@ -26,19 +26,36 @@ Key ScriptedKeyboard::WaitKey() {
   return *Poll();
 }
 
-std::optional<std::string> FakeFileSystem::ReadFile(const std::string& path, std::string& why) {
+FileContent FakeFileSystem::ReadFile(const std::string& path, size_t limit) {
+  FileContent result;
+  if (auto failure = open_failures.find(path); failure != open_failures.end()) {
+    result.why = failure->second;
+    return result;
+  }
   auto found = files.find(path);
   if (found == files.end()) {
-    why = "No such file or directory";
-    return std::nullopt;
+    result.why = "No such file or directory";
+    result.missing = true;
+    return result;
   }
   if (auto failure = read_failures.find(path); failure != read_failures.end()) {
     throw Failure("Cannot read " + path + ": " + failure->second);
   }
-  return found->second;
+  result.cut = found->second.size() > limit;
+  result.bytes = found->second.substr(0, limit);
+  return result;
+}
+
+std::optional<std::string> FakeFileSystem::WhyNotWritable(const std::string& path) {
+  auto refused = refused_targets.find(path);
+  if (refused == refused_targets.end()) return std::nullopt;
+  return refused->second;
 }
 
 void FakeFileSystem::WriteFileAtomically(const std::string& path, const std::string& content) {
+  if (std::optional<std::string> why = WhyNotWritable(path)) {
+    throw Failure("Cannot write " + path + ": " + *why);
+  }
   if (auto failure = write_failures.find(path); failure != write_failures.end()) {
     throw Failure("Cannot write " + path + ": " + failure->second);
   }

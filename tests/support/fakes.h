@@ -38,17 +38,20 @@ class ScriptedKeyboard : public Keyboard {
 /// Files in a map; records what was written; failures can be injected per path.
 class FakeFileSystem : public FileSystem {
  public:
-  std::optional<std::string> ReadFile(const std::string& path, std::string& why) override;
+  FileContent ReadFile(const std::string& path, size_t limit) override;
+  std::optional<std::string> WhyNotWritable(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& content) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string& path) override;
   std::string CurrentDirectory() override { return current_directory; }
   std::optional<uint64_t> FreeBytes(const std::string&) override { return free_bytes; }
 
   std::map<std::string, std::string> files;
-  std::vector<std::string> directories;     // names of sub-directories of "."
-  std::map<std::string, std::string> write_failures;  // path -> reason ("No space left on device")
-  std::map<std::string, std::string> read_failures;   // path -> reason after opening
-  std::vector<std::string> writes;          // paths written, in order
+  std::vector<std::string> directories;                // names of sub-directories of "."
+  std::map<std::string, std::string> write_failures;   // path -> reason ("No space left on device")
+  std::map<std::string, std::string> read_failures;    // path -> reason after opening
+  std::map<std::string, std::string> open_failures;    // path -> why it cannot be opened
+  std::map<std::string, std::string> refused_targets;  // path -> why no save can go there
+  std::vector<std::string> writes;                     // paths written, in order
   std::string current_directory = "/home/operator/radio";
   std::optional<uint64_t> free_bytes = 1234567;
 };
@@ -66,7 +69,10 @@ class FakeCommandRunner : public CommandRunner {
 class FakeClock : public Clock {
  public:
   std::chrono::steady_clock::time_point Now() override { return now; }
-  void Sleep(std::chrono::milliseconds duration) override { now += duration; slept += duration; }
+  void Sleep(std::chrono::milliseconds duration) override {
+    now += duration;
+    slept += duration;
+  }
   std::chrono::steady_clock::time_point now{};
   std::chrono::milliseconds slept{0};
 };

@@ -1,0 +1,130 @@
+// Reading a frequency file within its bounds: what a line that is no channel, an overlong
+// line, a 100th line and a file cut short each give.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "freqfile/freq_file_format.h"
+
+namespace chanbox {
+namespace {
+
+std::string Lines(int count, const std::string& line) {
+  std::string file;
+  for (int n = 0; n < count; ++n) file += line + "\r\n";
+  return file;
+}
+
+struct ReadingCase {
+  const char* what;
+  std::string content;
+  bool cut;
+  std::vector<int> not_channels;  // line numbers
+  std::optional<int> stop_line;
+  std::string stop_words;   // part of the stop's text
+  std::vector<int> in_use;  // channels in use
+};
+void PrintTo(const ReadingCase& value, std::ostream* out) { *out << value.what; }
+
+const std::string kLong = "145.5 FM " + std::string(kMaxFrequencyLineBytes, 'x');
+
+class ReadFrequencyFileTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(ReadFrequencyFileTest, NotesLinesThatAreNoChannelAndWhereReadingStopped) {
+  const ReadingCase& c = GetParam();
+  FrequencyFileReading reading = ReadFrequencyFile(c.content, c.cut);
+  std::vector<int> not_channels;
+  for (const LineNote& note : reading.not_channels) not_channels.push_back(note.line);
+  EXPECT_EQ(not_channels, c.not_channels);
+  ASSERT_EQ(reading.stop.has_value(), c.stop_line.has_value());
+  if (reading.stop) {
+    EXPECT_EQ(reading.stop->line, *c.stop_line);
+    EXPECT_NE(reading.stop->text.find(c.stop_words), std::string::npos) << reading.stop->text;
+  }
+  std::vector<int> in_use;
+  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+    if (reading.buffer[n].InUse()) in_use.push_back(n);
+  }
+  EXPECT_EQ(in_use, c.in_use);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadFrequencyFileTest,
+    ::testing::Values(
+        ReadingCase{
+            "AWrittenFile", "145.5000\tFM\r\n\r\n%1000.0000\tSSB\r\n", false, {}, {}, "", {1, 3}},
+        ReadingCase{
+            "BlankLinesAreNoFault", "145.5 FM\r\n \t\r\n\r\n146 AM", false, {}, {}, "", {1, 4}},
+        ReadingCase{"WordsAndBinaryAreNoChannels",
+                    "145.5 FM\r\nabc FM\r\n\x01\x02 x\r\nLocation,Name,Frequency\r\n-3 AM\r\n",
+                    false,
+                    {2, 3, 4},
+                    {},
+                    "",
+                    {1}},
+        ReadingCase{"CrCrLfIsOneLineEnd", "145.5 FM\r\r\n146 AM\r\r\n", false, {}, {}, "", {1, 2}},
+        ReadingCase{"ABlank100thLineIsNoStop",
+                    Lines(99, "145.5 FM") + "\r\n  \r\n",
+                    false,
+                    {},
+                    {},
+                    "",
+                    [] {
+                      std::vector<int> all;
+                      for (int n = 1; n <= 99; ++n) all.push_back(n);
+                      return all;
+                    }()},
+        ReadingCase{"TextOnLine100StopsThere",
+                    Lines(2, "145.5 FM") + Lines(98, "") + "146 AM",
+                    false,
+                    {},
+                    100,
+                    "99 channels",
+                    {1, 2}},
+        ReadingCase{"AnOverlongLineGivesItsChannelAndStops",
+                    "145.5 FM\r\n" + kLong + "\r\n146 AM\r\n",
+                    false,
+                    {},
+                    2,
+                    "longer than 4096 bytes",
+                    {1, 2}},
+        ReadingCase{"EndlessZeros",
+                    std::string(kFrequencyFileReadLimit, '\0'),
+                    true,
+                    {1},
+                    1,
+                    "longer than 4096 bytes",
+                    {}},
+        ReadingCase{"ALineCutByTheReadLimit",
+                    "145.5 FM\r\n146",
+                    true,
+                    {},
+                    2,
+                    "longer than chanbox reads",
+                    {1}},
+        ReadingCase{
+            "CtrlZEndsTheFileBeforeTheCut", "145.5 FM\r\n\x1a garbage", true, {}, {}, "", {1}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ReadFrequencyFile, AnOverlongLineIsCutOnACharacterBoundary) {
+  // The comment starts 100 bytes before the line's bound; a two-byte character straddles it.
+  std::string line = "145.5 FM " + std::string(kMaxFrequencyLineBytes - 9 - 100, ' ') +
+                     std::string(99, 'a') + "\xC3\xA9" + std::string(200, 'b');
+  FrequencyFileReading reading = ReadFrequencyFile(line, false);
+  EXPECT_EQ(reading.buffer[1].comment, std::string(99, 'a') + std::string(61, ' '));
+}
+
+TEST(ReadFrequencyFile, TheReadLimitHolds99LongestLinesAndA100th) {
+  std::string file;
+  for (int n = 1; n <= 99; ++n) file += std::string(kMaxFrequencyLineBytes, ' ') + "\r\r\n";
+  file += "146 AM";
+  ASSERT_LE(file.size(), kFrequencyFileReadLimit);
+  FrequencyFileReading reading = ReadFrequencyFile(file, false);
+  ASSERT_TRUE(reading.stop);
+  EXPECT_EQ(reading.stop->line, 100);
+  EXPECT_TRUE(reading.not_channels.empty());
+}
+
+}  // namespace
+}  // namespace chanbox
