@@ -28,10 +28,11 @@ struct Platform {
   Clock& clock;
 };
 
-/// What the last transfer did, for callers that report it (the command-line tools); the menu
-/// does not look at it.
+/// Counts of what the last transfer did, kept for callers that look at them. The transfers
+/// return a TransferOutcome, which says per channel whether it is exact; the menu and the
+/// command-line tools go by that.
 struct TransferReport {
-  int channels_done = 0;           // channels read or written completely
+  int channels_done = 0;           // channels read or written exactly
   int ng_answers = 0;              // NG answers from the receiver
   int recoveries = 0;              // port errors recovered
   bool stopped_by_operator = false;
