@@ -32,9 +32,9 @@ struct Platform {
 /// return a TransferOutcome, which says per channel whether it is exact; the menu and the
 /// command-line tools go by that.
 struct TransferReport {
-  int channels_done = 0;           // channels read or written exactly
-  int ng_answers = 0;              // NG answers from the receiver
-  int recoveries = 0;              // port errors recovered
+  int channels_done = 0;  // channels read or written exactly
+  int ng_answers = 0;     // NG answers from the receiver
+  int recoveries = 0;     // port errors recovered
   bool stopped_by_operator = false;
   std::optional<std::string> aborted;  // why the transfer ended early, if it did
   std::vector<int> cleared_channels;   // write: memories cleared (out of 25..1000 MHz or empty)
