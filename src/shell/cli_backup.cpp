@@ -55,8 +55,10 @@ int RunBackup(const CliRequest& request, CliContext& context) {
     for (int n = first; n <= kLastChannel; ++n) {
       if (outcome.FateOf(n) != ChannelFate::kExact) empty.push_back(n);
     }
-    context.err << "chanbox: saved the memories read to " << path << "; memories "
-                << ChannelList(empty) << " are empty in it because they were not read.\n";
+    context.err << "chanbox: saved the memories read to " << path << "; "
+                << (empty.size() == 1 ? "memory " : "memories ") << ChannelList(empty)
+                << (empty.size() == 1 ? " is" : " are") << " empty in it because "
+                << (empty.size() == 1 ? "it was" : "they were") << " not read.\n";
   }
   return kCliFailure;
 }

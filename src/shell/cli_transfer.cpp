@@ -36,6 +36,9 @@ std::vector<std::string> TransferProblems(const TransferOutcome& outcome) {
     problems.push_back(std::string(read ? "Memories not read: " : "Memories not written: ") +
                        FaultList(faults) + ".");
   }
+  if (outcome.Count(ChannelFate::kRefused) > 0) {
+    problems.push_back("Refused: the receiver answered NG to a command for that memory.");
+  }
   if (outcome.recoveries > 0) {
     problems.push_back("The port failed " + Times(outcome.recoveries) + " and was reopened.");
   }

@@ -244,7 +244,7 @@ TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
        0,
        true,
        kCliFailure,
-       "memories 42 are empty in it because",
+       "memory 42 is empty in it because it was not read",
        true},
       {"a recovered port error is a success, and said",
        {},
