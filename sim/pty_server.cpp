@@ -112,6 +112,20 @@ void PtyServer::Schedule(TimePoint due, const Bytes& bytes, const Bytes* answer)
   if (answer != nullptr) entry.answers.push_back(*answer);
 }
 
+bool PtyServer::LosesFrame(long frame) const {
+  const ReceiverFaults& faults = receiver_.faults;
+  if (faults.lose_frame > 0 && !lost_frame_once_ && frame == faults.lose_frame) return true;
+  return faults.lose_every > 0 && frame % faults.lose_every == 0;
+}
+
+bool PtyServer::HangsUpAfter(long frame) const {
+  const ReceiverFaults& faults = receiver_.faults;
+  if (faults.hangup_after_frames > 0 && !hung_up_once_ && frame >= faults.hangup_after_frames) {
+    return true;
+  }
+  return faults.hangup_after_every > 0 && frame % faults.hangup_after_every == 0;
+}
+
 void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now) {
   const std::chrono::nanoseconds byte_time = ByteTime();
   const int line_baud = LineBaud();
@@ -129,13 +143,23 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
     return;
   }
   for (uint8_t byte : bytes) {
-    // Each byte takes its turn on the one wire; its echo is heard as it goes out.
+    // Each byte takes its turn on the one wire; the frame reaches the receiver, and its echo
+    // is heard, when its FD has gone out.
     wire_free_ = std::max(now, wire_free_) + byte_time;
-    const size_t frames_before = receiver_.frames_received.size();
-    std::vector<BusOutput> parts = receiver_.ReceiveParts(std::span<const uint8_t>(&byte, 1));
-    if (receiver_.frames_received.size() > frames_before) {
-      Log("ctl", receiver_.frames_received.back());
+    frame_on_wire_.push_back(byte);
+    if (byte != 0xFD) continue;
+    const Bytes frame = std::move(frame_on_wire_);
+    frame_on_wire_.clear();
+    ++wire_frames_;
+    if (LosesFrame(wire_frames_)) {
+      lost_frame_once_ = lost_frame_once_ || wire_frames_ == receiver_.faults.lose_frame;
+      Log("ctl", frame);
+      LogEvent("hang-up, the frame above lost");
+      HangUp(now);
+      return;  // the rest of what came is lost with the line
     }
+    std::vector<BusOutput> parts = receiver_.ReceiveParts(frame);
+    Log("ctl", frame);
     for (const BusOutput& part : parts) {
       if (part.kind == BusOutput::Kind::kEcho) {
         Schedule(wire_free_, part.bytes);
@@ -154,11 +178,10 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
       }
       wire_free_ = answer_starts + byte_time * static_cast<long>(part.bytes.size());
     }
-    const int hangup_after = receiver_.faults.hangup_after_frames;
-    if (hangup_after > 0 && !hung_up_once_ &&
-        receiver_.frames_received.size() >= static_cast<size_t>(hangup_after)) {
+    if (HangsUpAfter(wire_frames_)) {
+      hung_up_once_ = hung_up_once_ || wire_frames_ >= receiver_.faults.hangup_after_frames;
       HangUp(now);
-      return;  // the rest of what came is lost with the line
+      return;
     }
   }
 }
@@ -181,7 +204,7 @@ void PtyServer::WriteDueBytes(TimePoint now) {
 }
 
 void PtyServer::HangUp(TimePoint now) {
-  hung_up_once_ = true;
+  frame_on_wire_.clear();
   LogEvent("hang-up");
   ClosePty();
   // The device name goes while the line is away, as a pulled USB adapter's does; otherwise the

@@ -65,6 +65,10 @@ class PtyServer {
   /// The speed the controller set the line to, 0 when it cannot be read.
   int LineBaud() const;
   void HangUp(TimePoint now);
+  /// True when the line is to hang up while frame number `frame` is on its way.
+  bool LosesFrame(long frame) const;
+  /// True when the line is to hang up once frame number `frame` has been carried out.
+  bool HangsUpAfter(long frame) const;
   /// One frame: "  12.345 ctl FE FE 08 F1 03 FD" (ctl from the controller, rcv the answer).
   void Log(const char* direction, const Bytes& bytes);
   void LogEvent(const char* event);
@@ -78,6 +82,9 @@ class PtyServer {
   std::deque<Pending> pending_;
   TimePoint wire_free_{};
   bool hung_up_once_ = false;
+  bool lost_frame_once_ = false;
+  Bytes frame_on_wire_;   // the controller's frame until its FD has come
+  long wire_frames_ = 0;  // frames the controller has sent, lost ones included
   std::optional<TimePoint> line_returns_at_;
   std::FILE* log_ = nullptr;
   TimePoint started_;

@@ -118,7 +118,7 @@ Bytes ReceiverModel::Answer(const Bytes& frame) {
   if (destination != kReceiverAddress && destination != kBroadcastAddress) return {};
   if (controller == kReceiverAddress) return {};
   std::span<const uint8_t> data(frame.begin() + at + 3, frame.end() - 1);
-  if (faults.ng_commands.contains(command)) {
+  if (faults.ng_commands.contains(command) || RefusedHere(command, data)) {
     return {kPreamble, kPreamble, controller, kReceiverAddress, kNg, kEndOfFrame};
   }
   return AnswerCommand(command, data, controller);
@@ -164,6 +164,16 @@ Bytes ReceiverModel::AnswerCommand(uint8_t command, std::span<const uint8_t> dat
     default:
       return verdict(false);
   }
+}
+
+bool ReceiverModel::RefusedHere(uint8_t command, std::span<const uint8_t> data) const {
+  if (faults.ng_in_memory.empty()) return false;
+  int memory = selected_memory_;
+  if (command == kSelectMemory) {
+    memory = 0;
+    for (uint8_t byte : data) memory = memory * 100 + BcdValue(byte);
+  }
+  return faults.ng_in_memory.contains({command, memory});
 }
 
 Bytes ReceiverModel::ApplyAnswerFaults(Bytes answer) {

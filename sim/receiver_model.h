@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "channels/channel_buffer.h"
@@ -37,6 +38,9 @@ struct ReceiverFaults {
   std::chrono::milliseconds answer_delay{0};
   /// Commands answered NG whatever their data.
   std::set<uint8_t> ng_commands;
+  /// Commands answered NG for one memory only: (command, memory). The memory is the one
+  /// selected, or for select-memory the one asked for.
+  std::set<std::pair<uint8_t, int>> ng_in_memory;
   int drop_every = 0;   // the answer is not sent at all
   int cut_every = 0;    // only the first half of the answer is sent, without its FD
   int stray_every = 0;  // stray_bytes go out just before the answer
@@ -50,6 +54,13 @@ struct ReceiverFaults {
   bool pace = false;
   /// Pty server: after this many frames the line hangs up and comes back (0 = never).
   int hangup_after_frames = 0;
+  /// Pty server: the same after every Nth frame (0 = never).
+  int hangup_after_every = 0;
+  /// Pty server: the line hangs up while frame N is on its way, as a pulled cable or a USB
+  /// adapter that resets: the frame is lost, neither echoed nor carried out (0 = never).
+  int lose_frame = 0;
+  /// Pty server: the same for every Nth frame (0 = never).
+  int lose_every = 0;
   std::chrono::milliseconds hangup_pause{300};
 };
 
@@ -95,6 +106,8 @@ class ReceiverModel {
   Bytes Answer(const Bytes& frame);
   Bytes AnswerCommand(uint8_t command, std::span<const uint8_t> data, uint8_t controller);
   Bytes ApplyAnswerFaults(Bytes answer);
+  /// True when a fault refuses the command for the memory it concerns.
+  bool RefusedHere(uint8_t command, std::span<const uint8_t> data) const;
   Bytes FrequencyData() const;
   bool SelectMemory(std::span<const uint8_t> data);
   bool SetFrequency(std::span<const uint8_t> data);

@@ -12,19 +12,33 @@ std::optional<int> WholeNumber(const std::string& text, int base = 10) {
   return value;
 }
 
-// "05,06" -> {0x05, 0x06}; nullopt for anything but hexadecimal bytes separated by commas.
-std::optional<std::set<uint8_t>> CommandList(const std::string& text) {
+struct NgList {
   std::set<uint8_t> commands;
+  std::set<std::pair<uint8_t, int>> in_memory;
+};
+
+// "05,09@42" -> 05 for every memory, 09 for memory 42 only; nullopt for anything but
+// hexadecimal bytes, each with an optional @memory (1 to 99), separated by commas.
+std::optional<NgList> CommandList(const std::string& text) {
+  NgList list;
   size_t at = 0;
   while (at <= text.size()) {
     size_t comma = text.find(',', at);
     if (comma == std::string::npos) comma = text.size();
-    std::optional<int> code = WholeNumber(text.substr(at, comma - at), 16);
+    const std::string item = text.substr(at, comma - at);
+    const size_t sign = item.find('@');
+    std::optional<int> code = WholeNumber(item.substr(0, sign), 16);
     if (!code || *code > 0xFF) return std::nullopt;
-    commands.insert(static_cast<uint8_t>(*code));
+    if (sign == std::string::npos) {
+      list.commands.insert(static_cast<uint8_t>(*code));
+    } else {
+      std::optional<int> memory = WholeNumber(item.substr(sign + 1));
+      if (!memory || *memory < 1 || *memory > kMemoryCount) return std::nullopt;
+      list.in_memory.insert({static_cast<uint8_t>(*code), *memory});
+    }
     at = comma + 1;
   }
-  return commands;
+  return list;
 }
 
 }  // namespace
@@ -78,11 +92,12 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       faults.answer_delay = std::chrono::milliseconds(ms);
     } else if (argument == "--ng") {
       if (std::optional<std::string> list = value()) {
-        if (std::optional<std::set<uint8_t>> commands = CommandList(*list)) {
-          faults.ng_commands = *commands;
+        if (std::optional<NgList> commands = CommandList(*list)) {
+          faults.ng_commands = commands->commands;
+          faults.ng_in_memory = commands->in_memory;
         } else {
           options.error =
-              "--ng needs hexadecimal command codes such as 05,06, not \"" + *list + "\"";
+              "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"" + *list + "\"";
         }
       }
     } else if (argument == "--silent") {
@@ -99,6 +114,12 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       faults.blank_reads_zero = true;
     } else if (argument == "--hangup-after-frames") {
       count(faults.hangup_after_frames);
+    } else if (argument == "--hangup-after-every") {
+      count(faults.hangup_after_every);
+    } else if (argument == "--lose-frame") {
+      count(faults.lose_frame);
+    } else if (argument == "--lose-every") {
+      count(faults.lose_every);
     } else if (argument == "--hangup-pause-ms") {
       int ms = 0;
       count(ms);
@@ -135,7 +156,9 @@ The line:
                          (default: it answers at every speed)
   --delay-ms N           wait N ms before each answer
 Faults:
-  --ng CODES             answer NG to these commands (hexadecimal, e.g. 05,06)
+  --ng CODES             answer NG to these commands (hexadecimal, e.g. 05,06); CODE@N
+                         only while memory N is selected (for 08: when N is asked
+                         for), e.g. 09@42 refuses the memory write of memory 42
   --silent               switched off: no echo, no answer
   --silent-with-echo     REMOTE switch off: the bus echoes, the receiver ignores frames
   --drop-every N         leave out every Nth answer
@@ -144,6 +167,11 @@ Faults:
   --blank-reads-zero     a blank memory reads as 0 Hz instead of a single FF byte
   --hangup-after-frames N  after N frames hang the line up, and bring it back on a new
                          device (the --link follows it) after the pause
+  --hangup-after-every N the same after every Nth frame
+  --lose-frame N         hang the line up while frame N is on its way: the frame is
+                         lost, neither echoed nor carried out; the line comes back after
+                         the pause as above
+  --lose-every N         the same for every Nth frame
   --hangup-pause-ms N    that pause (default 300)
   --help                 show this text
 )";

@@ -30,6 +30,11 @@ void SimulatedSerialPort::CheckUsable() const {
 void SimulatedSerialPort::Write(std::span<const uint8_t> bytes) {
   CheckUsable();
   if (CountDown(write_failure_in_)) throw PortError("Cannot write to " + device_ + ": I/O error");
+  ++writes_;
+  if (CountDown(lose_write_in_) || (lose_every_ > 0 && writes_ % lose_every_ == 0)) {
+    hung_up_ = true;
+    return;
+  }
   written_.insert(written_.end(), bytes.begin(), bytes.end());
   Bytes out = receiver_.Receive(bytes);
   incoming_.insert(incoming_.end(), out.begin(), out.end());

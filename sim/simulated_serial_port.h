@@ -33,6 +33,15 @@ class SimulatedSerialPort : public SerialPort {
   void FailRead(int nth) { read_failure_in_ = nth; }
   /// The line hangs up: every use fails until the port is closed and opened again.
   void HangUp() { hung_up_ = true; }
+  /// The line hangs up while the nth write from now is on its way: the write seems to succeed
+  /// (it went into the port's buffer), but the receiver never gets it, and every use after it
+  /// fails until the port is opened again.
+  void LoseWrite(int nth) { lose_write_in_ = nth; }
+  /// The same for every nth write (0 = never), counted from now.
+  void LoseEveryWrite(int n) {
+    lose_every_ = n;
+    writes_ = 0;
+  }
   /// The next `count` opens fail with `reason`, as a USB adapter that is not back yet.
   void FailOpens(int count, std::string reason = "No such file or directory") {
     failing_opens_ = count;
@@ -60,6 +69,9 @@ class SimulatedSerialPort : public SerialPort {
   bool open_ = false;
   bool hung_up_ = false;
   int write_failure_in_ = 0;
+  int lose_write_in_ = 0;
+  int lose_every_ = 0;
+  long writes_ = 0;
   int read_failure_in_ = 0;
   int failing_opens_ = 0;
   std::string open_failure_reason_;

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "channels/number_template.h"
-#include "radio/civ_frame.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
@@ -25,33 +24,24 @@ bool SpaceBarPressed(ProgramState& state) {
   return key && *key == OrdinaryKey(' ');
 }
 
-void ReadCountedReply(ProgramState& state) {
-  if (ReadReply(state) == Verdict::kNg) ++state.last_transfer.ng_answers;
+Verdict ReadCountedReply(ProgramState& state) {
+  const Verdict verdict = ReadReply(state);
+  if (verdict == Verdict::kNg) CountRefusal(state);
+  return verdict;
 }
 
-bool AcknowledgedExchange(ProgramState& state, TransferLink& link, uint8_t command,
-                          const Bytes& data) {
-  return DataExchange(state, link, command, data, [&] { ReadCountedReply(state); });
+void CountRefusal(ProgramState& state) { ++state.last_transfer.ng_answers; }
+
+bool Acknowledged(ProgramState& state, uint8_t command, const Bytes& data) {
+  SendFrame(state, command, data);
+  ReadCountedReply(state);  // the frame's own echo on the bus
+  return ReadCountedReply(state) != Verdict::kNg;
 }
 
-bool DataExchange(ProgramState& state, TransferLink& link, uint8_t command, const Bytes& data,
-                  const std::function<void()>& read_answer) {
-  const int recoveries_before = link.recoveries();
-  link.Send(command, data);
-  link.Read([&] { ReadCountedReply(state); });  // the frame's own echo on the bus
-  link.Read(read_answer);
-  link.EndExchange();
-  return link.recoveries() == recoveries_before;
-}
-
-void EndAbortedTransfer(ProgramState& state, const TransferLink& link,
-                        const TransferAborted& aborted, int channel, int unanswered,
+void EndAbortedTransfer(ProgramState& state, TransferOutcome& outcome,
+                        const TransferAborted& aborted, int channel,
                         std::string_view what_is_kept) {
-  TransferReport& report = state.last_transfer;
-  report.channels_done -= unanswered;
-  report.recoveries = link.recoveries();
-  report.aborted = aborted.what();
-
+  outcome.EndAt(channel, aborted.what());
   std::string_view reason = aborted.what();
   while (!reason.empty() && reason.back() == '.') reason.remove_suffix(1);
   std::string message = "Transfer stopped at memory " + std::to_string(channel) + ": ";
@@ -59,10 +49,18 @@ void EndAbortedTransfer(ProgramState& state, const TransferLink& link,
   message += ". ";
   message += what_is_kept;
   if (state.advise_on_link_failure) {
-    report.advice = state.advise_on_link_failure(aborted.what(), aborted.receiver_silent);
-    if (!report.advice.empty()) message += " " + report.advice;
+    outcome.advice = state.advise_on_link_failure(aborted.what(), aborted.receiver_silent);
+    if (!outcome.advice.empty()) message += " " + outcome.advice;
   }
   ShowFailure(state, message);
+}
+
+void KeepReport(ProgramState& state, const TransferOutcome& outcome) {
+  TransferReport& report = state.last_transfer;
+  report.channels_done = outcome.Count(ChannelFate::kExact);
+  report.recoveries = outcome.recoveries;
+  report.stopped_by_operator = outcome.stopped_by_operator;
+  report.aborted = outcome.aborted();
 }
 
 }  // namespace chanbox

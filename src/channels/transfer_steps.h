@@ -1,11 +1,12 @@
 #pragma once
-// What the two transfers share: the space-bar poll, the progress line and the end of a transfer
-// whose receiver stopped answering.
+// What the two transfers share: the space-bar poll, the progress line, one acknowledged
+// exchange, and the end of a transfer whose receiver stopped answering.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "channels/transfer_outcome.h"
+#include "radio/civ_frame.h"
 #include "radio/port_recovery.h"
 #include "shell/program_state.h"
 
@@ -25,19 +26,17 @@ void ShowProgress(ProgramState& state, int channel, float frequency);
 /// Any other key is consumed and ignored.
 bool SpaceBarPressed(ProgramState& state);
 /// ReadReply, counting an NG answer for the transfer's report (its screen is ReadReply's).
-void ReadCountedReply(ProgramState& state);
-/// One acknowledged exchange: the frame under the resend rule, its echo, the receiver's OK/NG.
-/// True when it came through without a port error.
-bool AcknowledgedExchange(ProgramState& state, TransferLink& link, uint8_t command,
-                          const Bytes& data);
-/// One exchange: the frame under the resend rule, its echo, then `read_answer` for what the
-/// receiver sends back. True when it came through without a port error.
-bool DataExchange(ProgramState& state, TransferLink& link, uint8_t command, const Bytes& data,
-                  const std::function<void()>& read_answer);
-/// Ends a transfer that the link gave up on at `channel`: the report says why, the last
-/// `unanswered` channels do not count as done, and the operator is told what is kept.
-void EndAbortedTransfer(ProgramState& state, const TransferLink& link,
-                        const TransferAborted& aborted, int channel, int unanswered,
-                        std::string_view what_is_kept);
+Verdict ReadCountedReply(ProgramState& state);
+/// Counts an NG that came in place of a data frame.
+void CountRefusal(ProgramState& state);
+/// One acknowledged exchange: the frame, its echo, the receiver's OK/NG. False on NG. A port
+/// error goes to the caller (the channel is then done again).
+bool Acknowledged(ProgramState& state, uint8_t command, const Bytes& data);
+/// Ends a transfer that the link gave up on at `channel`: the outcome and the report say why,
+/// and the operator is told what is kept.
+void EndAbortedTransfer(ProgramState& state, TransferOutcome& outcome,
+                        const TransferAborted& aborted, int channel, std::string_view what_is_kept);
+/// Keeps what the transfer did in state.last_transfer for the callers that look there.
+void KeepReport(ProgramState& state, const TransferOutcome& outcome);
 
 }  // namespace chanbox

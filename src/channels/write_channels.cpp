@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "channels/transfer_steps.h"
 #include "channels/transfers.h"
 #include "radio/port_recovery.h"
@@ -29,61 +27,67 @@ bool OperatorConfirms(ProgramState& state) {
   return key == OrdinaryKey('y') || key == OrdinaryKey('Y');
 }
 
-// Select, then set frequency, set mode, memory write; or select, then memory clear. True when
-// at least one exchange came through without a port error.
-bool WriteChannel(ProgramState& state, TransferLink& link, int ch, float frequency) {
-  bool answered = AcknowledgedExchange(state, link, kSelectMemory, {state.bcd_table[ch]});
-  if (Programmable(frequency)) {
-    answered |= AcknowledgedExchange(state, link, kSetFrequency, EncodeFrequency(frequency));
-    answered |= AcknowledgedExchange(state, link, kSetMode, EncodeMode(state.buffer[ch].mode));
-    answered |= AcknowledgedExchange(state, link, kMemoryWrite, {});
-  } else {
-    answered |= AcknowledgedExchange(state, link, kMemoryClear, {});
-    state.last_transfer.cleared_channels.push_back(ch);
+// Select, then set frequency, set mode, memory write; or select, then memory clear. A refused
+// select leaves the channel alone (the frames after it would act on the memory selected
+// before); a refused frequency, or a refused mode 1 to 4, leaves the memory as it was, since
+// the write would store it half set. A channel without a mode gets a set-mode frame without
+// data and is written whatever the answer to it.
+ChannelFate WriteMemory(ProgramState& state, int ch, const Channel& channel) {
+  if (!Acknowledged(state, kSelectMemory, {state.bcd_table[ch]})) return ChannelFate::kRefused;
+  if (!Programmable(channel.frequency)) {
+    return Acknowledged(state, kMemoryClear, {}) ? ChannelFate::kExact : ChannelFate::kRefused;
   }
-  return answered;
+  const bool frequency_taken =
+      Acknowledged(state, kSetFrequency, EncodeFrequency(channel.frequency));
+  const bool mode_taken = Acknowledged(state, kSetMode, EncodeMode(channel.mode));
+  const bool has_mode = channel.mode >= kModeAm && channel.mode <= kModeSsb;
+  if (!frequency_taken || (has_mode && !mode_taken)) return ChannelFate::kRefused;
+  return Acknowledged(state, kMemoryWrite, {}) ? ChannelFate::kExact : ChannelFate::kRefused;
 }
 
 }  // namespace
 
-void WriteChannels(ProgramState& state, int first, int last) {
+TransferOutcome WriteChannels(ProgramState& state, int first, int last) {
   TransferReport& report = state.last_transfer;
   report = TransferReport{};
-  if (!OperatorConfirms(state)) return;
+  TransferOutcome outcome(TransferOutcome::Direction::kWrite, first, last);
+  if (!OperatorConfirms(state)) {
+    outcome.stopped_by_operator = true;
+    KeepReport(state, outcome);
+    return outcome;
+  }
   ShowHeader(state);
   PrintAt(state, kTitleRow, 0, "C", "Transferring:  Buffer --> Radio");
   PrintAt(state, kAbortHintRow, 0, "C", kAbortHint);
   TransferLink link(state);
-  // The latest channels in which every exchange failed: if the transfer is then aborted, the
-  // receiver had already stopped answering there.
-  std::vector<int> unanswered;
   int ch = first;
   try {
-    link.Read([&] { DiscardRadioInput(state); });
+    link.Run([&] { DiscardRadioInput(state); });
     for (; ch <= last; ++ch) {
       if (SpaceBarPressed(state)) {
-        report.stopped_by_operator = true;
+        outcome.stopped_by_operator = true;
         break;
       }
-      const float frequency = state.buffer[ch].frequency;
-      ShowProgress(state, ch, frequency);
-      if (WriteChannel(state, link, ch, frequency)) {
-        unanswered.clear();
-      } else {
-        unanswered.push_back(ch);
+      const Channel channel = state.buffer[ch];
+      ShowProgress(state, ch, channel.frequency);
+      const ChannelFate fate = link.Run([&] { return WriteMemory(state, ch, channel); });
+      outcome.Set(ch, fate);
+      if (fate == ChannelFate::kExact && !Programmable(channel.frequency)) {
+        report.cleared_channels.push_back(ch);
       }
-      ++report.channels_done;
-      if (state.on_transfer_progress) state.on_transfer_progress(ch, frequency);
+      if (state.on_transfer_progress) state.on_transfer_progress(ch, channel.frequency);
     }
   } catch (const TransferAborted& aborted) {
-    const int stopped_at = unanswered.empty() ? ch : unanswered.front();
-    std::erase_if(report.cleared_channels, [&](int n) { return n >= stopped_at; });
-    EndAbortedTransfer(state, link, aborted, stopped_at, static_cast<int>(unanswered.size()),
-                       stopped_at == first ? "No memory was written."
-                                           : "The memories before it have been written.");
-    return;
+    outcome.recoveries = link.recoveries();
+    EndAbortedTransfer(
+        state, outcome, aborted, ch,
+        ch == first ? "No memory was written." : "The memories before it have been written.");
+    KeepReport(state, outcome);
+    return outcome;
   }
-  report.recoveries = link.recoveries();
+  outcome.recoveries = link.recoveries();
+  KeepReport(state, outcome);
+  return outcome;
 }
 
 }  // namespace chanbox

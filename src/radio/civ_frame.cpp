@@ -97,6 +97,13 @@ Verdict ReadReply(ProgramState& state) {
   return verdict;
 }
 
+void ShowRefusal(ProgramState& state, const Bytes& frame) {
+  std::string& trace = state.link.last_message_back;
+  trace.clear();
+  for (uint8_t byte : frame) AppendTrace(trace, byte);
+  ShowNgScreen(state);
+}
+
 void DumpFrameHex(ProgramState& state) {
   TextScreen& screen = state.io.screen;
   auto print = [&](uint8_t byte) { screen.Write(HexByte(byte) + " "); };

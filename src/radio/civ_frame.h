@@ -27,6 +27,9 @@ void SendFrame(ProgramState& state, uint8_t command, const Bytes& data);
 /// Reads one frame up to FD, sets last_message_back, shows the NG screen on NG (first of
 /// FA/FB counts). Throws PortError.
 Verdict ReadReply(ProgramState& state);
+/// Takes `frame` (as read, FD included) as the last message back and shows the NG screen with
+/// both traces, as ReadReply does for an NG answer.
+void ShowRefusal(ProgramState& state, const Bytes& frame);
 /// Reads one frame and prints it in hexadecimal at the cursor, then ends the line.
 void DumpFrameHex(ProgramState& state);
 

@@ -67,35 +67,9 @@ void ShowPortStatus(ProgramState& state) {
   screen.EndLine();
 }
 
-void TransferLink::Send(uint8_t command, const Bytes& data) {
-  resend_flag_ = true;
-  while (resend_flag_) {
-    resend_flag_ = false;
-    try {
-      SendFrame(state_, command, data);
-    } catch (const PortError& error) {
-      last_error_ = error.what();
-      RecoverPortError();
-    }
-  }
-}
-
-void TransferLink::Read(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const PortError& error) {
-    last_error_ = error.what();
-    RecoverPortError();
-  }
-}
-
-void TransferLink::EndExchange() {
-  if (!exchange_recovered_) consecutive_recoveries_ = 0;
-  exchange_recovered_ = false;
-}
+void TransferLink::DiscardRadioInputAfterRecovery() { DiscardRadioInput(state_); }
 
 void TransferLink::RecoverPortError() {
-  exchange_recovered_ = true;
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {
     throw TransferAborted("The receiver does not answer on " + state_.link.device + " at " +
                               state_.link.baud_text + " bit/s (" + last_error_ +
@@ -105,7 +79,6 @@ void TransferLink::RecoverPortError() {
   ++consecutive_recoveries_;
   ++total_recoveries_;
   ShowPortStatus(state_);
-  resend_flag_ = true;
   PrintAt(state_, kRecoveryMessageRow, 0, "C", kRecoveryMessage);
   state_.io.screen.Flush();
   CloseRadioPort(state_);

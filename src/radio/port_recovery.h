@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "shell/program_state.h"
@@ -33,20 +34,42 @@ std::vector<std::string> PortStatusLabels(uint16_t status_word);
 /// Prints the labels at the cursor, one a line, then one more line end.
 void ShowPortStatus(ProgramState& state);
 
-/// The recovery context of one running transfer (retrieve or write): its ResendFlag and the
-/// count of recoveries. Every port error inside Send or Read goes to RecoverPortError.
+/// The recovery context of one running transfer (retrieve or write). A channel is the unit
+/// of recovery: every frame of a channel is idempotent, so after a port error anywhere inside
+/// it the channel is simply done again from its select frame, whether the lost frame reached
+/// the receiver or not.
 class TransferLink {
  public:
   explicit TransferLink(ProgramState& state) : state_(state) {}
 
-  /// The ResendFlag rule: sends the frame, and again after each recovered error in the send.
-  void Send(uint8_t command, const Bytes& data);
-  /// Runs a read (or DiscardRadioInput); after a recovered error it is not repeated.
-  void Read(const std::function<void()>& read);
-  /// Marks the end of one exchange (a frame and its replies); a clean one resets the count.
-  void EndExchange();
+  /// Runs `attempt` (the exchanges of one channel, or DiscardRadioInput) and returns what it
+  /// returns. After a port error inside it the error is recovered (status, message on row 12,
+  /// close and reopen) and the attempt made again from the start, after what the line still
+  /// holds is thrown away. An attempt that comes through cleanly starts the count of
+  /// recoveries in a row afresh; at kMaxConsecutiveRecoveries, or when the port cannot be
+  /// reopened, TransferAborted ends the transfer.
+  template <typename Attempt>
+  auto Run(Attempt attempt) -> decltype(attempt()) {
+    for (bool retry = false;; retry = true) {
+      try {
+        if (retry) DiscardRadioInputAfterRecovery();
+        if constexpr (std::is_void_v<decltype(attempt())>) {
+          attempt();
+          consecutive_recoveries_ = 0;
+          return;
+        } else {
+          auto result = attempt();
+          consecutive_recoveries_ = 0;
+          return result;
+        }
+      } catch (const PortError& error) {
+        last_error_ = error.what();
+        RecoverPortError();
+      }
+    }
+  }
 
-  bool resend_flag() const { return resend_flag_; }
+  /// Port errors recovered so far in this transfer.
   int recoveries() const { return total_recoveries_; }
 
  private:
@@ -55,10 +78,10 @@ class TransferLink {
   void RecoverPortError();
   /// Opens the port again, retrying for kReopenPatience. Throws TransferAborted.
   void ReopenPort();
+  /// An answer that came after its read gave up must not be taken for the next one's.
+  void DiscardRadioInputAfterRecovery();
 
   ProgramState& state_;
-  bool resend_flag_ = false;
-  bool exchange_recovered_ = false;
   int consecutive_recoveries_ = 0;
   int total_recoveries_ = 0;
   std::string last_error_;

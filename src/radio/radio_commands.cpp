@@ -16,6 +16,7 @@ constexpr uint8_t kScanData = 0x42;
 constexpr int kFirstDataPosition = 6;
 constexpr int kLastFrequencyPosition = 10;
 constexpr int kSecondModePosition = 7;
+constexpr size_t kFrequencyDataBytes = 5;
 
 bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
 int TwoDigitValue(uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
@@ -67,6 +68,85 @@ void ReadDataFrame(ProgramState& state,
   });
 }
 
+// The frequency of a frame, built byte by byte as the bytes come.
+class FrequencyDigits {
+ public:
+  void Add(int position, uint8_t byte) {
+    if (position < kFirstDataPosition || position > kLastFrequencyPosition) return;
+    if (!carries_frequency_) return;
+    if (!IsPackedBcd(byte)) {
+      // The FF of a blank memory, or a corrupt byte: no frequency at all, not a wrong one.
+      carries_frequency_ = false;
+      value_ = 0.0f;
+      return;
+    }
+    // Rounded to single precision after each addition, so that a cut-off read leaves the
+    // partial sum.
+    value_ = static_cast<float>(static_cast<double>(value_) +
+                                PositionValueMhz(position, TwoDigitValue(byte)));
+  }
+  float value() const { return value_; }
+
+ private:
+  float value_ = 0.0f;
+  bool carries_frequency_ = true;
+};
+
+// The ModeCode of a frame: position 6, then position 7 overriding it.
+class ModeDigits {
+ public:
+  void Add(int position, uint8_t byte) {
+    if (position < kFirstDataPosition || position > kSecondModePosition) return;
+    if (!carries_mode_) return;
+    if (!IsPackedBcd(byte)) {
+      carries_mode_ = false;
+      value_ = kModeNone;
+      return;
+    }
+    const int value = TwoDigitValue(byte);
+    if (position == kFirstDataPosition) {
+      if (value == 2) value_ = kModeAm;
+      if (value == 5) value_ = kModeFm;
+    } else {
+      if (value == 2) value_ = kModeFmn;
+      if (value == 0) value_ = kModeSsb;
+    }
+  }
+  ModeCode value() const { return value_; }
+
+ private:
+  ModeCode value_ = kModeNone;
+  bool carries_mode_ = true;
+};
+
+// The receiver's answer to a read command, from its preamble on (FD left off); nullopt after
+// showing an NG answer.
+std::optional<Bytes> ReadAnswerOf(ProgramState& state, uint8_t command) {
+  Bytes read;
+  ReadFrameBytes(state, [&](int, uint8_t byte) { read.push_back(byte); });
+  size_t preamble = 0;
+  while (preamble < read.size() && read[preamble] != kPreamble) ++preamble;
+  const Bytes frame(read.begin() + static_cast<long>(preamble), read.end());
+  const bool to_us = frame.size() >= kFirstDataPosition - 1 &&
+                     frame[2] == state.link.controller_address &&
+                     frame[3] == state.link.radio_address;
+  if (to_us && frame[4] == kNg) {
+    read.push_back(kEndOfFrame);
+    ShowRefusal(state, read);
+    return std::nullopt;
+  }
+  if (!to_us || frame[4] != command) {
+    throw PortError("The answer from " + state.link.device + " to command " + HexByte(command) +
+                    " is out of step with it");
+  }
+  return frame;
+}
+
+PortError IncompleteAnswer(const ProgramState& state, uint8_t command) {
+  return PortError("The answer from " + state.link.device + " to command " + HexByte(command) +
+                   " lacks data");
+}
+
 }  // namespace
 
 void FillBcdTable(BcdTable& table) {
@@ -108,43 +188,42 @@ Bytes EncodeMode(ModeCode mode) {
 
 void ReadFrequencyReply(ProgramState& state, float& frequency) {
   frequency = 0.0f;
-  bool carries_frequency = true;
+  FrequencyDigits digits;
   ReadDataFrame(state, [&](int position, uint8_t byte) {
-    if (position < kFirstDataPosition || position > kLastFrequencyPosition) return;
-    if (!carries_frequency) return;
-    if (!IsPackedBcd(byte)) {
-      // The FF of a blank memory, or a corrupt byte: no frequency at all, not a wrong one.
-      carries_frequency = false;
-      frequency = 0.0f;
-      return;
-    }
-    // Rounded to single precision after each addition, so that a cut-off read leaves the
-    // partial sum.
-    frequency = static_cast<float>(static_cast<double>(frequency) +
-                                   PositionValueMhz(position, TwoDigitValue(byte)));
+    digits.Add(position, byte);
+    frequency = digits.value();
   });
 }
 
 void ReadModeReply(ProgramState& state, ModeCode& mode) {
   mode = kModeNone;
-  bool carries_mode = true;
+  ModeDigits digits;
   ReadDataFrame(state, [&](int position, uint8_t byte) {
-    if (position < kFirstDataPosition || position > kSecondModePosition) return;
-    if (!carries_mode) return;
-    if (!IsPackedBcd(byte)) {
-      carries_mode = false;
-      mode = kModeNone;
-      return;
-    }
-    const int value = TwoDigitValue(byte);
-    if (position == kFirstDataPosition) {
-      if (value == 2) mode = kModeAm;
-      if (value == 5) mode = kModeFm;
-    } else {
-      if (value == 2) mode = kModeFmn;
-      if (value == 0) mode = kModeSsb;
-    }
+    digits.Add(position, byte);
+    mode = digits.value();
   });
+}
+
+std::optional<float> ReadFrequencyAnswer(ProgramState& state) {
+  std::optional<Bytes> frame = ReadAnswerOf(state, kReadFrequency);
+  if (!frame) return std::nullopt;
+  // Five digit pairs, or a first byte that is not packed BCD (a blank memory): fewer digits
+  // would be a wrong frequency, not a short one.
+  const size_t data = frame->size() - (kFirstDataPosition - 1);
+  const bool blank = data > 0 && !IsPackedBcd((*frame)[kFirstDataPosition - 1]);
+  if (!blank && data < kFrequencyDataBytes) throw IncompleteAnswer(state, kReadFrequency);
+  FrequencyDigits digits;
+  for (size_t n = 0; n < frame->size(); ++n) digits.Add(static_cast<int>(n) + 1, (*frame)[n]);
+  return digits.value();
+}
+
+std::optional<ModeCode> ReadModeAnswer(ProgramState& state) {
+  std::optional<Bytes> frame = ReadAnswerOf(state, kReadMode);
+  if (!frame) return std::nullopt;
+  if (frame->size() < kFirstDataPosition) throw IncompleteAnswer(state, kReadMode);
+  ModeDigits digits;
+  for (size_t n = 0; n < frame->size(); ++n) digits.Add(static_cast<int>(n) + 1, (*frame)[n]);
+  return digits.value();
 }
 
 void ReadCurrentFrequencyMode(ProgramState& state, float& frequency, ModeCode& mode) {

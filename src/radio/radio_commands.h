@@ -2,6 +2,7 @@
 // The CI-V commands the program sends, their data encodings, and the operations built on them.
 
 #include <cstdint>
+#include <optional>
 
 #include "channels/channel_buffer.h"
 #include "shell/program_state.h"
@@ -30,6 +31,12 @@ Bytes EncodeMode(ModeCode mode);
 void ReadFrequencyReply(ProgramState& state, float& frequency);
 /// Reads a mode frame; `mode` starts at 0 and changes at positions 6 and 7.
 void ReadModeReply(ProgramState& state, ModeCode& mode);
+/// The frequency or mode frame a transfer reads: the value it carries, or nullopt when the
+/// receiver answered NG in its place (the NG screen has then been shown with both traces). A
+/// frame that is not the receiver's answer to `command` (another command's, or one not
+/// addressed to this program) throws PortError: the exchanges are out of step.
+std::optional<float> ReadFrequencyAnswer(ProgramState& state);
+std::optional<ModeCode> ReadModeAnswer(ProgramState& state);
 void ReadCurrentFrequencyMode(ProgramState& state, float& frequency, ModeCode& mode);
 /// Sends nothing outside 25..1000 MHz; the mode only when it is 1 to 4.
 void SetFrequencyMode(ProgramState& state, float frequency, ModeCode mode);

@@ -33,30 +33,39 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   }
 
   int first = request.scan_only ? kFirstScanChannel : kFirstChannel;
-  CliTransferResult result = RunCliTransfer(state, context, first, kLastChannel,
-                                            [&] { RetrieveChannels(state, first, kLastChannel); });
+  const TransferOutcome outcome = RunCliTransfer(state, context, first, kLastChannel, [&] {
+    return RetrieveChannels(state, first, kLastChannel);
+  });
   CloseRadioPort(state);
 
-  if (result.Complete()) {
+  if (outcome.AllExact()) {
     context.files.WriteFileAtomically(path, FormatFrequencyFile(state.buffer));
     ReportStream(context, path) << "Saved memories " << Range(first, kLastChannel) << " to " << path
                                 << ".\n";
+    if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << state.link.device << " is not complete.\n";
-  for (const std::string& problem : TransferProblems(result)) {
+  for (const std::string& problem : TransferProblems(outcome)) {
     context.err << "chanbox: " << problem << "\n";
   }
-  int read = result.report.channels_done;
+  // A file is only ever replaced by a backup in which every memory was read, unless the
+  // operator asked for what could be read.
   if (!request.partial) {
     context.err << "chanbox: nothing was saved to " << path
                 << "; give --partial to save what was read.\n";
-  } else if (read == 0) {
+  } else if (outcome.Count(ChannelFate::kExact) == 0) {
     context.err << "chanbox: no memory was read, so nothing was saved to " << path << ".\n";
   } else {
     context.files.WriteFileAtomically(path, FormatFrequencyFile(state.buffer));
-    context.err << "chanbox: saved what was read (memories " << Range(first, first + read - 1)
-                << ") to " << path << "; memories not read are empty in the file.\n";
+    std::vector<int> empty;
+    for (int n = first; n <= kLastChannel; ++n) {
+      if (outcome.FateOf(n) != ChannelFate::kExact) empty.push_back(n);
+    }
+    context.err << "chanbox: saved the memories read to " << path << "; "
+                << (empty.size() == 1 ? "memory " : "memories ") << ChannelList(empty)
+                << (empty.size() == 1 ? " is" : " are") << " empty in it because "
+                << (empty.size() == 1 ? "it was" : "they were") << " not read.\n";
   }
   return kCliFailure;
 }

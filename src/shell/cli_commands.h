@@ -17,7 +17,8 @@ inline constexpr int kCliFailure = 1;
 inline constexpr int kCliUsageError = 2;
 
 /// Memories 1..99 (80..99 with --scan-only) into FILE. Status 0 only when every memory was
-/// read without an NG answer or a port error; otherwise FILE is written only with --partial.
+/// read exactly (recovered port errors allowed); otherwise FILE is written only with
+/// --partial.
 int RunBackup(const CliRequest& request, CliContext& context);
 /// FILE into all 99 memories, as menu key "2", after a confirmation unless --yes.
 int RunRestore(const CliRequest& request, CliContext& context);

@@ -96,32 +96,33 @@ int RunRestore(const CliRequest& request, CliContext& context) {
     return kCliFailure;
   }
 
-  CliTransferResult result = RunCliTransfer(state, context, kFirstChannel, kLastChannel, [&] {
-    WriteChannels(state, kFirstChannel, kLastChannel);
+  const TransferOutcome outcome = RunCliTransfer(state, context, kFirstChannel, kLastChannel, [&] {
+    return WriteChannels(state, kFirstChannel, kLastChannel);
   });
   CloseRadioPort(state);
 
-  // Only memories done completely are in the report; the one under way at a stop is not.
-  const std::vector<int>& cleared = result.report.cleared_channels;
-  int cleared_count = static_cast<int>(cleared.size());
-  int programmed = result.report.channels_done - cleared_count;
-  context.out << "Programmed " << Memories(programmed) << " and cleared " << cleared_count
-              << " from " << path << ".\n";
+  std::vector<int> programmed;
+  std::vector<int> cleared;
+  for (int n : outcome.With(ChannelFate::kExact)) {
+    (Programmable(state.buffer[n].frequency) ? programmed : cleared).push_back(n);
+  }
+  context.out << "Programmed " << Memories(static_cast<int>(programmed.size())) << " and cleared "
+              << cleared.size() << " from " << path << ".\n";
   std::string out_of_range = OutOfRangeList(state.buffer, cleared);
   if (!out_of_range.empty()) {
     context.out << "Cleared because their frequency is outside " << kLowestFrequency << " to "
                 << kHighestFrequency << " MHz: " << out_of_range << ".\n";
   }
-  if (result.Complete()) return kCliSuccess;
+  if (outcome.AllExact()) {
+    if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+    return kCliSuccess;
+  }
 
   context.err << "chanbox: the restore to " << state.link.device << " is not complete.\n";
-  for (const std::string& problem : TransferProblems(result)) {
+  for (const std::string& problem : TransferProblems(outcome)) {
     context.err << "chanbox: " << problem << "\n";
   }
-  if (result.report.channels_done < result.Expected()) {
-    context.err << "chanbox: memories " << result.StoppedAt() << " to " << kLastChannel
-                << " were not written and may still hold what they held before.\n";
-  }
+  context.err << "chanbox: the memories not written may still hold what they held before.\n";
   return kCliFailure;
 }
 

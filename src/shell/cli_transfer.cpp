@@ -3,68 +3,64 @@
 #include "shell/cli_progress.h"
 
 namespace chanbox {
+namespace {
 
-bool CliTransferResult::Complete() const {
-  return !report.aborted && !report.stopped_by_operator && report.channels_done == Expected() &&
-         report.ng_answers == 0 && report.recoveries == 0;
-}
+std::string Times(int count) { return std::to_string(count) + (count == 1 ? " time" : " times"); }
 
-CliTransferResult RunCliTransfer(ProgramState& state, CliContext& context, int first, int last,
-                                 const std::function<void()>& transfer) {
-  CliTransferResult result;
-  result.first = first;
-  result.last = last;
-  ProgressReporter progress(context.err, context.err_is_terminal, context.clock, result.Expected());
-  int ng_seen = 0;
+}  // namespace
+
+TransferOutcome RunCliTransfer(ProgramState& state, CliContext& context, int first, int last,
+                               const std::function<TransferOutcome()>& transfer) {
+  ProgressReporter progress(context.err, context.err_is_terminal, context.clock, last - first + 1);
   state.on_transfer_progress = [&](int channel, float frequency) {
-    if (state.last_transfer.ng_answers > ng_seen) {
-      ng_seen = state.last_transfer.ng_answers;
-      result.ng_channels.push_back(channel);
-    }
     progress.Update(channel, frequency);
   };
-  transfer();
+  TransferOutcome outcome = transfer();
   state.on_transfer_progress = nullptr;
   progress.Finish();
-  result.report = state.last_transfer;
-  if (result.report.ng_answers > ng_seen) result.ng_channels.push_back(result.StoppedAt());
-  return result;
+  return outcome;
 }
 
-std::vector<std::string> TransferProblems(const CliTransferResult& result) {
-  const TransferReport& report = result.report;
+std::vector<std::string> TransferProblems(const TransferOutcome& outcome) {
   std::vector<std::string> problems;
-  if (report.aborted) {
-    std::string reason = *report.aborted;
+  if (outcome.aborted()) {
+    std::string reason = *outcome.aborted();
     while (!reason.empty() && reason.back() == '.') reason.pop_back();
-    problems.push_back("Stopped at memory " + std::to_string(result.StoppedAt()) + ": " + reason +
-                       ".");
-  } else if (report.stopped_by_operator) {
-    problems.push_back("Stopped at memory " + std::to_string(result.StoppedAt()) + ".");
-  } else if (report.channels_done < result.Expected()) {
-    problems.push_back("Only " + std::to_string(report.channels_done) + " of " +
-                       std::to_string(result.Expected()) + " memories were done.");
+    const std::vector<int> failed = outcome.With(ChannelFate::kLineFailed);
+    problems.push_back("Stopped at memory " + std::to_string(failed.empty() ? 0 : failed.front()) +
+                       ": " + reason + ".");
   }
-  if (!report.advice.empty()) problems.push_back(report.advice);
-  if (report.ng_answers > 0) {
-    problems.push_back("The receiver refused " + std::to_string(report.ng_answers) +
-                       (report.ng_answers == 1 ? " command" : " commands") + " (NG) during " +
-                       (result.ng_channels.size() == 1 ? "memory " : "memories ") +
-                       ChannelList(result.ng_channels) + ".");
+  if (!outcome.advice.empty()) problems.push_back(outcome.advice);
+  const std::vector<ChannelRun> faults = outcome.Faults();
+  const bool read = outcome.direction() == TransferOutcome::Direction::kRead;
+  if (!faults.empty()) {
+    problems.push_back(std::string(read ? "Memories not read: " : "Memories not written: ") +
+                       FaultList(faults) + ".");
   }
-  if (report.recoveries > 0) {
-    problems.push_back("The port failed " + std::to_string(report.recoveries) +
-                       (report.recoveries == 1 ? " time" : " times") +
-                       " and was reopened; a frame or an answer may have been lost.");
+  if (outcome.Count(ChannelFate::kRefused) > 0) {
+    problems.push_back("Refused: the receiver answered NG to a command for that memory.");
+  }
+  if (outcome.recoveries > 0) {
+    problems.push_back("The port failed " + Times(outcome.recoveries) + " and was reopened.");
   }
   return problems;
 }
 
+std::string RecoveryNote(const TransferOutcome& outcome) {
+  if (outcome.recoveries == 0) return "";
+  return "The port failed " + Times(outcome.recoveries) +
+         " and was reopened; each memory it hit was done again in full.";
+}
+
 std::string ChannelList(const std::vector<int>& channels) {
   std::string list;
-  for (int channel : channels) {
+  for (size_t n = 0; n < channels.size(); ++n) {
+    size_t end = n;
+    while (end + 1 < channels.size() && channels[end + 1] == channels[end] + 1) ++end;
     if (!list.empty()) list += ", ";
-    list += std::to_string(channel);
+    list += std::to_string(channels[n]);
+    if (end > n) list += "-" + std::to_string(channels[end]);
+    n = end;
   }
   return list;
 }

@@ -6,32 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "channels/transfer_outcome.h"
 #include "shell/cli_session.h"
 
 namespace chanbox {
 
-struct CliTransferResult {
-  int first = 0;
-  int last = 0;
-  TransferReport report;
-  std::vector<int> ng_channels;  // memories during which the receiver answered NG
-
-  int Expected() const { return last - first + 1; }
-  /// Every channel done, no NG answer, no port error.
-  bool Complete() const;
-  /// The channel the transfer stopped at, when it stopped early.
-  int StoppedAt() const { return first + report.channels_done; }
-};
-
 /// Runs `transfer` (RetrieveChannels or WriteChannels over first..last) with a progress
-/// reporter fed by the state's progress callback.
-CliTransferResult RunCliTransfer(ProgramState& state, CliContext& context, int first, int last,
-                                 const std::function<void()>& transfer);
+/// reporter fed by the state's progress callback, and returns what it did to each channel.
+TransferOutcome RunCliTransfer(ProgramState& state, CliContext& context, int first, int last,
+                               const std::function<TransferOutcome()>& transfer);
 
-/// One sentence per thing that went wrong, for the operator; empty when Complete().
-std::vector<std::string> TransferProblems(const CliTransferResult& result);
+/// One sentence per thing that went wrong, for the operator; empty when every channel is
+/// exact. The channels not done are named with why.
+std::vector<std::string> TransferProblems(const TransferOutcome& outcome);
+/// What recovered port errors did, when there were any: every memory they hit was done again.
+std::string RecoveryNote(const TransferOutcome& outcome);
 
-/// "1, 2, 5" .
+/// "1-2, 5": consecutive channels as a range.
 std::string ChannelList(const std::vector<int>& channels);
 
 }  // namespace chanbox

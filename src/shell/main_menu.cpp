@@ -12,6 +12,7 @@
 #include "radio/radio_port.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"
+#include "shell/transfer_outcome_page.h"
 
 namespace chanbox {
 namespace {
@@ -40,15 +41,17 @@ constexpr MenuLine kMenuLines[] = {
 void RetrieveAllChannels(ProgramState& state) {
   state.current_file_name.clear();
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
-  RetrieveChannels(state, kFirstChannel, kLastChannel);
+  ShowTransferOutcome(state, RetrieveChannels(state, kFirstChannel, kLastChannel));
 }
 
 void RetrieveScanChannels(ProgramState& state) {
   ClearChannels(state.buffer, 80, kLastChannel);
-  RetrieveChannels(state, 80, kLastChannel);
+  ShowTransferOutcome(state, RetrieveChannels(state, 80, kLastChannel));
 }
 
-void WriteAllChannels(ProgramState& state) { WriteChannels(state, kFirstChannel, kLastChannel); }
+void WriteAllChannels(ProgramState& state) {
+  ShowTransferOutcome(state, WriteChannels(state, kFirstChannel, kLastChannel));
+}
 
 void LoadChosenFile(ProgramState& state) {
   std::string name;

@@ -28,16 +28,16 @@ struct Platform {
   Clock& clock;
 };
 
-/// What the last transfer did, for callers that report it (the command-line tools); the menu
-/// does not look at it.
+/// Counts of what the last transfer did, kept for callers that look at them. The transfers
+/// return a TransferOutcome, which says per channel whether it is exact; the menu and the
+/// command-line tools go by that.
 struct TransferReport {
-  int channels_done = 0;  // channels read or written completely
+  int channels_done = 0;  // channels read or written exactly
   int ng_answers = 0;     // NG answers from the receiver
   int recoveries = 0;     // port errors recovered
   bool stopped_by_operator = false;
   std::optional<std::string> aborted;  // why the transfer ended early, if it did
   std::vector<int> cleared_channels;   // write: memories cleared (out of 25..1000 MHz or empty)
-  std::string advice;                  // what the face added to the reason of an abandoned transfer
 };
 
 struct ProgramState {

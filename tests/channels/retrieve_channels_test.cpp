@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "channels/simulated_receiver_program.h"
@@ -98,41 +101,94 @@ TEST_F(RetrieveChannelsTest, OtherKeysAreIgnoredAndTheSpaceBarStopsBetweenChanne
   EXPECT_EQ(receiver_.frames_received.size(), 6u) << "two channels, three frames each";
 }
 
-TEST_F(RetrieveChannelsTest, ANegativeAnswerIsShownAndTheRetrievalGoesOn) {
-  receiver_.SetMemory(1, 145.5, kModeFm);
-  receiver_.SetMemory(2, 433.5, kModeAm);
-  receiver_.faults.ng_commands = {0x08};
-  program_.keyboard.Type(".1.2");  // each channel's poll, then the key for its NG screen
-  RetrieveChannels(state_, 1, 2);
-  EXPECT_EQ(program_.keyboard.Remaining(), 0u);
-  EXPECT_EQ(state_.last_transfer.ng_answers, 2);
-  // With the selection refused, both channels hold what the receiver was tuned to.
-  EXPECT_EQ(buffer_[1], (Channel{145.0f, kModeFm}));
-  EXPECT_EQ(buffer_[2], (Channel{145.0f, kModeFm}));
-  EXPECT_NE(program_.screen.ToString().find("*** ERROR ***"), std::string::npos);
+TEST_F(RetrieveChannelsTest, ARefusalIsNeverStoredAndNamesTheChannel) {
+  struct Case {
+    const char* what;
+    std::set<uint8_t> ng_commands;
+    std::set<std::pair<uint8_t, int>> ng_in_memory;
+    std::vector<int> refused;
+    size_t frames;  // what is sent: a refused select ends its channel
+  };
+  const Case cases[] = {
+      {"select refused", {0x08}, {}, {1, 2, 3}, 3},
+      {"read frequency refused", {0x03}, {}, {1, 2, 3}, 6},
+      {"read mode refused", {0x04}, {}, {1, 2, 3}, 9},
+      {"select of memory 2 only", {}, {{0x08, 2}}, {2}, 7},
+      {"read mode of memory 3 only", {}, {{0x04, 3}}, {3}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedReceiverProgram program;
+    program.receiver.SetMemory(1, 145.5, kModeFm);
+    program.receiver.SetMemory(2, 433.5, kModeAm);
+    program.receiver.SetMemory(3, 1296.0, kModeSsb);
+    program.receiver.faults.ng_commands = c.ng_commands;
+    program.receiver.faults.ng_in_memory = c.ng_in_memory;
+    const Channel held{50.0f, kModeFmn, FitComment("held")};
+    for (int n = 1; n <= 3; ++n) program.state.buffer[n] = held;
+    // Each channel's poll, then a key for each NG screen.
+    program.keyboard.Type(std::string(3 + c.refused.size(), '.'));
+    const TransferOutcome outcome = RetrieveChannels(program.state, 1, 3);
+
+    EXPECT_EQ(program.keyboard.Remaining(), 0u) << "one NG screen for each refusal";
+    EXPECT_EQ(program.receiver.frames_received.size(), c.frames);
+    const float read[] = {0.0f, 145.5f, 433.5f, 1296.0f};
+    const ModeCode mode[] = {kModeNone, kModeFm, kModeAm, kModeSsb};
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      const bool refused = std::find(c.refused.begin(), c.refused.end(), n) != c.refused.end();
+      EXPECT_EQ(outcome.FateOf(n), refused ? ChannelFate::kRefused : ChannelFate::kExact);
+      EXPECT_EQ(program.state.buffer[n],
+                refused ? held : (Channel{read[n], mode[n], FitComment("held")}));
+    }
+    EXPECT_EQ(program.state.last_transfer.ng_answers, static_cast<int>(c.refused.size()));
+    const std::string screen = program.screen.ToString();
+    EXPECT_NE(screen.find("*** ERROR ***"), std::string::npos);
+    // The NG in place of a data frame is traced like any other answer.
+    if (c.refused.back() == 3) {
+      EXPECT_EQ(program.state.link.last_message_back, " FE FE F1 8 FA FD");
+    }
+  }
 }
 
-TEST_F(RetrieveChannelsTest, AFailedSendIsRecoveredAndTheFrameSentAgain) {
-  receiver_.SetMemory(1, 145.5, kModeFm);
-  program_.port.FailWrite(1);  // the select frame
-  RetrieveChannels(state_, 1, 1);
-  EXPECT_EQ(receiver_.frames_received, (std::vector<Frame>{F({0x08, 0x01}), F({0x03}), F({0x04})}));
-  EXPECT_EQ(buffer_[1], (Channel{145.5f, kModeFm}));
-  EXPECT_EQ(program_.port.closes(), 1);
-  EXPECT_EQ(state_.last_transfer.recoveries, 1);
-  EXPECT_EQ(program_.At(12, 11, 58), std::string(58, ' ')) << "the message is blanked again";
-}
+TEST_F(RetrieveChannelsTest, APortErrorAnywhereInAChannelReadsItAgainFromItsSelect) {
+  // Memory 2 (433.5 MHz AM): frames 4, 5 and 6 are its select, read frequency and read mode.
+  // Its replies start with byte 44 (memory 1's are 7 + 6, 6 + 11, 6 + 7 bytes): select echo
+  // and OK 13 bytes, read-frequency echo 6, frequency frame 11, read-mode echo 6, mode frame 7.
+  struct Case {
+    const char* what;
+    void (*fault)(sim::SimulatedSerialPort&);
+  };
+  const Case cases[] = {
+      {"select lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(4); }},
+      {"read frequency lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(5); }},
+      {"read mode lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(6); }},
+      {"select not sent", [](sim::SimulatedSerialPort& p) { p.FailWrite(4); }},
+      {"select answer cut", [](sim::SimulatedSerialPort& p) { p.FailRead(44 + 7 + 2); }},
+      {"frequency frame cut", [](sim::SimulatedSerialPort& p) { p.FailRead(44 + 13 + 6 + 9); }},
+      {"mode frame cut", [](sim::SimulatedSerialPort& p) { p.FailRead(44 + 13 + 6 + 11 + 6 + 6); }},
+  };
+  const std::vector<Frame> memory_2 = {F({0x08, 0x02}), F({0x03}), F({0x04})};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedReceiverProgram program;
+    program.receiver.SetMemory(1, 145.525, kModeFm);
+    program.receiver.SetMemory(2, 433.5, kModeAm);
+    program.receiver.SetMemory(3, 27.185, kModeSsb);
+    c.fault(program.port);
+    const TransferOutcome outcome = RetrieveChannels(program.state, 1, 3);
 
-TEST_F(RetrieveChannelsTest, AFailedReadIsNotRepeatedAndThePartialFrequencyIsStored) {
-  receiver_.SetMemory(1, 145.525, kModeFm);  // frequency data 00 50 52 45 01
-  // Reads: select echo (7 bytes) and OK (6), read-frequency echo (6), then the frequency
-  // frame, whose 9th byte (the MHz digits) is lost to a line error.
-  program_.port.FailRead(7 + 6 + 6 + 9);
-  RetrieveChannels(state_, 1, 1);
-  EXPECT_EQ(receiver_.frames_received, (std::vector<Frame>{F({0x08, 0x01}), F({0x03}), F({0x04})}));
-  EXPECT_FLOAT_EQ(buffer_[1].frequency, 0.525f);
-  EXPECT_EQ(buffer_[1].mode, kModeFm);
-  EXPECT_EQ(state_.last_transfer.recoveries, 1);
+    EXPECT_TRUE(outcome.AllExact());
+    EXPECT_EQ(outcome.recoveries, 1);
+    EXPECT_EQ(program.state.buffer[1], (Channel{145.525f, kModeFm}));
+    EXPECT_EQ(program.state.buffer[2], (Channel{433.5f, kModeAm}));
+    EXPECT_EQ(program.state.buffer[3], (Channel{27.185f, kModeSsb}));
+    // The channel is read again whole: its last three frames are its own, in order.
+    const std::vector<Frame>& frames = program.receiver.frames_received;
+    ASSERT_GE(frames.size(), 6u);
+    EXPECT_EQ(std::vector<Frame>(frames.end() - 6, frames.end() - 3), memory_2);
+    EXPECT_EQ(program.port.closes(), 1);
+  }
 }
 
 TEST_F(RetrieveChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMessage) {
@@ -165,13 +221,16 @@ TEST_F(RetrieveChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMess
     };
     // Keys for the polls of the channels and for the message; the polls ignore them.
     program.keyboard.Type(std::string(10, '.'));
-    RetrieveChannels(program.state, 1, 99);
+    const TransferOutcome outcome = RetrieveChannels(program.state, 1, 99);
 
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(program.state.buffer[n].frequency, 200.0f + n);
     // Nothing was read from memory 4: it keeps what it held.
     EXPECT_EQ(program.state.buffer[4], (Channel{77.0f, kModeAm, FitComment("untouched")}));
     EXPECT_EQ(program.keyboard.waits(), 1) << "the message waits for one key";
-    ASSERT_TRUE(program.state.last_transfer.aborted.has_value());
+    ASSERT_TRUE(outcome.aborted().has_value());
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(outcome.FateOf(n), ChannelFate::kExact);
+    EXPECT_EQ(outcome.FateOf(4), ChannelFate::kLineFailed);
+    for (int n = 5; n <= 99; ++n) EXPECT_EQ(outcome.FateOf(n), ChannelFate::kNotReached);
     const std::string screen = program.screen.ToString();
     EXPECT_NE(screen.find("Transfer stopped at memory 4"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Press any key to continue..."), std::string::npos) << screen;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "channels/simulated_receiver_program.h"
@@ -113,43 +116,123 @@ TEST_F(WriteChannelsTest, ASpaceWaitingAfterTheAnswerLeavesTheReceiverUnchanged)
   EXPECT_TRUE(state_.last_transfer.stopped_by_operator);
 }
 
-TEST_F(WriteChannelsTest, ANegativeAnswerIsShownAndTheChannelGoesOn) {
-  buffer_[1] = Channel{145.5f, kModeFm};
-  buffer_[2] = Channel{433.5f, kModeAm};
-  receiver_.faults.ng_commands = {0x06};
-  program_.keyboard.Type("y.1.2");  // each channel's poll, then the key for its NG screen
-  WriteChannels(state_, 1, 2);
-  EXPECT_EQ(program_.keyboard.Remaining(), 0u);
-  EXPECT_EQ(receiver_.frames_received.size(), 8u) << "memory write follows the refused mode";
-  EXPECT_EQ(receiver_.frames_received[7], F({0x09}));
-  EXPECT_FALSE(receiver_.memory(2).blank);
-  EXPECT_EQ(receiver_.memory(2).frequency_mhz, 433.5);
-  EXPECT_NE(program_.screen.ToString().find("*** ERROR ***"), std::string::npos);
+TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
+  const Bytes select_2 = F({0x08, 0x02});
+  const Bytes set_433 = F({0x05, 0, 0, 0x50, 0x33, 4});
+  struct Case {
+    const char* what;
+    Channel channel;  // memory 2's; memories 1 and 3 are written as usual
+    std::set<uint8_t> ng_commands;
+    std::set<std::pair<uint8_t, int>> ng_in_memory;
+    std::vector<int> refused;
+    Frames memory_2_frames;
+    int ng_screens;
+  };
+  const Case cases[] = {
+      {"select refused", {433.5f, kModeAm}, {0x08}, {}, {1, 2, 3}, {select_2}, 3},
+      {"select of memory 2 only", {433.5f, kModeAm}, {}, {{0x08, 2}}, {2}, {select_2}, 1},
+      {"set frequency refused",
+       {433.5f, kModeAm},
+       {0x05},
+       {},
+       {1, 2, 3},
+       {select_2, set_433, F({0x06, 2})},
+       3},
+      {"set mode refused",
+       {433.5f, kModeAm},
+       {0x06},
+       {},
+       {1, 2, 3},
+       {select_2, set_433, F({0x06, 2})},
+       3},
+      {"memory write of memory 2 only",
+       {433.5f, kModeAm},
+       {},
+       {{0x09, 2}},
+       {2},
+       {select_2, set_433, F({0x06, 2}), F({0x09})},
+       1},
+      {"memory clear of memory 2 only", {}, {}, {{0x0B, 2}}, {2}, {select_2, F({0x0B})}, 1},
+      // Without a mode the set-mode frame has no data, and the receiver's answer to it does
+      // not keep the frequency from being stored.
+      {"no mode", {433.5f, kModeNone}, {}, {}, {}, {select_2, set_433, F({0x06}), F({0x09})}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedReceiverProgram program;
+    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
+    program.state.buffer[1] = Channel{145.5f, kModeFm};
+    program.state.buffer[2] = c.channel;
+    program.state.buffer[3] = Channel{27.185f, kModeSsb};
+    program.receiver.faults.ng_commands = c.ng_commands;
+    program.receiver.faults.ng_in_memory = c.ng_in_memory;
+    program.keyboard.Type("y" + std::string(3 + c.ng_screens, '.'));
+    std::vector<Frames> frames_of(4);
+    size_t frames_before = 0;
+    program.state.on_transfer_progress = [&](int channel, float) {
+      const Frames& all = program.receiver.frames_received;
+      frames_of[channel].assign(all.begin() + static_cast<long>(frames_before), all.end());
+      frames_before = all.size();
+    };
+    const TransferOutcome outcome = WriteChannels(program.state, 1, 3);
+
+    EXPECT_EQ(program.keyboard.Remaining(), 0u) << "one NG screen for each refusal";
+    EXPECT_EQ(frames_of[2], c.memory_2_frames);
+    const sim::Memory written[] = {
+        {}, {false, 145.5, {0x05}}, {false, 433.5, {0x02}}, {false, 27.185, {0x05, 0x00}}};
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      const bool refused = std::find(c.refused.begin(), c.refused.end(), n) != c.refused.end();
+      EXPECT_EQ(outcome.FateOf(n), refused ? ChannelFate::kRefused : ChannelFate::kExact);
+      if (refused) {
+        EXPECT_EQ(program.receiver.memory(n), (sim::Memory{false, 100.0 + n, {0x05}}));
+      } else if (n != 2 || c.channel.mode != kModeNone) {
+        EXPECT_EQ(program.receiver.memory(n), written[n]);
+      } else {
+        EXPECT_EQ(program.receiver.memory(n).frequency_mhz, 433.5);
+      }
+    }
+    EXPECT_EQ(outcome.AllExact(), c.refused.empty());
+  }
 }
 
-TEST_F(WriteChannelsTest, PortErrorsAreRecoveredSendsRepeatedReadsNot) {
+TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect) {
+  // Memory 2 (433.5 MHz AM) is frames 5 to 8: select, set frequency, set mode, memory write;
+  // memory 3 (empty) frames 9 and 10: select, memory clear. Replies: an echo of the frame
+  // and a 6-byte answer; memory 1's are 13 + 17 + 13 + 12 = 55 bytes, memory 2's start at 56.
   struct Case {
     const char* what;
     void (*fault)(sim::SimulatedSerialPort&);
   };
   const Case cases[] = {
-      // The set-frequency frame does not go out; it is sent again after the recovery.
-      {"in a send", [](sim::SimulatedSerialPort& port) { port.FailWrite(2); }},
-      // Reads: select echo (7 bytes) and OK (6), set-frequency echo (11), then its OK, cut:
-      // the receiver has the frequency, so nothing is sent again.
-      {"in a read", [](sim::SimulatedSerialPort& port) { port.FailRead(7 + 6 + 11 + 1); }},
+      {"select lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(5); }},
+      {"set frequency lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(6); }},
+      {"set mode lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(7); }},
+      {"memory write lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(8); }},
+      {"memory clear lost in flight", [](sim::SimulatedSerialPort& p) { p.LoseWrite(10); }},
+      {"set frequency not sent", [](sim::SimulatedSerialPort& p) { p.FailWrite(6); }},
+      // Carried out, then the answer is lost: done again all the same.
+      {"answer to set frequency cut",
+       [](sim::SimulatedSerialPort& p) { p.FailRead(56 + 13 + 11 + 2); }},
+      {"answer to memory write cut",
+       [](sim::SimulatedSerialPort& p) { p.FailRead(56 + 13 + 17 + 13 + 6 + 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
+    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
     program.state.buffer[1] = Channel{145.5f, kModeFm};
+    program.state.buffer[2] = Channel{433.5f, kModeAm};
     program.keyboard.Type("y");
     c.fault(program.port);
-    WriteChannels(program.state, 1, 1);
-    EXPECT_EQ(program.receiver.frames_received,
-              (Frames{F({0x08, 0x01}), F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06, 5}), F({0x09})}));
+    const TransferOutcome outcome = WriteChannels(program.state, 1, 3);
+
+    EXPECT_TRUE(outcome.AllExact());
+    EXPECT_EQ(outcome.recoveries, 1);
+    // Nothing lands in a neighbour: each memory holds its own channel.
     EXPECT_EQ(program.receiver.memory(1), (sim::Memory{false, 145.5, {0x05}}));
-    EXPECT_EQ(program.state.last_transfer.recoveries, 1);
+    EXPECT_EQ(program.receiver.memory(2), (sim::Memory{false, 433.5, {0x02}}));
+    EXPECT_EQ(program.receiver.memory(3), sim::Memory{});
     EXPECT_EQ(program.port.closes(), 1);
   }
 }

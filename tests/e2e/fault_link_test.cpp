@@ -43,7 +43,6 @@ std::string FirstSeventyNineMemories() {
 struct RecoveredCase {
   const char* name;
   std::vector<std::string> faults;
-  const char* known_fault = nullptr;  // why the case fails today, for the report
 };
 void PrintTo(const RecoveredCase& value, std::ostream* out) { *out << value.name; }
 
@@ -51,10 +50,10 @@ class RecoveredRetrievalTest : public FaultTest,
                                public ::testing::WithParamInterface<RecoveredCase> {};
 
 TEST_P(RecoveredRetrievalTest, CompletesWithEveryMemoryInTheBuffer) {
-  if (GetParam().known_fault) GTEST_SKIP() << GetParam().known_fault;
   StartReceiver(GetParam().faults);
   ASSERT_TRUE(StartProgram());
   ASSERT_TRUE(Retrieve('1'));
+  EXPECT_EQ(PagesAnswered(), 0) << "every memory was read: no page to answer";
   EXPECT_EQ(SavedBuffer(), ReceiverMemoriesFile());
   EXPECT_TRUE(StillAtMenu());
   EXPECT_TRUE(Quits());
@@ -67,11 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // on a new device, which the link follows.
         RecoveredCase{"HangUpAfterASelect",
                       {"--hangup-after-frames", std::to_string(39 * kFramesPerChannel + 1)}},
-        // ... and just after its read-frequency frame: the answer is lost with the line.
+        // ... and just after its read-frequency frame: the answer is lost with the line, and
+        // memory 40 is read again from its select.
         RecoveredCase{"HangUpAfterAFrequencyRead",
-                      {"--hangup-after-frames", std::to_string(39 * kFramesPerChannel + 2)},
-                      "a data read cut by a recovered port error is not repeated: memory 40 is "
-                      "stored as empty and the transfer ends as if nothing was lost"},
+                      {"--hangup-after-frames", std::to_string(39 * kFramesPerChannel + 2)}},
         RecoveredCase{"StrayBytesBeforeEveryFifthAnswer", {"--stray-every", "5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,23 +158,42 @@ TEST_F(FaultTest, ASlowReceiverWithinTheTimeoutIsReadCorrectly) {
   EXPECT_TRUE(Quits());
 }
 
-// NG from the receiver for everything: an error screen for each, then the menu; what the
-// receiver refused changes neither the buffer nor the receiver.
+// NG from the receiver for everything: an error screen for each, then the page of memories not
+// done, then the menu; what the receiver refused changes neither the buffer nor the receiver.
 TEST_F(FaultTest, NgForEveryCommandLeavesBufferAndReceiverAsTheyWere) {
-  directory_.WriteFile("memories.frq", ReceiverMemoriesFile());
+  // A file that differs from every memory of the receiver, so that a write carried out shows.
+  std::string other;
+  for (int n = 1; n <= 99; ++n) other += n % 5 == 0 ? "\r\n" : "612.3456\tSSB\r\n";
+  directory_.WriteFile("other.frq", other);
   StartReceiver({"--ng", "03,04,05,06,08,09,0B,0E"}, /*blank=*/false);
   ASSERT_TRUE(StartProgram());
-  ASSERT_TRUE(LoadFile("memories"));
+  ASSERT_TRUE(LoadFile("other"));
   terminal_.SendKeys("3");
   ASSERT_TRUE(ShowsTextAnywhere(terminal_, "*** ERROR ***"));
   ASSERT_TRUE(MenuComesBack());
-  // An NG answer to a read carries no frequency: memories 80 to 99 come back empty.
-  EXPECT_EQ(SavedBuffer(), FirstSeventyNineMemories());
+  // Key 3 empties 80 to 99 before reading them; nothing could be read, so they stay empty.
+  std::vector<std::string> lines = Lines(other);
+  std::string first_seventy_nine;
+  for (int n = 1; n <= 79; ++n) first_seventy_nine += lines[n - 1];
+  EXPECT_EQ(SavedBuffer(), first_seventy_nine);
 
-  ASSERT_TRUE(LoadFile("memories"));
+  ASSERT_TRUE(LoadFile("other"));
+  const size_t frames_before = LoggedFrames().size();
   ASSERT_TRUE(WriteToReceiver());
   EXPECT_EQ(ReceiverMemories(), ReceiverMemoriesFile()) << "the receiver refused every change";
-  EXPECT_EQ(SavedBuffer(), ReceiverMemoriesFile());
+  EXPECT_EQ(SavedBuffer(), other);
+  // The write went on after each refusal: every memory was asked for.
+  std::vector<LoggedFrame> frames = LoggedFrames();
+  std::vector<int> selected;
+  for (size_t n = frames_before; n < frames.size(); ++n) {
+    const LoggedFrame& frame = frames[n];
+    if (frame.from_controller && frame.Command() == 0x08 && frame.bytes.size() == 7) {
+      selected.push_back((frame.bytes[5] >> 4) * 10 + (frame.bytes[5] & 0x0F));
+    }
+  }
+  std::vector<int> every_memory;
+  for (int n = 1; n <= 99; ++n) every_memory.push_back(n);
+  EXPECT_EQ(selected, every_memory);
   EXPECT_TRUE(StillAtMenu());
   EXPECT_TRUE(Quits());
 }

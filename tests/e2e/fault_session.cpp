@@ -34,8 +34,13 @@ std::string ReceiverMemoriesFile() {
 }
 
 void FaultTest::StartReceiver(const std::vector<std::string>& faults, bool blank) {
-  std::vector<std::string> arguments = {kSimulatorBinary, "--link", LinkPath(), "--dump-memories",
-                                        directory_.PathOf("receiver-dump.txt")};
+  std::vector<std::string> arguments = {kSimulatorBinary,
+                                        "--link",
+                                        LinkPath(),
+                                        "--dump-memories",
+                                        directory_.PathOf("receiver-dump.txt"),
+                                        "--log",
+                                        directory_.PathOf("receiver-log.txt")};
   if (blank) {
     arguments.push_back("--blank");
   } else {
@@ -44,6 +49,14 @@ void FaultTest::StartReceiver(const std::vector<std::string>& faults, bool blank
   }
   arguments.insert(arguments.end(), faults.begin(), faults.end());
   receiver_ = std::make_unique<RunningSimulator>(arguments, directory_.Path());
+}
+
+void FaultTest::StartReceiverWith(const std::vector<std::string>& faults,
+                                  const std::string& memories) {
+  directory_.WriteFile("receiver-start.txt", memories);
+  std::vector<std::string> with_memories = {"--memories", directory_.PathOf("receiver-start.txt")};
+  with_memories.insert(with_memories.end(), faults.begin(), faults.end());
+  StartReceiver(with_memories, /*blank=*/true);
 }
 
 ::testing::AssertionResult FaultTest::StartProgram(const std::string& port) {
@@ -85,6 +98,7 @@ void FaultTest::StartReceiver(const std::vector<std::string>& faults, bool blank
     output_seen = terminal_.Output().size();
     if (quiet && (terminal_.Find(kErrorHeading) || terminal_.Find(kPressAnyKey))) {
       terminal_.SendKeys(kHarmlessKey);
+      ++pages_answered_;
     }
   }
   return ::testing::AssertionFailure() << "the menu did not come back\n" << terminal_.ScreenDump();

@@ -31,6 +31,8 @@ class FaultTest : public ::testing::Test {
   /// Starts chanbox-sim on ReceiverMemoriesFile() (or blank memories) with the fault switches,
   /// keeping a link that follows the device across hang-ups and a dump of its memories.
   void StartReceiver(const std::vector<std::string>& faults, bool blank = false);
+  /// The same with `memories` (a frequency file) as the receiver's memories.
+  void StartReceiverWith(const std::vector<std::string>& faults, const std::string& memories);
   /// chanbox in the working directory with the receiver's link (or `port`) as its port; waits
   /// for the menu.
   ::testing::AssertionResult StartProgram(const std::string& port = "");
@@ -43,6 +45,8 @@ class FaultTest : public ::testing::Test {
   /// Waits until the menu is back, pressing a key for every page that waits for one (an NG
   /// screen, a failure page); fails when that takes longer than `timeout`.
   ::testing::AssertionResult MenuComesBack(std::chrono::milliseconds timeout = kTransferWait);
+  /// How many waiting pages MenuComesBack has answered so far.
+  int PagesAnswered() const { return pages_answered_; }
 
   /// Menu key "4": picks the entry of the file `stem`.frq (a stem of at most 11 characters).
   ::testing::AssertionResult LoadFile(const std::string& stem);
@@ -55,6 +59,10 @@ class FaultTest : public ::testing::Test {
   ::testing::AssertionResult BufferScreenShows(const std::string& memories);
   /// The receiver's memories now, in the frequency-file form (its dump, taken on request).
   std::optional<std::string> ReceiverMemories();
+  /// Every frame on the line so far, from the receiver's log.
+  std::vector<LoggedFrame> LoggedFrames() const {
+    return ReadFrameLog(directory_.PathOf("receiver-log.txt"));
+  }
 
   /// The program still runs and shows its menu.
   ::testing::AssertionResult StillAtMenu();
@@ -76,6 +84,7 @@ class FaultTest : public ::testing::Test {
 
  private:
   int saves_ = 0;
+  int pages_answered_ = 0;
 };
 
 }  // namespace chanbox::e2e

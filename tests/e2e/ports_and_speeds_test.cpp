@@ -202,6 +202,8 @@ TEST_F(SpeedDetection, AMenuTransferAtTheWrongSpeedNamesTheSpeedThatAnswers) {
   EXPECT_TRUE(ShowsTextAnywhere(terminal, "It answers at 1200 bit/s", std::chrono::seconds(20)));
   EXPECT_TRUE(ShowsTextAnywhere(terminal, "(or --baud 1200)."));
   terminal.SendKeys(" ");
+  ASSERT_TRUE(ShowsCentered(terminal, 5, "These memories were not read:"));
+  terminal.SendKeys(" ");
   ASSERT_TRUE(ShowsMainMenu(terminal));
   // The port was opened again after the probe: key 8 changes its speed, and then a transfer
   // goes through.

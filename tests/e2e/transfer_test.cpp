@@ -204,6 +204,11 @@ TEST_F(TransferTest, ALineThatDoesNotComeBackEndsTheTransferAndKeepsTheChannelsR
   ASSERT_TRUE(ShowsTextAnywhere(terminal_, "Press any key to continue...", kTransferWait));
   EXPECT_TRUE(ShowsTextAnywhere(terminal_, link)) << "the message does not name the port";
   terminal_.SendKeys(" ");
+  // Then the memories not read: the one under way, and the rest.
+  ASSERT_TRUE(ShowsCentered(terminal_, 5, "These memories were not read:"));
+  EXPECT_TRUE(ShowsTextAnywhere(terminal_, " line failed"));
+  EXPECT_TRUE(ShowsTextAnywhere(terminal_, "-99 not reached"));
+  terminal_.SendKeys(" ");
   ASSERT_TRUE(ShowsMainMenu(terminal_));
   ASSERT_TRUE(SavesAs("part"));
   std::string saved = directory_.ReadFile("part.frq").value_or("");

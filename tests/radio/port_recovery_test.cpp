@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 #include "radio/simulated_receiver.h"
@@ -50,12 +52,11 @@ class TransferLinkTest : public ::testing::Test {
  protected:
   TransferLinkTest() { radio.receiver.SetMemory(1, 145.5, kModeFm); }
 
-  // One exchange as the transfers make it: the frame, its echo, the receiver's answer.
-  void AcknowledgedExchange(uint8_t command, const Bytes& data) {
-    link.Send(command, data);
-    link.Read([&] { ReadReply(radio.state); });
-    link.Read([&] { ReadReply(radio.state); });
-    link.EndExchange();
+  // The select exchange of memory 1: the frame, its echo, the receiver's answer.
+  Verdict Select() {
+    SendFrame(radio.state, kSelectMemory, {0x01});
+    ReadReply(radio.state);
+    return ReadReply(radio.state);
   }
 
   std::string Row12() { return radio.fakes.screen.TextAt(12, 1, 80); }
@@ -64,48 +65,53 @@ class TransferLinkTest : public ::testing::Test {
   TransferLink link{radio.state};
 };
 
-TEST_F(TransferLinkTest, SendsAFrameAgainAfterAnErrorInItsSend) {
-  radio.port.FailWrite(1);
-  AcknowledgedExchange(0x08, {0x01});
+TEST_F(TransferLinkTest, DoesTheWholeAttemptAgainAfterAPortErrorAnywhereInIt) {
+  struct Case {
+    const char* what;
+    void (*fault)(sim::SimulatedSerialPort&);
+  };
+  const Case cases[] = {
+      {"in the select frame's send", [](sim::SimulatedSerialPort& p) { p.FailWrite(1); }},
+      {"in its echo", [](sim::SimulatedSerialPort& p) { p.FailRead(1); }},
+      {"in the answer after it", [](sim::SimulatedSerialPort& p) { p.FailRead(7 + 1); }},
+      {"in the second frame's echo", [](sim::SimulatedSerialPort& p) { p.FailRead(7 + 6 + 2); }},
+  };
   const Bytes select = {0xFE, 0xFE, 0x08, 0xF1, 0x08, 0x01, 0xFD};
-  EXPECT_EQ(radio.receiver.frames_received, std::vector<Bytes>{select});
-  EXPECT_EQ(radio.receiver.selected_memory(), 1);
-  EXPECT_EQ(radio.port.closes(), 1);
-  EXPECT_EQ(radio.port.opens(), 2);  // the fixture's open and the reopen
-  EXPECT_EQ(link.recoveries(), 1);
-  EXPECT_FALSE(link.resend_flag());
-  EXPECT_TRUE(radio.port.incoming().empty());
-}
-
-TEST_F(TransferLinkTest, DoesNotRepeatAReadThatFailedNorResendItsFrame) {
-  link.Send(0x08, {0x01});
-  radio.port.FailRead(1);
-  link.Read([&] { ReadReply(radio.state); });  // the echo: fails, the port is reopened
-  EXPECT_EQ(link.recoveries(), 1);
-  // Reopening emptied the port, so the answer read goes on to wait in vain.
-  link.Read([&] { ReadReply(radio.state); });
-  link.EndExchange();
-  EXPECT_EQ(link.recoveries(), 2);
-  EXPECT_EQ(radio.receiver.frames_received.size(), 1u);
-}
-
-TEST_F(TransferLinkTest, KeepsThePartOfAFrequencyReadBeforeTheError) {
-  AcknowledgedExchange(0x08, {0x01});
-  float frequency = -1;
-  link.Send(kReadFrequency, {});
-  link.Read([&] { ReadReply(radio.state); });
-  // FE FE F1 08 03 00 00 50 | 45 01 FD: the ninth byte is lost.
-  radio.port.FailRead(9);
-  link.Read([&] { ReadFrequencyReply(radio.state, frequency); });
-  link.EndExchange();
-  EXPECT_EQ(frequency, 0.5f);
-  EXPECT_EQ(link.recoveries(), 1);
+  const Bytes read_frequency = {0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedReceiver program;
+    program.receiver.SetMemory(1, 145.5, kModeFm);
+    TransferLink channel_link(program.state);
+    c.fault(program.port);
+    int attempts = 0;
+    std::optional<float> read = channel_link.Run([&] {
+      ++attempts;
+      SendFrame(program.state, kSelectMemory, {0x01});
+      ReadReply(program.state);
+      ReadReply(program.state);
+      SendFrame(program.state, kReadFrequency, {});
+      ReadReply(program.state);
+      return ReadFrequencyAnswer(program.state);
+    });
+    EXPECT_EQ(read, 145.5f);
+    EXPECT_EQ(attempts, 2);
+    // Whatever the first attempt got through to the receiver, the second starts at select.
+    const std::vector<Bytes>& frames = program.receiver.frames_received;
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(std::vector<Bytes>(frames.end() - 2, frames.end()),
+              (std::vector<Bytes>{select, read_frequency}));
+    EXPECT_EQ(channel_link.recoveries(), 1);
+    EXPECT_EQ(program.port.closes(), 1);
+    EXPECT_EQ(program.port.opens(), 2);  // the fixture's open and the reopen
+    EXPECT_TRUE(program.port.incoming().empty());
+  }
 }
 
 TEST_F(TransferLinkTest, ShowsTheStatusAndTheRepairMessageThenBlanksIt) {
   radio.fakes.screen.MoveTo(8, 1);
   radio.port.FailWrite(1);
-  link.Send(0x08, {0x01});
+  link.Run([&] { return Select(); });
   // SimulatedSerialPort reports DSR, CTS and both transmit registers empty.
   EXPECT_EQ(radio.fakes.screen.TextAt(8, 1, 31), "Transfer holding register empty");
   EXPECT_EQ(radio.fakes.screen.TextAt(9, 1, 29), "Transfer shift register empty");
@@ -114,12 +120,15 @@ TEST_F(TransferLinkTest, ShowsTheStatusAndTheRepairMessageThenBlanksIt) {
   EXPECT_EQ(Row12(), std::string(80, ' '));
 }
 
-TEST_F(TransferLinkTest, EndsTheTransferWhenTheReceiverKeepsSilent) {
+TEST_F(TransferLinkTest, EndsTheTransferAfterThreeRecoveriesInARow) {
   radio.receiver.faults.silence = sim::ReceiverFaults::Silence::kEchoOnly;
   radio.state.settings.baud_rate = 1200;
-  int exchanges = 0;
+  int attempts = 0;
   try {
-    for (; exchanges < 10; ++exchanges) AcknowledgedExchange(0x08, {0x01});
+    link.Run([&] {
+      ++attempts;
+      return Select();
+    });
     FAIL() << "the transfer went on";
   } catch (const TransferAborted& aborted) {
     const std::string message = aborted.what();
@@ -128,21 +137,28 @@ TEST_F(TransferLinkTest, EndsTheTransferWhenTheReceiverKeepsSilent) {
         << message;
     EXPECT_NE(message.find("REMOTE switch"), std::string::npos) << message;
   }
-  // Each exchange loses its answer: one recovery each, none of them clean.
-  EXPECT_EQ(exchanges, kMaxConsecutiveRecoveries);
-  EXPECT_EQ(link.recoveries(), kMaxConsecutiveRecoveries);
+  // The first attempt and three more after a recovery each, then no more.
+  EXPECT_EQ(attempts, 4);
+  EXPECT_EQ(link.recoveries(), 3);
 }
 
-TEST_F(TransferLinkTest, ACleanExchangeStartsTheCountAfresh) {
-  radio.receiver.faults.drop_every = 2;
-  for (int n = 0; n < 4 * kMaxConsecutiveRecoveries; ++n) AcknowledgedExchange(0x08, {0x01});
-  EXPECT_EQ(link.recoveries(), 2 * kMaxConsecutiveRecoveries);
+TEST_F(TransferLinkTest, ACleanAttemptStartsTheCountAfresh) {
+  // Every channel fails three times and comes through at the fourth try: never a fourth
+  // recovery in a row, however many channels.
+  int attempts = 0;
+  for (int channel = 0; channel < 5; ++channel) {
+    link.Run([&] {
+      if (++attempts % 4 != 0) throw PortError("Framing error");
+      return Select();
+    });
+  }
+  EXPECT_EQ(link.recoveries(), 15);
 }
 
 TEST_F(TransferLinkTest, WaitsABoundedTimeForThePortToComeBack) {
   radio.port.FailOpens(3);
   radio.port.FailWrite(1);
-  AcknowledgedExchange(0x08, {0x01});
+  link.Run([&] { return Select(); });
   EXPECT_EQ(radio.fakes.clock.slept, 3 * kReopenRetryPause);
   EXPECT_TRUE(radio.port.IsOpen());
   EXPECT_EQ(radio.receiver.selected_memory(), 1);
@@ -152,7 +168,7 @@ TEST_F(TransferLinkTest, EndsTheTransferWhenThePortCannotBeReopened) {
   radio.port.FailOpens(1000, "No such file or directory");
   radio.port.FailWrite(1);
   try {
-    link.Send(0x08, {0x01});
+    link.Run([&] { return Select(); });
     FAIL() << "the transfer went on";
   } catch (const TransferAborted& aborted) {
     EXPECT_STREQ(aborted.what(), "Cannot reopen /dev/ttyUSB0: No such file or directory");
@@ -164,7 +180,7 @@ TEST_F(TransferLinkTest, EndsTheTransferWhenThePortCannotBeReopened) {
 }
 
 TEST_F(TransferLinkTest, RecoversOnlyPortErrors) {
-  EXPECT_THROW(link.Read([] { throw Failure("Cannot read chanbox.cfg"); }), Failure);
+  EXPECT_THROW(link.Run([] { throw Failure("Cannot read chanbox.cfg"); }), Failure);
   EXPECT_EQ(link.recoveries(), 0);
 }
 

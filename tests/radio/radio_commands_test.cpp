@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "radio/civ_frame.h"
 #include "radio/simulated_receiver.h"
@@ -91,6 +92,53 @@ TEST(ReadFrequencyReply, AddsPositionsSixToTenAndRefusesBytesThatAreNotBcd) {
     EXPECT_TRUE(program.fakes.port.incoming.empty()) << reply.what;
     EXPECT_TRUE(program.state.link.last_message_back.empty()) << reply.what;
   }
+}
+
+TEST(ReadDataAnswers, GiveTheValueOrARefusalAndTakeNothingElseForData) {
+  struct Case {
+    const char* what;
+    Bytes frame;
+    std::optional<float> frequency;  // read as a frequency answer; nullopt: refused
+    bool out_of_step = false;       // not an answer to the read: a port error
+  };
+  const Case cases[] = {
+      {"145.5", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD}, 145.5f},
+      {"a blank memory", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0xFF, 0xFD}, 0.0f},
+      {"stray bytes first",
+       {0x00, 0x7F, 0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
+       145.5f},
+      {"NG", {0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD}, std::nullopt},
+      {"the echo of the read", {0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD}, 0.0f, true},
+      {"another command's answer", {0xFE, 0xFE, 0xF1, 0x08, 0xFB, 0xFD}, 0.0f, true},
+      {"fewer than five digit pairs",
+       {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0xFD},
+       0.0f,
+       true},
+      {"no data", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0xFD}, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program;
+    program.fakes.port.Queue(c.frame);
+    program.fakes.keyboard.Type("k");  // for an NG screen
+    if (c.out_of_step) {
+      EXPECT_THROW(ReadFrequencyAnswer(program.state), PortError);
+      continue;
+    }
+    EXPECT_EQ(ReadFrequencyAnswer(program.state), c.frequency);
+    const bool refused = !c.frequency;
+    EXPECT_EQ(program.fakes.keyboard.Remaining(), refused ? 0u : 1u) << "an NG screen waits";
+    EXPECT_EQ(program.state.link.last_message_back, refused ? " FE FE F1 8 FA FD" : "");
+  }
+  // The mode answer by the same rules: a value, or NG.
+  TestProgram program;
+  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0x04, 0x05, 0x02, 0xFD});
+  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD});
+  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0x04, 0xFD});
+  program.fakes.keyboard.Type("k");
+  EXPECT_EQ(ReadModeAnswer(program.state), kModeFmn);
+  EXPECT_EQ(ReadModeAnswer(program.state), std::nullopt);
+  EXPECT_THROW(ReadModeAnswer(program.state), PortError);
 }
 
 TEST(ReadFrequencyReply, LeavesThePartialSumWhenThePortFailsMidFrame) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,22 +216,62 @@ TEST_F(CliCommands, ReceiverSwitchedOffHalfWayKeepsWhatWasReadOnlyWithPartial) {
   ChannelBuffer all = MemoriesOf(receiver);
   for (int n = 1; n <= 10; ++n) first_ten[n] = all[n];
   EXPECT_EQ(files.files["mem.frq"], FormatFrequencyFile(first_ten));
-  EXPECT_TRUE(Contains(err.str(), "memories 1 to 10")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "Memories not read: 11 (line failed), 12-99 (not reached)."))
+      << err.str();
+  EXPECT_TRUE(Contains(err.str(), "memories 11-99 are empty in it")) << err.str();
 }
 
-TEST_F(CliCommands, NgAnswersAndRecoveredPortErrorsAreNoSuccess) {
-  sim::LoadBuiltInMemories(receiver);
-  receiver.faults.ng_commands = {kSelectMemoryCommand};
-  EXPECT_EQ(Run({"backup", "mem.frq"}), kCliFailure);
-  EXPECT_TRUE(Contains(err.str(), "NG")) << err.str();
-  EXPECT_TRUE(files.writes.empty());
-
-  receiver.faults.ng_commands.clear();
-  port.FailRead(40);
-  err.str("");
-  EXPECT_EQ(Run({"backup", "mem.frq", "--partial"}), kCliFailure);
-  EXPECT_TRUE(Contains(err.str(), "The port failed 1 time")) << err.str();
-  EXPECT_TRUE(files.files.contains("mem.frq"));  // saved on request, though not complete
+TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
+  struct Case {
+    const char* what;
+    std::set<std::pair<uint8_t, int>> ng_in_memory;
+    int lost_write;  // the write lost in flight, 0 for none
+    bool partial;
+    int status;
+    const char* said;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"a refusal names the memory and saves nothing",
+       {{0x03, 42}},
+       0,
+       false,
+       kCliFailure,
+       "Memories not read: 42 (refused).",
+       false},
+      {"with --partial the rest is saved and the memory named",
+       {{0x08, 42}},
+       0,
+       true,
+       kCliFailure,
+       "memory 42 is empty in it because it was not read",
+       true},
+      {"a recovered port error is a success, and said",
+       {},
+       40,
+       false,
+       kCliSuccess,
+       "The port failed 1 time and was reopened; each memory",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReceiverModel model;
+    sim::LoadBuiltInMemories(model);
+    model.faults.ng_in_memory = c.ng_in_memory;
+    SimulatedSerialPort line(model);
+    if (c.lost_write > 0) line.LoseWrite(c.lost_write);
+    files.files["mem.frq"] = "kept\r\n";
+    files.writes.clear();
+    err.str("");
+    std::vector<std::string> arguments = {"backup", "mem.frq"};
+    if (c.partial) arguments.push_back("--partial");
+    EXPECT_EQ(RunOn(line, arguments), c.status) << err.str();
+    EXPECT_TRUE(Contains(err.str(), c.said)) << err.str();
+    ChannelBuffer expected = MemoriesOf(model);
+    if (!c.ng_in_memory.empty()) expected[42] = Channel{};
+    EXPECT_EQ(files.files["mem.frq"], c.saved ? FormatFrequencyFile(expected) : "kept\r\n");
+  }
 }
 
 // --- restore ---
@@ -304,7 +345,8 @@ TEST_F(CliRestore, SilentReceiverSaysWhatWasNotWritten) {
   EXPECT_EQ(Run({"restore", "mem.frq", "--yes"}), kCliFailure);
   EXPECT_TRUE(Contains(err.str(), "Stopped at memory 1: The receiver does not answer"))
       << err.str();
-  EXPECT_TRUE(Contains(err.str(), "memories 1 to 99 were not written")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "Memories not written: 1 (line failed), 2-99 (not reached)."))
+      << err.str();
 }
 
 TEST_F(CliRestore, FileProblemsStopBeforeThePortIsOpened) {

@@ -34,7 +34,13 @@ TEST(ParseSimOptions, TakesEveryOption) {
                                         "--hangup-after-frames",
                                         "30",
                                         "--hangup-pause-ms",
-                                        "500"});
+                                        "500",
+                                        "--hangup-after-every",
+                                        "40",
+                                        "--lose-frame",
+                                        "17",
+                                        "--lose-every",
+                                        "50"});
   ASSERT_FALSE(options.error) << *options.error;
   EXPECT_EQ(options.memories, SimOptions::Memories::kFile);
   EXPECT_EQ(options.memories_file, "backup.frq");
@@ -53,6 +59,11 @@ TEST(ParseSimOptions, TakesEveryOption) {
   EXPECT_TRUE(faults.blank_reads_zero);
   EXPECT_EQ(faults.hangup_after_frames, 30);
   EXPECT_EQ(faults.hangup_pause, std::chrono::milliseconds(500));
+  EXPECT_EQ(faults.hangup_after_every, 40);
+  EXPECT_EQ(faults.lose_frame, 17);
+  EXPECT_EQ(faults.lose_every, 50);
+  EXPECT_EQ(ParseSimOptions({"--ng", "05,09@42,08@1"}).faults.ng_in_memory,
+            (std::set<std::pair<uint8_t, int>>{{0x09, 42}, {0x08, 1}}));
 }
 
 TEST(ParseSimOptions, DefaultsToTheBuiltInMemoriesAndNoFaults) {
@@ -72,9 +83,13 @@ TEST(ParseSimOptions, SaysWhatIsWrongWithACommandLine) {
       {{"--drop-every"}, "--drop-every needs a value"},
       {{"--drop-every", "often"}, "--drop-every needs a whole number, not \"often\""},
       {{"--delay-ms", "-5"}, "--delay-ms needs a whole number, not \"-5\""},
-      {{"--ng", "05,XY"}, "--ng needs hexadecimal command codes such as 05,06, not \"05,XY\""},
-      {{"--ng", "100"}, "--ng needs hexadecimal command codes such as 05,06, not \"100\""},
-      {{"--ng", ""}, "--ng needs hexadecimal command codes such as 05,06, not \"\""},
+      {{"--ng", "05,XY"},
+       "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"05,XY\""},
+      {{"--ng", "100"}, "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"100\""},
+      {{"--ng", ""}, "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"\""},
+      {{"--ng", "09@100"},
+       "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"09@100\""},
+      {{"--ng", "09@"}, "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"09@\""},
       {{"--speed", "9600"}, "unknown option \"--speed\""},
   };
   for (const auto& [arguments, error] : cases) {

@@ -1,0 +1,78 @@
+#include "channels/transfer_outcome.h"
+
+namespace chanbox {
+
+std::string_view FateText(ChannelFate fate) {
+  switch (fate) {
+    case ChannelFate::kExact:
+      return "exact";
+    case ChannelFate::kRefused:
+      return "refused";
+    case ChannelFate::kLineFailed:
+      return "line failed";
+    case ChannelFate::kNotReached:
+      return "not reached";
+    case ChannelFate::kStopped:
+      return "stopped";
+  }
+  return "";
+}
+
+TransferOutcome::TransferOutcome(Direction direction, int first, int last)
+    : direction_(direction),
+      first_(first),
+      last_(last),
+      fates_(static_cast<size_t>(last >= first ? last - first + 1 : 0), ChannelFate::kStopped) {}
+
+void TransferOutcome::EndAt(int channel, std::string reason) {
+  aborted_ = std::move(reason);
+  for (int n = channel; n <= last_; ++n) {
+    Set(n, n == channel ? ChannelFate::kLineFailed : ChannelFate::kNotReached);
+  }
+}
+
+bool TransferOutcome::AllExact() const {
+  for (ChannelFate fate : fates_) {
+    if (fate != ChannelFate::kExact) return false;
+  }
+  return true;
+}
+
+std::vector<ChannelRun> TransferOutcome::Faults() const {
+  std::vector<ChannelRun> runs;
+  for (int n = first_; n <= last_; ++n) {
+    const ChannelFate fate = FateOf(n);
+    if (fate == ChannelFate::kExact || fate == ChannelFate::kStopped) continue;
+    if (!runs.empty() && runs.back().last == n - 1 && runs.back().fate == fate) {
+      runs.back().last = n;
+    } else {
+      runs.push_back({n, n, fate});
+    }
+  }
+  return runs;
+}
+
+std::vector<int> TransferOutcome::With(ChannelFate fate) const {
+  std::vector<int> channels;
+  for (int n = first_; n <= last_; ++n) {
+    if (FateOf(n) == fate) channels.push_back(n);
+  }
+  return channels;
+}
+
+std::string RunText(const ChannelRun& run) {
+  std::string text = std::to_string(run.first);
+  if (run.last != run.first) text += "-" + std::to_string(run.last);
+  return text;
+}
+
+std::string FaultList(const std::vector<ChannelRun>& runs) {
+  std::string list;
+  for (const ChannelRun& run : runs) {
+    if (!list.empty()) list += ", ";
+    list += RunText(run) + " (" + std::string(FateText(run.fate)) + ")";
+  }
+  return list;
+}
+
+}  // namespace chanbox
