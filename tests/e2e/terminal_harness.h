@@ -1,7 +1,8 @@
 #pragma once
 // Runs a real program in a pseudo-terminal and reads its screen through libvterm, the way an
-// operator would see it in an xterm. Rows and columns count from 1, as the screens are specified.
-// Every wait is bounded: a program that hangs fails the test instead of stopping the suite.
+// operator would see it in an xterm. Rows and columns count from 1, as the program's own screen
+// positions do. Every wait is bounded: a program that hangs fails the test instead of stopping
+// the suite.
 
 #include <sys/types.h>
 #include <termios.h>
