@@ -17,6 +17,7 @@ namespace chanbox::e2e {
 namespace {
 
 const char kFilesHeading[] = "---------- Files previously saved ----------";
+const char kBanner[] = "*** ICOM IC-R7000 Memory Backup and Restore Utility ***";
 
 // A small hand-written file in mixed letter case: two channels with a gap between them.
 const char kScanFileName[] = "Scan.frq";
@@ -121,6 +122,23 @@ TEST_F(FrequencyFileTest, KeyFourListsTheFilesAndLoadsTheOnePicked) {
   EXPECT_TRUE(ShowsText(terminal_, 7, 1, " 4.            "));
   terminal_.SendKeys(" ");
   EXPECT_TRUE(ShowsMainMenu(terminal_));
+}
+
+TEST_F(FrequencyFileTest, KeyFourWithNoFilesShowsTheListWithoutEntries) {
+  directory_.WriteFile("notes.txt", "146.0 FM\r\n");
+  StartProgram();
+  for (const char* answer : {"1", ""}) {
+    SCOPED_TRACE(answer);
+    terminal_.SendKeys("4");
+    // The heading, no entry, and the question on row 8.
+    ASSERT_TRUE(ShowsScreen(terminal_,
+                            {RowWith(13, kBanner), std::string(80, ' '), std::string(80, ' '),
+                             std::string(80, ' '), RowWith(18, kFilesHeading), std::string(80, ' '),
+                             std::string(80, ' '), RowWith(34, "Enter Choice? ")}));
+    terminal_.SendKeys(std::string(answer) + "\r");
+    ASSERT_TRUE(ShowsMainMenu(terminal_));
+    EXPECT_TRUE(ShowsText(terminal_, 3, 1, std::string(80, ' '))) << "a file was loaded";
+  }
 }
 
 TEST_F(FrequencyFileTest, KeyFiveSavesTheBufferInTheFileFormat) {

@@ -31,8 +31,10 @@ class ScriptedKeyboard : public Keyboard {
   int waits() const { return waits_; }
 
  private:
+  static constexpr int kMostUnscriptedWaits = 100;
   std::deque<Key> keys_;
   int waits_ = 0;
+  int unscripted_waits_ = 0;
 };
 
 /// Files in a map; records what was written; failures can be injected per path.
@@ -45,12 +47,13 @@ class FakeFileSystem : public FileSystem {
   std::optional<uint64_t> FreeBytes(const std::string&) override { return free_bytes; }
 
   std::map<std::string, std::string> files;
-  std::vector<std::string> directories;     // names of sub-directories of "."
+  std::vector<std::string> directories;               // names of sub-directories of "."
   std::map<std::string, std::string> write_failures;  // path -> reason ("No space left on device")
   std::map<std::string, std::string> read_failures;   // path -> reason after opening
-  std::vector<std::string> writes;          // paths written, in order
+  std::vector<std::string> writes;                    // paths written, in order
   std::string current_directory = "/home/operator/radio";
   std::optional<uint64_t> free_bytes = 1234567;
+  std::optional<std::string> list_failure;  // the reason "." cannot be listed
 };
 
 /// Records command lines; `on_run` may change the files (a scripted editor).
@@ -66,7 +69,10 @@ class FakeCommandRunner : public CommandRunner {
 class FakeClock : public Clock {
  public:
   std::chrono::steady_clock::time_point Now() override { return now; }
-  void Sleep(std::chrono::milliseconds duration) override { now += duration; slept += duration; }
+  void Sleep(std::chrono::milliseconds duration) override {
+    now += duration;
+    slept += duration;
+  }
   std::chrono::steady_clock::time_point now{};
   std::chrono::milliseconds slept{0};
 };
