@@ -123,6 +123,19 @@ Settings ParseSettingsFile(const std::string& content) {
   return settings;
 }
 
+EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer) {
+  size_t first = answer.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  std::string command(answer.substr(first, answer.find_last_not_of(" \t") - first + 1));
+  if (command.find(',') != std::string::npos) return {"", kEditorCommaRefused};
+  Settings kept;
+  kept.editor_command = command;
+  if (ParseSettingsFile(FormatSettingsFile(kept)).editor_command != command) {
+    return {"", kEditorCommandRefused};
+  }
+  return {command, ""};
+}
+
 void LoadSettings(ProgramState& state) {
   std::string why;
   std::optional<std::string> content = state.io.files.ReadFile(kSettingsFileName, why);

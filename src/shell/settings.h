@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace chanbox {
 
@@ -21,6 +22,23 @@ std::string FormatSettingsFile(const Settings& settings);
 /// Reads the two fields by the file's reading rules. Throws Failure naming the file when the
 /// content does not hold a number and a text, or the number is out of range.
 Settings ParseSettingsFile(const std::string& content);
+
+/// Key 9's refusal of a command with a comma, which chanbox.cfg would cut there.
+inline constexpr const char* kEditorCommaRefused =
+    "An editor command cannot hold a comma: chanbox.cfg would end it there";
+/// Key 9's refusal of any other command that chanbox.cfg would not give back as it is.
+inline constexpr const char* kEditorCommandRefused =
+    "chanbox.cfg cannot keep that editor command as typed";
+
+/// What key 9 keeps of an answer: the command without the blanks around it (the shell ignores
+/// them, and chanbox.cfg would not keep them), so that what is shown is what the next start
+/// reads; empty for an answer of blanks. A command the file would not give back unchanged (one
+/// with a comma) is refused: the result is then the message that says why.
+struct EditorCommandAnswer {
+  std::string command;
+  std::string refusal;  // empty when the command is accepted
+};
+EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer);
 
 /// Start-up: reads chanbox.cfg, or writes it with the values in memory when it cannot be
 /// opened. Throws Failure when it opens but cannot be read as a number and a text.

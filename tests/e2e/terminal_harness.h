@@ -98,6 +98,8 @@ class VirtualTerminal {
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kPromptWait);
   /// The terminal modes now in force (echo, canonical input), as the program left them.
   termios TerminalModes() const;
+  /// Bytes typed that no program has read: what a shell would get next.
+  size_t PendingInput() const;
   /// The terminal modes the program was started with.
   const termios& InitialModes() const { return initial_modes_; }
 
