@@ -92,17 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
 class ExitGuardFaultTest : public ::testing::TestWithParam<SignalCase> {};
 
 // A fault in the program gives the terminal back too, and still ends the program the way the
-// fault would have (a core dump by default, a report under a sanitizer): never with status 0.
+// fault would have: killed by that signal, with a core dump where they are kept.
 TEST_P(ExitGuardFaultTest, AFaultRestoresAndStillEndsTheProgram) {
   const int signal_number = GetParam().signal_number;
   EXPECT_EXIT(
       {
+        // From the default action, as in the program itself (a sanitizer's handler would
+        // report the raised fault as a fault of the test).
+        signal(signal_number, SIG_DFL);
         ExitGuard guard;
         guard.AddStep(SayRestored);
         raise(signal_number);
         _exit(0);
       },
-      [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "restored");
+      ::testing::KilledBySignal(signal_number), "restored");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExitGuardFaultTest,
