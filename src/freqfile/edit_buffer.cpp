@@ -3,6 +3,7 @@
 
 #include "freqfile/freq_file_operations.h"
 #include "shell/program_state.h"
+#include "shell/screen_text.h"
 
 namespace chanbox {
 namespace {
@@ -27,6 +28,16 @@ bool IsShellSafe(char ch) {
 // The file as the editor's last argument: a name starting with "-" would read as an option.
 std::string EditorArgument(const std::string& file_name) {
   return !file_name.empty() && file_name.front() == '-' ? "./" + file_name : file_name;
+}
+
+// Why the editor did not end well, in its own words: the shell's 127 and 126 are a command
+// that was not found and one that could not be run.
+std::string EditorFailureText(const std::string& editor, int status) {
+  std::string named = "The editor \"" + editor + "\" ";
+  std::string exit_status = "(exit status " + std::to_string(status) + ")";
+  if (status == 127) return named + "was not found " + exit_status + ".";
+  if (status == 126) return named + "could not be run " + exit_status + ".";
+  return named + "ended with exit status " + std::to_string(status) + ".";
 }
 
 }  // namespace
@@ -55,11 +66,14 @@ void EditBuffer(ProgramState& state) {
   std::string name =
       state.current_file_name.empty() ? kDefaultEditFileName : state.current_file_name;
   SaveFrequencyFile(state, name);
+  int status = 0;
   {
     TerminalHandover handover(state.io.screen);
-    // The editor's exit status does not matter: the file is read back as the editor left it.
-    state.io.commands.Run(editor + " " + ShellQuote(EditorArgument(name)));
+    status = state.io.commands.Run(editor + " " + ShellQuote(EditorArgument(name)));
   }
+  // What the shell said went with the editor's screen; the program's own page says it again.
+  // The file is read back all the same, as the editor left it.
+  if (status != 0) ShowFailure(state, EditorFailureText(editor, status));
   LoadFrequencyFile(state, name);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "freqfile/frequency_file_listing.h"
+#include "platform/failure.h"
 #include "platform/screen_grid.h"
 #include "shell/screen_text.h"
 
@@ -39,19 +40,24 @@ std::string PageNote(int page, int pages) {
   return where + "Enter to go back";
 }
 
-void ShowNoFiles(ProgramState& state) {
+// The directory cannot be listed: nothing to choose from, and why.
+void ShowNoFiles(ProgramState& state, const std::string& why) {
   ShowHeader(state);
   PrintAt(state, 5, 0, "C", kNoFrequencyFiles);
   PrintAt(state, 7, 0, "C", kPressAnyKey);
+  PrintAt(state, 9, 0, "C", ShownName(why, kScreenColumns - 1));
   WaitForKey(state);
 }
+
+// Entries in column order fill `rows` rows; no row at all for no entries.
+int RowsFor(int count) { return count == 0 ? 0 : (count - 1) / kColumns + 1; }
 
 // Draws one page and asks; returns the answer.
 int AskOnPage(ProgramState& state, const std::vector<std::string>& names, int page, int pages) {
   int total = static_cast<int>(names.size());
   int first = page * kChooserPageSize;
   int count = std::min(kChooserPageSize, total - first);
-  int rows = (count - 1) / kColumns + 1;
+  int rows = RowsFor(count);
   int number_width = std::max(2, DigitCount(total));
 
   ShowHeader(state);
@@ -70,16 +76,22 @@ int AskOnPage(ProgramState& state, const std::vector<std::string>& names, int pa
   return ReadNumberAnswer(state);
 }
 
+// Pages of the chooser: one for no files too, which then shows no entries.
+int ChooserPages(int total) { return total == 0 ? 1 : (total - 1) / kChooserPageSize + 1; }
+
 }  // namespace
 
 std::optional<std::string> ChooseFrequencyFile(ProgramState& state) {
-  std::vector<std::string> names = FrequencyFileNames(state.io.files);
-  if (names.empty()) {
-    ShowNoFiles(state);
+  std::vector<std::string> names;
+  try {
+    names = FrequencyFileNames(state.io.files);
+  } catch (const Failure& failure) {
+    ShowNoFiles(state, failure.what());
     return std::nullopt;
   }
+  // No files: the page without entries, whose every answer goes back.
   int total = static_cast<int>(names.size());
-  int pages = (total - 1) / kChooserPageSize + 1;
+  int pages = ChooserPages(total);
   for (int page = 0;; ++page) {
     int choice = AskOnPage(state, names, page, pages);
     if (choice == 0 && page + 1 < pages) continue;

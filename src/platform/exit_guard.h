@@ -1,8 +1,10 @@
 #pragma once
 // Restores what the program changed outside itself (the terminal, the serial port's settings,
-// the simulated receiver) on every way out: the normal end, a start-up failure, and the
-// signals SIGINT, SIGTERM and SIGHUP. A signal can arrive at any point, so what is restored is
-// registered beforehand and restored with async-signal-safe calls only.
+// the simulated receiver) on every way out: the normal end, a start-up failure, every signal
+// that ends a process by default (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP, SIGPIPE, the timers, the
+// user and real-time signals) and a fault of the program's own. A signal can arrive at any
+// point, so what is restored is registered beforehand and restored with async-signal-safe calls
+// only.
 
 #include <sys/types.h>
 
@@ -14,7 +16,9 @@ using RestoreStep = void (*)() noexcept;
 class ExitGuard {
  public:
   /// Installs the signal handlers: each restores everything and ends the program with status
-  /// 128 + the signal's number. Only one guard may exist at a time.
+  /// 128 + the signal's number; after a fault signal (SIGSEGV, SIGABRT, ...) the handler that
+  /// was there before takes over. SIGXFSZ is ignored, so that a write beyond the file-size
+  /// limit fails with EFBIG rather than ending the program. Only one guard may exist at a time.
   ExitGuard();
   /// Restores everything (the normal way out) and puts the default signal handling back.
   ~ExitGuard();
@@ -28,5 +32,10 @@ class ExitGuard {
   /// Runs every step and ends the process registered, once; later calls do nothing more.
   void RestoreNow() noexcept;
 };
+
+/// In a child between fork and exec: every signal the guard handles or ignores gets its default
+/// action back, so that a command started from the program keeps the ordinary meaning of all
+/// signals. Async-signal-safe.
+void DefaultSignalsForCommand() noexcept;
 
 }  // namespace chanbox

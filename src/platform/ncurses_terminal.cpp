@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/alt_keys.h"
 #include "platform/curses.h"
 #include "platform/failure.h"
 
@@ -234,24 +235,77 @@ std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
   }
   Flush();
   while (true) {
-    wint_t code = 0;
-    int status = wget_wch(stdscr, &code);
-    if (status == ERR) {
+    std::optional<CursesInput> input = InputNow();
+    if (!input) {
       if (!wait) return std::nullopt;
       WaitForInput();
       continue;
     }
-    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+    if (input->is_function_key && input->code == KEY_RESIZE) {
       full_repaint_ = true;
       Paint();
       continue;
     }
     if (!BigEnough()) continue;  // keys typed blind while the message shows are dropped
-    std::vector<Key> keys = KeysFor(status == KEY_CODE_YES, code);
+    std::vector<Key> keys =
+        IsEscape(*input) ? KeysAfterEscape() : KeysFor(input->is_function_key, input->code);
     if (keys.empty()) continue;
     pending_.insert(pending_.end(), keys.begin() + 1, keys.end());
     return keys.front();
   }
+}
+
+std::optional<NcursesTerminal::CursesInput> NcursesTerminal::InputNow() {
+  wint_t code = 0;
+  int status = wget_wch(stdscr, &code);
+  if (status == ERR) return std::nullopt;
+  return CursesInput{status == KEY_CODE_YES, static_cast<unsigned>(code)};
+}
+
+bool NcursesTerminal::IsEscape(const CursesInput& input) {
+  return !input.is_function_key && input.code == static_cast<unsigned>(kEscape);
+}
+
+// Curses has already waited its escape delay for the rest of a known key's sequence before it
+// gave the ESC, so whatever followed it at once is there to be read now: ESC alone is the Esc
+// key, ESC and a key is Alt and that key.
+std::vector<Key> NcursesTerminal::KeysAfterEscape() {
+  std::optional<CursesInput> next = InputNow();
+  if (!next) return {OrdinaryKey(kEscape)};
+  if (next->is_function_key && next->code == KEY_RESIZE) {
+    full_repaint_ = true;
+    Paint();
+    return {OrdinaryKey(kEscape)};
+  }
+  if (!next->is_function_key && (next->code == '[' || next->code == 'O') &&
+      SkipRestOfSequence(next->code)) {
+    return {};
+  }
+  std::vector<Key> plain = KeysFor(next->is_function_key, next->code);
+  if (plain.empty()) return {};  // Alt and a key the program does not use: dropped alike
+  return {AltKey(plain)};
+}
+
+// A key that curses does not know (Ctrl+Left on some terminals: ESC [ 1 ; 5 D) would otherwise
+// arrive as Alt+[ and then "1;5D", and the "1" would start a retrieval. Reads the rest of such
+// a sequence; false when nothing followed, which makes it Alt+[ or Alt+O.
+bool NcursesTerminal::SkipRestOfSequence(unsigned introducer) {
+  bool any = false;
+  while (std::optional<CursesInput> input = InputNow()) {
+    if (input->is_function_key || input->code < 0x20 || input->code > 0x7E) {
+      // Not part of a sequence: it is the next key.
+      if (input->is_function_key) {
+        ungetch(static_cast<int>(input->code));
+      } else {
+        unget_wch(static_cast<wchar_t>(input->code));
+      }
+      return any;
+    }
+    any = true;
+    // ESC O takes one final character; ESC [ parameters and intermediates, then a final one.
+    if (introducer == 'O' || input->code >= 0x40) return true;
+  }
+  return any;
 }
 
 std::vector<Key> NcursesTerminal::KeysFor(bool is_function_key, unsigned code) {

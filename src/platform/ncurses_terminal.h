@@ -57,7 +57,16 @@ class NcursesTerminal : public ScreenGrid, public Keyboard {
   static CursesColor ColorFor(int pc_color, int colors, bool foreground);
 
  private:
+  struct CursesInput {
+    bool is_function_key = false;
+    unsigned code = 0;
+  };
   std::optional<Key> ReadKey(bool wait);
+  /// One input that curses has or the terminal has sent, without waiting for one.
+  std::optional<CursesInput> InputNow();
+  static bool IsEscape(const CursesInput& input);
+  std::vector<Key> KeysAfterEscape();
+  bool SkipRestOfSequence(unsigned introducer);
   void Paint();
   void PaintTooSmall();
   void AdoptTerminalSize();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/exit_guard.h"
 #include "platform/failure.h"
 
 namespace chanbox {
@@ -39,13 +40,8 @@ class KeyboardSignalsIgnored {
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecShell(const char* command_line, int report_fd) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
   // The command gets the signals' ordinary meaning back, not this program's exit handling.
-  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-    sigaction(signal_number, &default_action, nullptr);
-  }
+  DefaultSignalsForCommand();
   execl(kShell, "sh", "-c", command_line, static_cast<char*>(nullptr));
   int error_number = errno;
   while (write(report_fd, &error_number, sizeof error_number) < 0 && errno == EINTR) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/exit_guard.h"
 #include "platform/failure.h"
 
 namespace chanbox {
@@ -95,6 +96,7 @@ SimulatorProcess StartSimulatedReceiver(const std::vector<std::string>& extra_ar
     // that the screen belongs to this program alone.
     dup2(output[1], STDOUT_FILENO);
     dup2(output[1], STDERR_FILENO);
+    DefaultSignalsForCommand();
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

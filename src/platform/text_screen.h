@@ -1,5 +1,5 @@
 #pragma once
-// The 80x25 text screen. Rows and columns count from 1, as the screens are specified.
+// The 80x25 text screen. Rows and columns count from 1, row 1 at the top and column 1 at the left.
 
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "shell/cli_terminal.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,26 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// One line from the terminal, read to its end however long it is; nullopt for a line longer
+// than any answer (its start alone could read as a yes).
+std::optional<std::string> ReadWholeLine(int fd) {
+  std::string line;
+  bool too_long = false;
+  char ch = 0;
+  while (true) {
+    ssize_t n = read(fd, &ch, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || ch == '\n') break;
+    if (line.size() < kLongestAnswer) {
+      line += ch;
+    } else {
+      too_long = true;
+    }
+  }
+  if (too_long) return std::nullopt;
+  return line;
+}
+
 }  // namespace
 
 bool IsYes(const std::string& answer) {
@@ -41,18 +62,15 @@ std::optional<bool> ConfirmOnTerminal(const std::string& question, std::string& 
     why = "/dev/tty: " + ErrnoText(errno);
     return std::nullopt;
   }
-  std::string answer;
-  if (WriteAll(fd, question)) {
-    char ch = 0;
-    while (answer.size() < kLongestAnswer) {
-      ssize_t n = read(fd, &ch, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || ch == '\n') break;
-      answer += ch;
-    }
-  }
+  // What was typed before the question was asked is no answer to it.
+  tcflush(fd, TCIFLUSH);
+  std::optional<std::string> answer;
+  if (WriteAll(fd, question)) answer = ReadWholeLine(fd);
+  // Whatever else was typed or pasted was meant for this question, not for the shell that
+  // reads the terminal once the program has ended.
+  tcflush(fd, TCIFLUSH);
   close(fd);
-  return IsYes(answer);
+  return answer && IsYes(*answer);
 }
 
 }  // namespace chanbox

@@ -152,6 +152,19 @@ std::optional<std::string> ReadSettingsText(FileSystem& files) {
   return file.bytes;
 }
 
+EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer) {
+  size_t first = answer.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  std::string command(answer.substr(first, answer.find_last_not_of(" \t") - first + 1));
+  if (command.find(',') != std::string::npos) return {"", kEditorCommaRefused};
+  Settings kept;
+  kept.editor_command = command;
+  if (ParseSettingsFile(FormatSettingsFile(kept)).editor_command != command) {
+    return {"", kEditorCommandRefused};
+  }
+  return {command, ""};
+}
+
 void LoadSettings(ProgramState& state) {
   // Only a file that is not there is made afresh: one that cannot be read may hold settings.
   std::optional<std::string> content = ReadSettingsText(state.io.files);

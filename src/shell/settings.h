@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace chanbox {
 
@@ -27,6 +28,23 @@ Settings ParseSettingsFile(const std::string& content);
 /// ParseSettingsFile for a program about to open the port: also throws Failure naming the file
 /// and the speed when no serial line can be set to that speed.
 Settings ParseUsableSettings(const std::string& content);
+
+/// Key 9's refusal of a command with a comma, which chanbox.cfg would cut there.
+inline constexpr const char* kEditorCommaRefused =
+    "An editor command cannot hold a comma: chanbox.cfg would end it there";
+/// Key 9's refusal of any other command that chanbox.cfg would not give back as it is.
+inline constexpr const char* kEditorCommandRefused =
+    "chanbox.cfg cannot keep that editor command as typed";
+
+/// What key 9 keeps of an answer: the command without the blanks around it (the shell ignores
+/// them, and chanbox.cfg would not keep them), so that what is shown is what the next start
+/// reads; empty for an answer of blanks. A command the file would not give back unchanged (one
+/// with a comma) is refused: the result is then the message that says why.
+struct EditorCommandAnswer {
+  std::string command;
+  std::string refusal;  // empty when the command is accepted
+};
+EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer);
 
 /// The most of chanbox.cfg that is read: its one line holds a speed and an editor command, and
 /// a command line longer than this is no command a shell is given by hand.

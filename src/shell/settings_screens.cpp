@@ -13,6 +13,9 @@
 namespace chanbox {
 namespace {
 
+// Where key 9 says why it asks again; the confirmation later takes the same row.
+constexpr int kEditorRefusalRow = 9;
+
 struct BaudChoice {
   int answer;
   int16_t speed;
@@ -104,19 +107,24 @@ void SetBaudRate(ProgramState& state) {
 }
 
 void SetEditor(ProgramState& state) {
-  ShowHeader(state);
-  PrintAt(state, 5, 0, "C", "Your current editor: " + state.settings.editor_command);
-  PrintAt(state, 7, 0, "C", "Change to");
-  std::string answer = ReadAnswer(state);
-  if (answer.empty()) return;
+  EditorCommandAnswer answer;
+  do {
+    ShowHeader(state);
+    PrintAt(state, 5, 0, "C", "Your current editor: " + state.settings.editor_command);
+    if (!answer.refusal.empty()) PrintAt(state, kEditorRefusalRow, 0, "C", answer.refusal);
+    PrintAt(state, 7, 0, "C", "Change to");
+    answer = EditorCommandFromAnswer(ReadAnswer(state));
+  } while (!answer.refusal.empty());
+  if (answer.command.empty()) return;
   const std::string old_command = state.settings.editor_command;
-  state.settings.editor_command = answer;
+  state.settings.editor_command = answer.command;
   try {
     SaveSettings(state);
   } catch (const Failure&) {
     state.settings.editor_command = old_command;  // memory keeps agreeing with the file
     throw;
   }
+  PrintAt(state, kEditorRefusalRow, 1, "", std::string(kScreenColumns - 1, ' '));
   PrintAt(state, 9, 0, "C", "Your editor has been changed to " + state.settings.editor_command);
   PrintAt(state, 12, 0, "C", kPressAnyKey);
   WaitForKey(state);

@@ -146,6 +146,33 @@ TEST_F(CommandLineTools, RestoreAsksOnTheTerminalAndOnlyAYesSendsAnything) {
   EXPECT_TRUE(SimulatorMemories()[1].InUse());
 }
 
+TEST_F(CommandLineTools, TheRestoreQuestionTakesOneWholeLineAndLeavesNothingForTheShell) {
+  directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
+  StartSimulator({"--blank"});
+  const struct {
+    std::string ahead;  // typed before the question is asked
+    std::string typed;
+  } cases[] = {
+      {"", "n\necho leftover\n"},                  // pasted on: it must never reach the shell
+      {"", "y" + std::string(300, ' ') + "no\n"},  // its start alone is no yes
+      {"y\n", "n\n"},                              // typed ahead: no answer to a question not asked
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.substr(0, 12));
+    VirtualTerminal terminal;
+    terminal.Start({kChanboxBinary, "restore", "mem.frq", "--port", Device()}, directory_.Path());
+    terminal.SendKeys(c.ahead);
+    ASSERT_TRUE(ShowsTextAnywhere(terminal, "Are you sure this is what you want to do? [y/N]"));
+    terminal.SendKeys(c.typed);
+    std::optional<int> status = terminal.WaitForExit(kCommandWait);
+    ASSERT_TRUE(status) << terminal.ScreenDump();
+    EXPECT_TRUE(ExitedWith(*status, 1)) << terminal.ScreenDump();
+    EXPECT_TRUE(ShowsTextAnywhere(terminal, "nothing was sent to the receiver"));
+    EXPECT_EQ(terminal.PendingInput(), 0u) << "typed text was left for the shell";
+  }
+  EXPECT_FALSE(SimulatorMemories()[1].InUse());
+}
+
 TEST_F(CommandLineTools, RestoreWithoutATerminalNeedsYes) {
   directory_.WriteFile("mem.frq", "145.5000\tFM\r\n");
   StartSimulator({"--blank"});

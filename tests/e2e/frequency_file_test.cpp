@@ -17,6 +17,7 @@ namespace chanbox::e2e {
 namespace {
 
 const char kFilesHeading[] = "---------- Files previously saved ----------";
+const char kBanner[] = "*** ICOM IC-R7000 Memory Backup and Restore Utility ***";
 
 // A small hand-written file in mixed letter case: two channels with a gap between them.
 const char kScanFileName[] = "Scan.frq";
@@ -123,6 +124,23 @@ TEST_F(FrequencyFileTest, KeyFourListsTheFilesAndLoadsTheOnePicked) {
   EXPECT_TRUE(ShowsMainMenu(terminal_));
 }
 
+TEST_F(FrequencyFileTest, KeyFourWithNoFilesShowsTheListWithoutEntries) {
+  directory_.WriteFile("notes.txt", "146.0 FM\r\n");
+  StartProgram();
+  for (const char* answer : {"1", ""}) {
+    SCOPED_TRACE(answer);
+    terminal_.SendKeys("4");
+    // The heading, no entry, and the question on row 8.
+    ASSERT_TRUE(ShowsScreen(terminal_,
+                            {RowWith(13, kBanner), std::string(80, ' '), std::string(80, ' '),
+                             std::string(80, ' '), RowWith(18, kFilesHeading), std::string(80, ' '),
+                             std::string(80, ' '), RowWith(34, "Enter Choice? ")}));
+    terminal_.SendKeys(std::string(answer) + "\r");
+    ASSERT_TRUE(ShowsMainMenu(terminal_));
+    EXPECT_TRUE(ShowsText(terminal_, 3, 1, std::string(80, ' '))) << "a file was loaded";
+  }
+}
+
 TEST_F(FrequencyFileTest, KeyFiveSavesTheBufferInTheFileFormat) {
   directory_.WriteFile(kScanFileName, kScanFile);
   StartProgram();
@@ -178,6 +196,34 @@ TEST_F(FrequencyFileTest, KeySevenWithoutACurrentFileEditsBufferFrq) {
 
 // The editor gets the terminal as a shell would give it (lines typed, echoed, ended by Enter)
 // and the menu comes back, redrawn, when it ends.
+TEST_F(FrequencyFileTest, AnEditorThatFailsIsReportedOnTheProgramsOwnScreen) {
+  const struct {
+    const char* editor;
+    const char* line;
+  } cases[] = {
+      {"no-such-editor-here",
+       "The editor \"no-such-editor-here\" was not found (exit status 127)."},
+      {"exit 3;", "The editor \"exit 3;\" ended with exit status 3."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.editor);
+    directory_.WriteFile("chanbox.cfg", SettingsFileBytes(9600, c.editor));
+    VirtualTerminal terminal;
+    StartChanbox(terminal, directory_, port_.DevicePath());
+    ASSERT_TRUE(ShowsMainMenu(terminal));
+    terminal.SendKeys("7");
+    // After the terminal is back, and it stays until a key is pressed.
+    EXPECT_TRUE(ShowsCentered(terminal, 12, c.line));
+    EXPECT_TRUE(ShowsCentered(terminal, 20, "Press any key to continue..."));
+    EXPECT_TRUE(terminal.AlternateScreen());
+    terminal.SendKeys(" ");
+    EXPECT_TRUE(ShowsMainMenu(terminal));
+    // The file was read back all the same.
+    EXPECT_TRUE(ShowsCentered(terminal, 3, "Current frequency file: buffer.frq"));
+    EXPECT_TRUE(QuitsCleanly(terminal));
+  }
+}
+
 TEST_F(FrequencyFileTest, TheEditorHasTheTerminalWhileItRuns) {
   directory_.WriteFile(kScanFileName, kScanFile);
   StartProgram();

@@ -1,5 +1,6 @@
-// The keys of the main menu that talk to the receiver at once — the cursor keys and "X" — with
-// the real program on the simulated receiver's pseudo-terminal, its frames read from the log.
+// The keys of the main menu that talk to the receiver at once — the cursor keys and "X", and
+// the Alt keys that must not — with the real program on the simulated receiver's pseudo-terminal,
+// its frames read from the log.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -148,6 +149,30 @@ TEST_F(RadioKeysTest, KeyXShowsTheScanFrameAndTheAnswerInHexadecimal) {
   terminal_.SendKeys(" ");
   EXPECT_TRUE(ShowsText(terminal_, 22, 1, std::string(80, ' ')));
   EXPECT_TRUE(ShowsMainMenu(terminal_));
+}
+
+// A terminal sends Alt and a key as ESC and the key: the menu lists no Alt key, so none of them
+// may start what the key alone does.
+TEST_F(RadioKeysTest, AltKeysDoNothing) {
+  StartWith({});
+  const size_t frames_before = receiver_->Frames().size();
+  for (const char* alt_key : {"\x1b"
+                              "1",
+                              "\x1b"
+                              "x",
+                              "\x1b"
+                              "q",
+                              "\x1b"
+                              "Q",
+                              "\x1b"
+                              "2"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(alt_key)));
+    terminal_.SendKeys(alt_key);
+    ASSERT_TRUE(HandledEveryKey());
+    EXPECT_TRUE(terminal_.Running()) << "an Alt key ended the program";
+    EXPECT_EQ(receiver_->Frames().size(), frames_before) << "an Alt key sent a frame";
+  }
+  EXPECT_TRUE(QuitsCleanly(terminal_));
 }
 
 // A receiver that is off, or that ignores the bus, is reported; the program goes on.

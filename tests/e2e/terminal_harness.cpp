@@ -376,6 +376,12 @@ termios VirtualTerminal::TerminalModes() const {
   return modes;
 }
 
+size_t VirtualTerminal::PendingInput() const {
+  int waiting = 0;
+  if (ioctl(slave_fd_, FIONREAD, &waiting) != 0) return 0;
+  return static_cast<size_t>(waiting);
+}
+
 void VirtualTerminal::Stop() {
   if (pid_ < 0) return;
   if (!CheckExited()) {

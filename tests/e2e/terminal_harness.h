@@ -1,7 +1,8 @@
 #pragma once
 // Runs a real program in a pseudo-terminal and reads its screen through libvterm, the way an
-// operator would see it in an xterm. Rows and columns count from 1, as the screens are specified.
-// Every wait is bounded: a program that hangs fails the test instead of stopping the suite.
+// operator would see it in an xterm. Rows and columns count from 1, as the program's own screen
+// positions do. Every wait is bounded: a program that hangs fails the test instead of stopping
+// the suite.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -97,6 +98,8 @@ class VirtualTerminal {
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kPromptWait);
   /// The terminal modes now in force (echo, canonical input), as the program left them.
   termios TerminalModes() const;
+  /// Bytes typed that no program has read: what a shell would get next.
+  size_t PendingInput() const;
   /// The terminal modes the program was started with.
   const termios& InitialModes() const { return initial_modes_; }
 

@@ -68,7 +68,7 @@ TEST_F(EditBufferTest, EditWithoutChangesGivesTheSameBuffer) {
   state.buffer[9] = Channel{1296.125f, -7, FitComment("FM")};
   state.buffer[99] = Channel{25.0f, kModeAm, FitComment("last")};
   ChannelBuffer before = state.buffer;
-  fakes.commands.on_run = [](const std::string&) { return 1; };  // how it ends does not matter
+  fakes.commands.on_run = [](const std::string&) { return 0; };
   EditBuffer(state);
   EXPECT_EQ(state.buffer, before);
 }
@@ -141,6 +141,59 @@ TEST_F(EditBufferTest, FileGoneAfterTheEditorKeepsTheBuffer) {
   EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
   EXPECT_EQ(state.buffer, before);
   EXPECT_EQ(state.current_file_name, "buffer.frq");
+}
+
+// Keeps the screen as it stood when a key was waited for, and whether the terminal was back.
+class KeyAfterResume : public Keyboard {
+ public:
+  explicit KeyAfterResume(const HandoverScreen& screen) : screen_(screen) {}
+  std::optional<Key> Poll() override { return std::nullopt; }
+  Key WaitKey() override {
+    shown = screen_.ToString();
+    terminal_back = !screen_.suspended && screen_.resumes == 1;
+    ++waits;
+    return OrdinaryKey(' ');
+  }
+  std::string shown;
+  bool terminal_back = false;
+  int waits = 0;
+
+ private:
+  const HandoverScreen& screen_;
+};
+
+TEST_F(EditBufferTest, AnEditorThatFailsIsReportedAndTheFileIsStillReadBack) {
+  const struct {
+    const char* editor;
+    int status;
+    const char* line;  // empty: nothing to report, no key waited for
+  } cases[] = {
+      {"vi", 0, ""},
+      {"nano -w", 1, "The editor \"nano -w\" ended with exit status 1."},
+      {"no-such-editor", 127, "The editor \"no-such-editor\" was not found (exit status 127)."},
+      {"./notes.txt", 126, "The editor \"./notes.txt\" could not be run (exit status 126)."},
+      {"vi", 130, "The editor \"vi\" ended with exit status 130."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    KeyAfterResume keyboard(screen);
+    ProgramState edited{
+        Platform{screen, keyboard, fakes.port, fakes.files, fakes.commands, fakes.clock}};
+    edited.settings.editor_command = c.editor;
+    screen.resumes = 0;
+    fakes.commands.on_run = [&](const std::string&) {
+      files()["buffer.frq"] = "150.0 AM partly edited\r\n";
+      return c.status;
+    };
+    EditBuffer(edited);
+    EXPECT_EQ(keyboard.waits, c.line[0] == '\0' ? 0 : 1);
+    if (c.line[0] != '\0') {
+      EXPECT_TRUE(keyboard.terminal_back) << "the message came before the terminal was back";
+      EXPECT_NE(keyboard.shown.find(c.line), std::string::npos) << keyboard.shown;
+      EXPECT_NE(keyboard.shown.find("Press any key to continue..."), std::string::npos);
+    }
+    EXPECT_EQ(edited.buffer[1], (Channel{150.0f, kModeAm, FitComment("partly edited")}));
+  }
 }
 
 TEST_F(EditBufferTest, ShellThatCannotStartGivesTheTerminalBack) {

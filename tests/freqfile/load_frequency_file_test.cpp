@@ -91,13 +91,32 @@ std::string Padded(std::string text, size_t width) {
 
 // --- The chooser's screen ---
 
-TEST_F(LoadFrequencyFileTest, NoFilesSaysSoAndWaitsForOneKey) {
+TEST_F(LoadFrequencyFileTest, NoFilesShowsAListWithoutEntriesThatEveryAnswerLeaves) {
   files().files = {{"notes.txt", ""}};
   files().directories = {"dir.frq"};
+  const std::vector<std::string> answers = {"", "0", "1", "-1", "7"};
+  for (size_t run = 0; run < answers.size(); ++run) {
+    SCOPED_TRACE(answers[run]);
+    Type(answers[run] + "\r");
+    EXPECT_EQ(Choose(), "");
+    const ScreenGrid& asked = Asked(run);
+    EXPECT_EQ(asked.TextAt(5, 18, 44), "---------- Files previously saved ----------");
+    EXPECT_EQ(asked.RowText(6), std::string(80, ' '));
+    EXPECT_EQ(asked.RowText(7), std::string(80, ' ')) << "an entry row";
+    EXPECT_EQ(asked.RowText(8), Padded(std::string(33, ' ') + "Enter Choice? ", 80));
+    EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
+    ExpectNothingChanged();
+  }
+}
+
+TEST_F(LoadFrequencyFileTest, ADirectoryThatCannotBeListedSaysSoAndWaitsForOneKey) {
+  AddNumberedFiles(3);
+  files().list_failure = "Permission denied";
   Type("x");
-  Choose();
+  EXPECT_EQ(Choose(), "");
   EXPECT_EQ(screen().TextAt(5, 17, 46), "*** There are no frequency files available ***");
   EXPECT_EQ(screen().TextAt(7, 26, 28), "Press any key to continue...");
+  EXPECT_EQ(screen().TextAt(9, 24, 32), "Cannot list .: Permission denied") << screen().ToString();
   EXPECT_EQ(fakes.keyboard.Remaining(), 0u);
   ExpectNothingChanged();
 }
@@ -190,6 +209,37 @@ TEST_F(LoadFrequencyFileTest, MoreFilesThanFitArePagedAndAllReachable) {
   EXPECT_EQ(last.TextAt(7, 17, 4), "    ");
   EXPECT_EQ(last.TextAt(8, 26, 29), "Page 2 of 2: Enter to go back");
   EXPECT_EQ(last.TextAt(9, 34, 14), "Enter Choice? ");
+}
+
+TEST_F(LoadFrequencyFileTest, FullPagesAreNotFollowedByAnEmptyOne) {
+  const struct {
+    int files;
+    int pages;
+    const char* last_entry;  // the last page's first entry, on row 7 column 1
+  } cases[] = {{85, 1, " 1. f001"}, {170, 2, " 86. f086"}, {171, 3, "171. f171"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files);
+    files().files.clear();
+    AddNumberedFiles(c.files);
+    keyboard.asked.clear();
+    Type(std::string(c.pages, '\r'));  // Enter through every page and back
+    EXPECT_EQ(Choose(), "");
+    EXPECT_EQ(fakes.keyboard.Remaining(), 0u) << "fewer pages than expected";
+    ASSERT_EQ(keyboard.asked.size(), static_cast<size_t>(c.pages));
+    const ScreenGrid& last = keyboard.asked.back();
+    EXPECT_EQ(last.TextAt(7, 1, 9), Padded(c.last_entry, 9));
+    std::string note =
+        c.pages == 1 ? "" : "Page " + std::to_string(c.pages) + " of " + std::to_string(c.pages);
+    int entries_on_last = c.files - (c.pages - 1) * 85;  // 17 rows of five entries a page
+    int note_row = (entries_on_last - 1) / 5 + 1 + 7;
+    if (note.empty()) {
+      EXPECT_EQ(last.RowText(note_row), std::string(80, ' ')) << "a page note for one page";
+    } else {
+      EXPECT_TRUE(last.RowText(note_row).find(note + ": Enter to go back") != std::string::npos)
+          << last.RowText(note_row);
+    }
+    EXPECT_EQ(last.TextAt(note_row + 1, 34, 14), "Enter Choice? ");
+  }
 }
 
 TEST_F(LoadFrequencyFileTest, EnterOnTheLastPageGoesBack) {

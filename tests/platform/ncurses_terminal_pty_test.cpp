@@ -112,6 +112,67 @@ TEST_F(TerminalInPty, KeysArriveAsTheProgramsKeys) {
   EXPECT_EQ(ExitStatus(), 5);
 }
 
+// How the child reports each key it reads: [e120] for an extended key, [c113] for a character.
+std::string Reported(Key key) {
+  return key.IsExtended() ? "[e" + std::to_string(key.extended) + "]"
+                          : "[c" + std::to_string(static_cast<unsigned char>(key.ch)) + "]";
+}
+
+TEST_F(TerminalInPty, EscapeFollowedAtOnceByAKeyIsOneAltKey) {
+  Start([] {
+    NcursesTerminal terminal;
+    terminal.Write("ready");
+    terminal.Flush();
+    // The reports go straight to the terminal, past curses, so that nothing comes between them.
+    auto report = [](const std::string& text) {
+      return write(STDOUT_FILENO, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    };
+    report("<go>");
+    while (true) {
+      Key key = terminal.WaitKey();
+      if (!report(Reported(key))) return 1;
+      if (key == OrdinaryKey('q')) break;
+    }
+    terminal.Close();
+    return 0;
+  });
+  ASSERT_TRUE(WaitForOutput("<go>"));
+  // Each case is followed by "z": nothing of a key may reach the program between the two.
+  const struct {
+    const char* typed;
+    std::string reported;
+  } cases[] = {
+      {"\x1b"
+       "1",
+       "[e120]"},  // Alt+1
+      {"\x1b"
+       "x",
+       "[e45]"},  // Alt+X
+      {"\x1b"
+       "Q",
+       "[e16]"},                   // Alt+Shift+Q is Alt+Q
+      {"\x1b\xc3\xa9", "[e255]"},  // Alt and a character of two bytes, taken whole
+      {"\x1b\x1bOA", "[e152]"},    // Alt+Up as terminals without modifiers send it
+      {"\x1b[1;9Z", ""},           // a key the terminal type does not know: nothing
+      {"\x1bO", "[e24]"},          // Alt+Shift+O
+      {"\x1b[", "[e26]"},          // Alt+[
+      {"\x1b", "[c27]"},           // Esc alone, after the escape delay, as it always was
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.typed)));
+    size_t start = consumed_;
+    Type(c.typed);
+    // The "z" only once the key is in: typed at once, it would be part of the key.
+    if (!c.reported.empty()) EXPECT_TRUE(WaitForOutput(c.reported));
+    Type("z");
+    EXPECT_TRUE(WaitForOutput("[c122]"));
+    EXPECT_EQ(output_.substr(start, consumed_ - start), c.reported + "[c122]");
+  }
+  Type("q");
+  EXPECT_TRUE(WaitForOutput("[c113]"));
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
 TEST_F(TerminalInPty, ATooSmallTerminalShowsAMessageAndDropsKeysUntilItIsBigEnough) {
   Start([] {
     NcursesTerminal terminal;

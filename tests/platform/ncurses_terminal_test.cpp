@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/alt_keys.h"
 #include "platform/curses.h"
 
 namespace chanbox {
@@ -47,6 +48,47 @@ TEST(NcursesTerminalKeys, CharactersBecomeOrdinaryKeys) {
       {0x110000, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(NcursesTerminal::KeysFor(false, c.code), c.keys) << c.code;
+}
+
+TEST(AltKeys, AreThePcExtendedCodes) {
+  const struct {
+    std::vector<Key> plain;
+    int alt;
+  } cases[] = {
+      {{OrdinaryKey('q')}, 16},
+      {{OrdinaryKey('Q')}, 16},
+      {{OrdinaryKey('p')}, 25},
+      {{OrdinaryKey('a')}, 30},
+      {{OrdinaryKey('l')}, 38},
+      {{OrdinaryKey('z')}, 44},
+      {{OrdinaryKey('x')}, 45},
+      {{OrdinaryKey('m')}, 50},
+      {{OrdinaryKey('1')}, 120},
+      {{OrdinaryKey('9')}, 128},
+      {{OrdinaryKey('0')}, 129},
+      {{OrdinaryKey('-')}, 130},
+      {{OrdinaryKey('=')}, 131},
+      {{OrdinaryKey('/')}, 53},
+      {{OrdinaryKey(kEnter)}, 28},
+      {{OrdinaryKey(kBackspace)}, 14},
+      {{OrdinaryKey(kEscape)}, 1},
+      {{ExtendedKey(kKeyUp)}, 152},
+      {{ExtendedKey(kKeyDown)}, 160},
+      {{ExtendedKey(kKeyLeft)}, 155},
+      {{ExtendedKey(kKeyRight)}, 157},
+      {{ExtendedKey(59)}, 104},
+      {{ExtendedKey(68)}, 113},
+      {{ExtendedKey(134)}, 140},
+      // No PC code: still one extended key, never an ordinary one.
+      {{OrdinaryKey('!')}, kUnlistedAltKey},
+      {{OrdinaryKey(' ')}, kUnlistedAltKey},
+      {{OrdinaryKey('\xC3'), OrdinaryKey('\xA9')}, kUnlistedAltKey},
+      {{ExtendedKey(85)}, kUnlistedAltKey},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AltKey(c.plain), ExtendedKey(c.alt))
+        << ::testing::PrintToString(c.plain.front().ch) << " " << c.plain.front().extended;
+  }
 }
 
 TEST(NcursesTerminalColors, PcColoursMapToCursesColours) {

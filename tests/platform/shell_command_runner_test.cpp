@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include "platform/exit_guard.h"
 
 namespace chanbox {
 namespace {
@@ -34,14 +37,38 @@ TEST(ShellCommandRunner, CtrlCEndsTheCommandButNotTheProgram) {
   EXPECT_EQ(runner.Run("kill -INT $$"), 128 + SIGINT) << "the command keeps Ctrl-C's meaning";
 }
 
-TEST(ShellCommandRunner, PutsTheProgramsOwnInterruptHandlingBack) {
-  struct sigaction before {};
-  sigaction(SIGINT, nullptr, &before);
+void OwnHandler(int) {}
+
+TEST(ShellCommandRunner, PutsTheProgramsOwnKeyboardSignalHandlingBack) {
+  // Starting from a handler of the test's own, so that putting back the default would show.
+  struct sigaction own {};
+  own.sa_handler = OwnHandler;
+  sigemptyset(&own.sa_mask);
+  struct sigaction saved[2] = {};
+  const int keyboard_signals[] = {SIGINT, SIGQUIT};
+  for (int i = 0; i < 2; ++i) sigaction(keyboard_signals[i], &own, &saved[i]);
   ShellCommandRunner runner;
   runner.Run("true");
-  struct sigaction after {};
-  sigaction(SIGINT, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction after {};
+    sigaction(keyboard_signals[i], &saved[i], &after);
+    EXPECT_EQ(after.sa_handler, OwnHandler) << "signal " << keyboard_signals[i];
+  }
+}
+
+TEST(ShellCommandRunner, TheCommandIgnoresNoSignalThatTheProgramIgnores) {
+  // The guard ignores SIGXFSZ and the runner the keyboard's signals while the command runs;
+  // the command must get every signal's ordinary meaning.
+  EXPECT_EXIT(
+      {
+        ExitGuard guard;
+        ShellCommandRunner runner;
+        // The mask of ignored signals, of which the 31 standard ones must all be clear.
+        _exit(
+            runner.Run("m=$(awk '/^SigIgn/ {print $2}' /proc/$$/status); "
+                       "test $((0x$m & 0x7fffffff)) -eq 0"));
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

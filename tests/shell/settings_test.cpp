@@ -360,6 +360,60 @@ TEST_F(SettingsTest, AnEmptyEditorAnswerChangesNothing) {
   EXPECT_TRUE(files().writes.empty());
 }
 
+TEST_F(SettingsTest, KeyNineKeepsOnlyWhatTheNextStartReadsBack) {
+  const struct {
+    const char* typed;
+    const char* command;  // in memory afterwards
+    const char* row9;     // the last screen's row 9
+    bool saved;
+  } cases[] = {
+      // Blanks around a quoted command go: the file would not keep them, the shell ignores them.
+      {"\"  nano -w  \"\r ", "nano -w", "Your editor has been changed to nano -w", true},
+      {"\"   \"\r", "vi", "", false},
+      // A comma is refused and asked again, the old command kept; Enter then goes back.
+      {"\"nano, -w\"\r\r", "vi", kEditorCommaRefused, false},
+      // Once refused, an answer that can be kept is; the refusal does not stay on the screen.
+      {"\"nano, -w\"\r nano \r ", "nano", "Your editor has been changed to nano", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    state().settings.editor_command = "vi";
+    files().writes.clear();
+    keyboard().Type(c.typed);
+    SetEditor(state());
+    EXPECT_EQ(keyboard().Remaining(), 0u);
+    EXPECT_EQ(state().settings.editor_command, c.command);
+    EXPECT_EQ(Row(9), c.row9);
+    EXPECT_EQ(!files().writes.empty(), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ParseSettingsFile(files().files.at("chanbox.cfg")), state().settings);
+    } else {
+      EXPECT_EQ(screen().TextAt(7, 36, 11), "Change to? ") << "not asked again";
+    }
+  }
+}
+
+TEST(EditorCommandFromAnswer, TrimsBlanksAndRefusesWhatTheFileCannotKeep) {
+  const struct {
+    const char* answer;
+    const char* command;
+    const char* refusal;
+  } cases[] = {
+      {"vi", "vi", ""},
+      {" \t emacs -nw \t", "emacs -nw", ""},
+      {"   ", "", ""},
+      {"nano,-w", "", kEditorCommaRefused},
+      {"a \"quoted\" b", "a \"quoted\" b", ""},
+      {"\"quoted\"", "", kEditorCommandRefused},
+      {"vi\r\nx", "", kEditorCommandRefused},
+  };
+  for (const auto& c : cases) {
+    EditorCommandAnswer answer = EditorCommandFromAnswer(c.answer);
+    EXPECT_EQ(answer.command, c.command) << c.answer;
+    EXPECT_EQ(answer.refusal, c.refusal) << c.answer;
+  }
+}
+
 TEST_F(SettingsTest, AnEditorThatCannotBeSavedIsNotKept) {
   files().write_failures["chanbox.cfg"] = "No space left on device";
   keyboard().Type("emacs\r");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "radio/radio_commands.h"
 
 namespace chanbox::testing {
@@ -21,7 +23,12 @@ Key ScriptedKeyboard::WaitKey() {
   ++waits_;
   if (keys_.empty()) {
     ADD_FAILURE() << "the program waits for a key the test did not script";
-    return OrdinaryKey(kEscape);
+    // Enter ends an answer and goes back from every question; a program that still keeps
+    // asking is stopped rather than left to run the test out of memory.
+    if (++unscripted_waits_ > kMostUnscriptedWaits) {
+      throw std::logic_error("the program keeps waiting for keys the test did not script");
+    }
+    return OrdinaryKey(kEnter);
   }
   return *Poll();
 }
@@ -63,7 +70,8 @@ void FakeFileSystem::WriteFileAtomically(const std::string& path, const std::str
   writes.push_back(path);
 }
 
-std::vector<DirectoryEntry> FakeFileSystem::ListDirectory(const std::string&) {
+std::vector<DirectoryEntry> FakeFileSystem::ListDirectory(const std::string& path) {
+  if (list_failure) throw Failure("Cannot list " + path + ": " + *list_failure);
   std::vector<DirectoryEntry> entries;
   for (const auto& [name, content] : files) {
     if (name.find('/') == std::string::npos) entries.push_back({name, false});

@@ -31,8 +31,10 @@ class ScriptedKeyboard : public Keyboard {
   int waits() const { return waits_; }
 
  private:
+  static constexpr int kMostUnscriptedWaits = 100;
   std::deque<Key> keys_;
   int waits_ = 0;
+  int unscripted_waits_ = 0;
 };
 
 /// Files in a map; records what was written; failures can be injected per path.
@@ -54,6 +56,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> writes;                     // paths written, in order
   std::string current_directory = "/home/operator/radio";
   std::optional<uint64_t> free_bytes = 1234567;
+  std::optional<std::string> list_failure;  // the reason "." cannot be listed
 };
 
 /// Records command lines; `on_run` may change the files (a scripted editor).
