@@ -254,7 +254,10 @@ TEST_F(SimulatorProgramTest, LogsAnAnswerWhenItsLastByteLeavesThePacedLine) {
   ASSERT_EQ(frames.size(), 2u);
   ASSERT_TRUE(frames[0].from_controller);
   const double wire_ms = 1000.0 * 10 * static_cast<double>(select.size() + kOk.size()) / kBaud;
-  EXPECT_GE(frames[1].time_ms - frames[0].time_ms, wire_ms);
+  // Each entry is stamped a little after its event, and the first may wait longer for its
+  // stamp than the second: a millisecond covers that, far from the 50 ms of an early log.
+  constexpr double kStampLagMs = 1.0;
+  EXPECT_GE(frames[1].time_ms - frames[0].time_ms, wire_ms - kStampLagMs);
 }
 
 TEST_F(SimulatorProgramTest, RefusesAWrongCommandLine) {
