@@ -4,6 +4,7 @@
 #include "radio/radio_port.h"
 #include "shell/cli_table.h"
 #include "shell/settings.h"
+#include "shell/settings_screens.h"
 
 namespace chanbox {
 

@@ -1,11 +1,11 @@
-// The two settings screens of the main menu (keys "8" and "9").
+#include "shell/settings_screens.h"
 
 #include <optional>
 #include <string_view>
 
+#include "channels/number_text.h"
 #include "platform/failure.h"
 #include "radio/radio_port.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"

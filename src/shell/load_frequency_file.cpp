@@ -1,14 +1,18 @@
+#include "shell/load_frequency_file.h"
+
 #include <optional>
 #include <string>
 
 #include "freqfile/freq_file_format.h"
-#include "freqfile/freq_file_operations.h"
-#include "freqfile/frequency_file_chooser.h"
 #include "platform/file_system.h"
+#include "shell/frequency_file_chooser.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
+namespace {
 
+// The loader's name normalisation: a trailing space goes; a name without "." gets ".frq" and
+// lower case.
 std::string NormalizeLoadName(const std::string& name) {
   std::string normal = name;
   if (!normal.empty() && normal.back() == ' ') normal.pop_back();
@@ -19,6 +23,8 @@ std::string NormalizeLoadName(const std::string& name) {
   }
   return normal;
 }
+
+}  // namespace
 
 void LoadFrequencyFile(ProgramState& state, std::string& name) {
   if (name.empty()) {
