@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "freqfile/ascii_text.h"
 #include "freqfile/chirp_steps.h"
 #include "freqfile/csv_fields.h"
 
@@ -17,14 +18,6 @@ constexpr const char* kModeWithoutName = "Auto";
 std::string_view TrimRight(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
 }
 
 // Length of the UTF-8 sequence starting at `at`, or 1 when the bytes there are not one (a
@@ -219,7 +212,7 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
     channel.mode = *mode;
     // WFM and FM both become FM: a write back to CHIRP gives FM, so the change is said.
-    if (Upper(mode_name) == "WFM") {
+    if (AsciiUpper(mode_name) == "WFM") {
       result.warnings.push_back({row.line, "mode " + Quoted(mode_name) + " read as FM"});
     }
   } else {
@@ -267,7 +260,7 @@ std::optional<std::string> ChirpModeName(ModeCode mode) {
 }
 
 std::optional<ModeCode> ModeFromChirpName(std::string_view name) {
-  std::string upper = Upper(Trim(name));
+  std::string upper = AsciiUpper(Trim(name));
   if (upper == "NFM") return kModeFmn;
   if (upper == "FM" || upper == "WFM") return kModeFm;
   if (upper == "USB" || upper == "LSB") return kModeSsb;

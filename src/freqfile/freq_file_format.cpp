@@ -8,6 +8,7 @@
 
 #include "channels/number_template.h"
 #include "channels/number_text.h"
+#include "freqfile/ascii_text.h"
 
 namespace chanbox {
 namespace {
@@ -79,10 +80,7 @@ ModeCode ReadModeNumber(std::string_view token) {
 }
 
 std::optional<ModeCode> ModeFromName(std::string_view token) {
-  std::string upper(token);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  std::string upper = AsciiUpper(token);
   if (upper == "AM") return kModeAm;
   if (upper == "FM") return kModeFm;
   if (upper == "FMN") return kModeFmn;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "freqfile/ascii_text.h"
+
 namespace chanbox {
 
 bool IsFrequencyFileName(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string_view ending = name.substr(name.size() - 4);
-  return ending[0] == '.' && (ending[1] | 0x20) == 'f' && (ending[2] | 0x20) == 'r' &&
-         (ending[3] | 0x20) == 'q';
+  return name.size() >= 4 && EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".frq");
 }
 
 std::vector<std::string> FrequencyFileNames(FileSystem& files) {

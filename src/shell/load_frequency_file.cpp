@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "freqfile/ascii_text.h"
 #include "freqfile/freq_file_format.h"
 #include "platform/file_system.h"
 #include "shell/frequency_file_chooser.h"
@@ -17,11 +18,7 @@ std::string NormalizeLoadName(const std::string& name) {
   std::string normal = name;
   if (!normal.empty() && normal.back() == ' ') normal.pop_back();
   if (normal.find('.') != std::string::npos) return normal;
-  normal += ".frq";
-  for (char& ch : normal) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return normal;
+  return AsciiLower(normal + ".frq");
 }
 
 }  // namespace

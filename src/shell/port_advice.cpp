@@ -1,5 +1,6 @@
 #include "shell/port_advice.h"
 
+#include "freqfile/ascii_text.h"
 #include "freqfile/freq_file_format.h"
 #include "radio/radio_port.h"
 #include "shell/cli_table.h"
@@ -73,7 +74,7 @@ namespace {
 
 // "it answers ..." as a sentence of its own: "It answers ... .".
 std::string Sentence(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  if (!text.empty()) text[0] = AsciiUpper(text[0]);
   return text + ".";
 }
 

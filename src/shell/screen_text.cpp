@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channels/number_text.h"
+#include "freqfile/ascii_text.h"
 #include "platform/screen_grid.h"
 #include "shell/line_input.h"
 
@@ -17,14 +18,6 @@ constexpr int kFailureLastRow = 19;
 constexpr int kFailurePromptRow = 20;
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
 
 // Splits a message into lines of at most `width` characters, breaking between words; a word
 // longer than a line is cut.
@@ -61,7 +54,7 @@ void PrintAt(ProgramState& state, int row, int column, std::string_view alignmen
              std::string_view text) {
   TextScreen& screen = state.io.screen;
   const int length = TextLength(text);
-  const std::string align = UpperCase(alignment);
+  const std::string align = AsciiUpper(alignment);
   if (align == "C") {
     column = FloorHalf(kScreenColumns + 1 - length);
   } else if (align == "L") {
