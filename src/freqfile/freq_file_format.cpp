@@ -6,9 +6,9 @@
 #include <limits>
 #include <optional>
 
+#include "channels/ascii_text.h"
 #include "channels/number_template.h"
 #include "channels/number_text.h"
-#include "freqfile/ascii_text.h"
 
 namespace chanbox {
 namespace {

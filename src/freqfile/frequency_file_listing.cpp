@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "freqfile/ascii_text.h"
+#include "channels/ascii_text.h"
 
 namespace chanbox {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "freqfile/ascii_text.h"
+#include "channels/ascii_text.h"
 
 namespace chanbox {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/port_advice.h"
 
-#include "freqfile/ascii_text.h"
+#include "channels/ascii_text.h"
 #include "freqfile/freq_file_format.h"
 #include "radio/radio_port.h"
 #include "shell/cli_table.h"
