@@ -1,6 +1,7 @@
 #include "shell/port_advice.h"
 
 #include "channels/ascii_text.h"
+#include "channels/sentence_text.h"
 #include "freqfile/freq_file_format.h"
 #include "radio/radio_port.h"
 #include "shell/cli_table.h"
@@ -29,9 +30,7 @@ bool IsOpenFailure(const std::string& message) {
 
 std::string WithPortsFound(const std::string& message, SerialPortList& ports) {
   if (!IsOpenFailure(message)) return message;
-  std::string text = message;
-  while (!text.empty() && text.back() == '.') text.pop_back();
-  return text + "; " + PortsFoundText(ports.List());
+  return std::string(WithoutFinalStops(message)) + "; " + PortsFoundText(ports.List());
 }
 
 std::string PortLine(const SerialDevice& device) {

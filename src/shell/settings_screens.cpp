@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "channels/number_text.h"
+#include "channels/sentence_text.h"
 #include "platform/failure.h"
 #include "radio/radio_port.h"
 #include "shell/program_state.h"
@@ -45,11 +46,6 @@ std::optional<int16_t> ChosenSpeed(std::string_view answer) {
   return std::nullopt;
 }
 
-std::string WithoutFinalStop(std::string_view text) {
-  while (!text.empty() && text.back() == '.') text.remove_suffix(1);
-  return std::string(text);
-}
-
 // Closes the port and opens it at `speed`; returns why it failed, if it did.
 std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
   CloseRadioPort(state);
@@ -58,7 +54,7 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
     OpenRadioPort(state);
     return std::nullopt;
   } catch (const Failure& failure) {
-    return WithoutFinalStop(failure.what());
+    return std::string(WithoutFinalStops(failure.what()));
   }
 }
 
@@ -88,7 +84,7 @@ void ChangeBaudRate(ProgramState& state, int16_t speed) {
   try {
     SaveSettings(state);
   } catch (const Failure& failure) {
-    RollBack(state, old_speed, WithoutFinalStop(failure.what()));
+    RollBack(state, old_speed, std::string(WithoutFinalStops(failure.what())));
   }
 }
 
