@@ -142,13 +142,12 @@ std::optional<std::string> ParseAnswerLine(std::string_view line) {
 NumberAnswer ParseNumberAnswerLine(std::string_view line) {
   size_t at = line.find_first_not_of(" \t");
   if (at == std::string_view::npos) return {NumberAnswer::Verdict::kOk, 0};
-  size_t consumed = 0;
-  std::optional<double> number = ParseLeadingNumber(line.substr(at), &consumed);
+  std::optional<LeadingNumber> number = ParseLeadingNumber(line.substr(at));
   if (!number) return {NumberAnswer::Verdict::kRedo, 0};
-  if (line.find_first_not_of(' ', at + consumed) != std::string_view::npos) {
+  if (line.find_first_not_of(' ', at + number->length) != std::string_view::npos) {
     return {NumberAnswer::Verdict::kRedo, 0};
   }
-  double rounded = std::nearbyint(*number);
+  double rounded = std::nearbyint(number->value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return {NumberAnswer::Verdict::kOverflow, 0};
   return {NumberAnswer::Verdict::kOk, RoundHalfEven(rounded)};
 }

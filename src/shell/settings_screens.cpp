@@ -37,9 +37,9 @@ void ShowBaudRateScreen(ProgramState& state) {
 // The speed an answer selects, if any: the number it begins with, rounded half to even.
 std::optional<int16_t> ChosenSpeed(std::string_view answer) {
   size_t start = answer.find_first_not_of(" \t");
-  std::optional<double> number =
+  std::optional<LeadingNumber> number =
       start == std::string_view::npos ? std::nullopt : ParseLeadingNumber(answer.substr(start));
-  int choice = number ? RoundHalfEven(*number) : 0;
+  int choice = number ? RoundHalfEven(number->value) : 0;
   for (const BaudChoice& offered : kBaudChoices) {
     if (offered.answer == choice) return offered.speed;
   }
