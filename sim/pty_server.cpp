@@ -14,6 +14,7 @@
 
 #include "memory_files.h"
 #include "platform/serial_speed.h"
+#include "platform/write_all.h"
 
 namespace chanbox::sim {
 namespace {
@@ -189,17 +190,12 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
 void PtyServer::WriteDueBytes(TimePoint now) {
   while (master_fd_ >= 0 && !pending_.empty() && pending_.front().due <= now) {
     Pending& next = pending_.front();
-    ssize_t written =
-        write(master_fd_, next.bytes.data() + next.written, next.bytes.size() - next.written);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // full (EAGAIN): poll for room
-    }
-    next.written += static_cast<size_t>(written);
-    if (next.written == next.bytes.size()) {
-      for (const Bytes& answer : next.answers) Log("rcv", answer);
-      pending_.pop_front();
-    }
+    WriteResult result =
+        WriteAll(master_fd_, next.bytes.data() + next.written, next.bytes.size() - next.written);
+    next.written += result.written;
+    if (result.error != 0) return;  // full (EAGAIN): poll for room
+    for (const Bytes& answer : next.answers) Log("rcv", answer);
+    pending_.pop_front();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/option_reader.h"
+
 namespace chanbox::sim {
 namespace {
 
@@ -44,89 +46,150 @@ std::optional<NgList> CommandList(const std::string& text) {
 }  // namespace
 
 SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
+  enum : int {
+    kMemories = 1000,
+    kBlank,
+    kLink,
+    kLog,
+    kDumpMemories,
+    kPace,
+    kBaud,
+    kDelayMs,
+    kNg,
+    kSilent,
+    kSilentWithEcho,
+    kDropEvery,
+    kCutEvery,
+    kStrayEvery,
+    kBlankReadsZero,
+    kHangupAfterFrames,
+    kHangupAfterEvery,
+    kLoseFrame,
+    kLoseEvery,
+    kHangupPauseMs,
+  };
+  static const ::option kLongOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"memories", required_argument, nullptr, kMemories},
+      {"blank", no_argument, nullptr, kBlank},
+      {"link", required_argument, nullptr, kLink},
+      {"log", required_argument, nullptr, kLog},
+      {"dump-memories", required_argument, nullptr, kDumpMemories},
+      {"pace", no_argument, nullptr, kPace},
+      {"baud", required_argument, nullptr, kBaud},
+      {"delay-ms", required_argument, nullptr, kDelayMs},
+      {"ng", required_argument, nullptr, kNg},
+      {"silent", no_argument, nullptr, kSilent},
+      {"silent-with-echo", no_argument, nullptr, kSilentWithEcho},
+      {"drop-every", required_argument, nullptr, kDropEvery},
+      {"cut-every", required_argument, nullptr, kCutEvery},
+      {"stray-every", required_argument, nullptr, kStrayEvery},
+      {"blank-reads-zero", no_argument, nullptr, kBlankReadsZero},
+      {"hangup-after-frames", required_argument, nullptr, kHangupAfterFrames},
+      {"hangup-after-every", required_argument, nullptr, kHangupAfterEvery},
+      {"lose-frame", required_argument, nullptr, kLoseFrame},
+      {"lose-every", required_argument, nullptr, kLoseEvery},
+      {"hangup-pause-ms", required_argument, nullptr, kHangupPauseMs},
+      {nullptr, 0, nullptr, 0}};
   SimOptions options;
   ReceiverFaults& faults = options.faults;
-  for (size_t n = 0; n < arguments.size() && !options.error; ++n) {
-    const std::string& argument = arguments[n];
-    auto value = [&]() -> std::optional<std::string> {
-      if (n + 1 >= arguments.size()) {
-        options.error = argument + " needs a value";
-        return std::nullopt;
-      }
-      return arguments[++n];
-    };
+  OptionReader reader(arguments, "h", kLongOptions);
+  std::optional<ReadOption> option;
+  while (!options.error && (option = reader.Next())) {
     auto count = [&](int& target) {
-      std::optional<std::string> text = value();
-      if (!text) return;
-      std::optional<int> number = WholeNumber(*text);
+      std::optional<int> number = WholeNumber(option->value);
       if (!number) {
-        options.error = argument + " needs a whole number, not \"" + *text + "\"";
+        options.error = option->name + " needs a whole number, not \"" + option->value + "\"";
         return;
       }
       target = *number;
     };
-    auto text = [&](std::string& target) {
-      if (std::optional<std::string> given = value()) target = *given;
-    };
-
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--memories") {
-      text(options.memories_file);
-      options.memories = SimOptions::Memories::kFile;
-    } else if (argument == "--blank") {
-      options.memories = SimOptions::Memories::kBlank;
-    } else if (argument == "--link") {
-      text(options.link_path);
-    } else if (argument == "--log") {
-      text(options.log_file);
-    } else if (argument == "--dump-memories") {
-      text(options.dump_file);
-    } else if (argument == "--pace") {
-      faults.pace = true;
-    } else if (argument == "--baud") {
-      count(options.receiver_baud);
-    } else if (argument == "--delay-ms") {
+    auto milliseconds = [&](std::chrono::milliseconds& target) {
       int ms = 0;
       count(ms);
-      faults.answer_delay = std::chrono::milliseconds(ms);
-    } else if (argument == "--ng") {
-      if (std::optional<std::string> list = value()) {
-        if (std::optional<NgList> commands = CommandList(*list)) {
+      target = std::chrono::milliseconds(ms);
+    };
+    switch (option->code) {
+      case 'h':
+        options.help = true;
+        break;
+      case kMemories:
+        options.memories_file = option->value;
+        options.memories = SimOptions::Memories::kFile;
+        break;
+      case kBlank:
+        options.memories = SimOptions::Memories::kBlank;
+        break;
+      case kLink:
+        options.link_path = option->value;
+        break;
+      case kLog:
+        options.log_file = option->value;
+        break;
+      case kDumpMemories:
+        options.dump_file = option->value;
+        break;
+      case kPace:
+        faults.pace = true;
+        break;
+      case kBaud:
+        count(options.receiver_baud);
+        break;
+      case kDelayMs:
+        milliseconds(faults.answer_delay);
+        break;
+      case kNg:
+        if (std::optional<NgList> commands = CommandList(option->value)) {
           faults.ng_commands = commands->commands;
           faults.ng_in_memory = commands->in_memory;
         } else {
-          options.error =
-              "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"" + *list + "\"";
+          options.error = "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"" +
+                          option->value + "\"";
         }
-      }
-    } else if (argument == "--silent") {
-      faults.silence = ReceiverFaults::Silence::kSilent;
-    } else if (argument == "--silent-with-echo") {
-      faults.silence = ReceiverFaults::Silence::kEchoOnly;
-    } else if (argument == "--drop-every") {
-      count(faults.drop_every);
-    } else if (argument == "--cut-every") {
-      count(faults.cut_every);
-    } else if (argument == "--stray-every") {
-      count(faults.stray_every);
-    } else if (argument == "--blank-reads-zero") {
-      faults.blank_reads_zero = true;
-    } else if (argument == "--hangup-after-frames") {
-      count(faults.hangup_after_frames);
-    } else if (argument == "--hangup-after-every") {
-      count(faults.hangup_after_every);
-    } else if (argument == "--lose-frame") {
-      count(faults.lose_frame);
-    } else if (argument == "--lose-every") {
-      count(faults.lose_every);
-    } else if (argument == "--hangup-pause-ms") {
-      int ms = 0;
-      count(ms);
-      faults.hangup_pause = std::chrono::milliseconds(ms);
-    } else {
-      options.error = "unknown option \"" + argument + "\"";
+        break;
+      case kSilent:
+        faults.silence = ReceiverFaults::Silence::kSilent;
+        break;
+      case kSilentWithEcho:
+        faults.silence = ReceiverFaults::Silence::kEchoOnly;
+        break;
+      case kDropEvery:
+        count(faults.drop_every);
+        break;
+      case kCutEvery:
+        count(faults.cut_every);
+        break;
+      case kStrayEvery:
+        count(faults.stray_every);
+        break;
+      case kBlankReadsZero:
+        faults.blank_reads_zero = true;
+        break;
+      case kHangupAfterFrames:
+        count(faults.hangup_after_frames);
+        break;
+      case kHangupAfterEvery:
+        count(faults.hangup_after_every);
+        break;
+      case kLoseFrame:
+        count(faults.lose_frame);
+        break;
+      case kLoseEvery:
+        count(faults.lose_every);
+        break;
+      case kHangupPauseMs:
+        milliseconds(faults.hangup_pause);
+        break;
+      case ReadOption::kMissingValue:
+        options.error = option->name + " needs a value";
+        break;
+      default:
+        options.error = "unknown option \"" + option->name + "\"";
     }
+  }
+  if (!options.error) {
+    std::vector<std::string> rest = reader.Rest();
+    if (!rest.empty()) options.error = "unknown option \"" + rest.front() + "\"";
   }
   return options;
 }

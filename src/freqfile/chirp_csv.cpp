@@ -1,9 +1,12 @@
 #include "freqfile/chirp_csv.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <map>
 
+#include "channels/ascii_text.h"
+#include "channels/utf8_text.h"
 #include "freqfile/chirp_steps.h"
 #include "freqfile/csv_fields.h"
 
@@ -19,24 +22,10 @@ std::string_view TrimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
-
-// Length of the UTF-8 sequence starting at `at`, or 1 when the bytes there are not one (a
-// comment from a PC code page), so that every byte still counts as a character.
-size_t SequenceLength(std::string_view text, size_t at) {
-  auto byte = static_cast<unsigned char>(text[at]);
-  size_t length = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-  if (byte >= 0xF8 || at + length > text.size()) return 1;
-  for (size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+// Bytes of the character at `at`; a byte that is not UTF-8 (a comment from a PC code page)
+// still counts as a character of its own.
+size_t CharacterBytes(std::string_view text, size_t at) {
+  return std::max<size_t>(DecodeUtf8Character(text, at).length, 1);
 }
 
 // Reads records one by one, keeping count of the physical lines.
@@ -219,7 +208,7 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
     channel.mode = *mode;
     // WFM and FM both become FM: a write back to CHIRP gives FM, so the change is said.
-    if (Upper(mode_name) == "WFM") {
+    if (AsciiUpper(mode_name) == "WFM") {
       result.warnings.push_back({row.line, "mode " + Quoted(mode_name) + " read as FM"});
     }
   } else {
@@ -267,7 +256,7 @@ std::optional<std::string> ChirpModeName(ModeCode mode) {
 }
 
 std::optional<ModeCode> ModeFromChirpName(std::string_view name) {
-  std::string upper = Upper(Trim(name));
+  std::string upper = AsciiUpper(Trim(name));
   if (upper == "NFM") return kModeFmn;
   if (upper == "FM" || upper == "WFM") return kModeFm;
   if (upper == "USB" || upper == "LSB") return kModeSsb;
@@ -291,7 +280,7 @@ std::string ChirpFrequencyText(float frequency) {
 std::string ChirpName(std::string_view comment) {
   size_t end = 0;
   for (int taken = 0; taken < kChirpNameLength && end < comment.size(); ++taken) {
-    end += SequenceLength(comment, end);
+    end += CharacterBytes(comment, end);
   }
   return std::string(TrimRight(comment.substr(0, end)));
 }

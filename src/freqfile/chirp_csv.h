@@ -47,7 +47,7 @@ CsvRecords ParseCsvRecords(std::string_view text);
 /// double quote or a line end; as it stands otherwise.
 std::string CsvField(std::string_view value);
 
-/// "AM", "FM", "NFM", "USB" for ModeCodes 1 to 4; nullopt for the rest.
+/// "AM", "FM", "NFM", "USB" for the mode codes 1 to 4; nullopt for the rest.
 std::optional<std::string> ChirpModeName(ModeCode mode);
 /// NFM to FMN, FM and WFM to FM, USB and LSB to SSB, AM and NAM to AM (any letter case);
 /// nullopt for any other name.

@@ -6,8 +6,9 @@
 #include <limits>
 #include <optional>
 
+#include "channels/ascii_text.h"
 #include "channels/number_template.h"
-#include "shell/number_text.h"
+#include "channels/number_text.h"
 
 namespace chanbox {
 namespace {
@@ -60,17 +61,17 @@ std::string FrequencyField(float frequency) {
 // for values too wide for the field). A value a float cannot hold is no usable frequency.
 float ReadFrequency(std::string_view token) {
   if (!token.empty() && token.front() == '%') token.remove_prefix(1);
-  std::optional<double> value = ParseLeadingNumber(token);
-  if (!value || !(std::fabs(*value) <= FLT_MAX)) return 0.0f;
-  return static_cast<float>(*value);
+  std::optional<LeadingNumber> number = ParseLeadingNumber(token);
+  if (!number || !(std::fabs(number->value) <= FLT_MAX)) return 0.0f;
+  return static_cast<float>(number->value);
 }
 
 // The ModeCode a number token gives, or 0 when it gives none (also when the number does not
 // fit a ModeCode).
 ModeCode ReadModeNumber(std::string_view token) {
-  std::optional<double> value = ParseLeadingNumber(token);
-  if (!value) return kModeNone;
-  int rounded = RoundHalfEven(*value);
+  std::optional<LeadingNumber> number = ParseLeadingNumber(token);
+  if (!number) return kModeNone;
+  int rounded = RoundHalfEven(number->value);
   if (rounded < std::numeric_limits<ModeCode>::min() ||
       rounded > std::numeric_limits<ModeCode>::max()) {
     return kModeNone;
@@ -79,10 +80,7 @@ ModeCode ReadModeNumber(std::string_view token) {
 }
 
 std::optional<ModeCode> ModeFromName(std::string_view token) {
-  std::string upper(token);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  std::string upper = AsciiUpper(token);
   if (upper == "AM") return kModeAm;
   if (upper == "FM") return kModeFm;
   if (upper == "FMN") return kModeFmn;

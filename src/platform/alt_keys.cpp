@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "channels/ascii_text.h"
+
 namespace chanbox {
 namespace {
 
@@ -37,7 +39,7 @@ int Find(const AltCode* begin, const AltCode* end, int plain) {
 }
 
 int AltCodeOfCharacter(char ch) {
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');  // Shift changes nothing
+  ch = AsciiLower(ch);  // Shift changes nothing
   for (const LetterRow& row : kLetterRows) {
     size_t at = row.letters.find(ch);
     if (at != std::string_view::npos) return row.first_code + static_cast<int>(at);

@@ -18,6 +18,7 @@
 #include "platform/alt_keys.h"
 #include "platform/curses.h"
 #include "platform/failure.h"
+#include "platform/write_all.h"
 
 namespace chanbox {
 namespace {
@@ -48,16 +49,6 @@ std::string LeaveSequence() {
   add(tigetstr("rmcup"));
   add(tigetstr("cnorm"));
   return sequence;
-}
-
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<size_t>(written);
-  }
 }
 
 // Blocks until the keyboard has something or a signal comes. Curses' own blocking read would

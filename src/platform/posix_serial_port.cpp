@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "platform/serial_speed.h"
+#include "platform/write_all.h"
 
 namespace chanbox {
 namespace {
@@ -192,15 +193,12 @@ void PosixSerialPort::Write(std::span<const uint8_t> bytes) {
   if (fd_ < 0) FailNotOpen("write to");
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (written > 0) {
-      done += static_cast<size_t>(written);
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN) {
-      if (errno == EIO || errno == EPIPE) FailHungUp();
-      Fail("Cannot write to", errno);
+    WriteResult result = WriteAll(fd_, bytes.data() + done, bytes.size() - done);
+    done += result.written;
+    if (result.error == 0) break;
+    if (result.error != EAGAIN && result.error != ENOSPC) {
+      if (result.error == EIO || result.error == EPIPE) FailHungUp();
+      Fail("Cannot write to", result.error);
     }
     // The output queue is full: wait for room, but not for ever.
     pollfd wait{fd_, POLLOUT, 0};

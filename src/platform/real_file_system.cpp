@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/write_all.h"
+
 namespace chanbox {
 namespace {
 
@@ -47,19 +49,11 @@ class Descriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const std::string& content) {
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t written = write(fd, content.data() + done, content.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return false;
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
+// False with errno set when not all of it went.
+bool WriteContent(int fd, const std::string& content) {
+  WriteResult result = WriteAll(fd, content.data(), content.size());
+  if (result.error != 0) errno = result.error;
+  return result.error == 0;
 }
 
 struct DirectoryCloser {
@@ -161,7 +155,7 @@ class BrokenPipeAsError {
 void WriteInto(const std::string& path, const std::string& file_name, const std::string& content) {
   BrokenPipeAsError broken_pipe;
   Descriptor file(open(file_name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  if (!file.valid() || !WriteAll(file.get(), content) || file.Reset() != 0) {
+  if (!file.valid() || !WriteContent(file.get(), content) || file.Reset() != 0) {
     throw Failure("Cannot write " + path + ": " + ErrnoText(errno));
   }
 }
@@ -235,7 +229,7 @@ void RealFileSystem::WriteFileAtomically(const std::string& path, const std::str
     fail(errno, true);
   }
 
-  if (!WriteAll(file.get(), content)) fail(errno, true);
+  if (!WriteContent(file.get(), content)) fail(errno, true);
   if (fsync(file.get()) != 0) fail(errno, true);
   if (file.Reset() != 0) fail(errno, true);
   if (rename(temporary.c_str(), target.c_str()) != 0) fail(errno, true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "channels/utf8_text.h"
+
 namespace chanbox {
 
 ScreenGrid::ScreenGrid() { Clear(); }
@@ -80,27 +82,12 @@ std::u32string DecodeText(std::string_view text) {
   std::u32string out;
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char lead = text[i];
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    int extra = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 0;
-    char32_t value = extra == 1 ? lead & 0x1f : extra == 2 ? lead & 0x0f : lead & 0x07;
-    bool valid = extra > 0 && i + extra < text.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      unsigned char next = text[i + k];
-      valid = (next & 0xc0) == 0x80;
-      value = (value << 6) | (next & 0x3f);
-    }
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (valid && value >= kMinimum[extra] && value <= 0x10ffff &&
-        !(value >= 0xd800 && value <= 0xdfff)) {
-      out.push_back(value);
-      i += extra + 1;
+    Utf8Character character = DecodeUtf8Character(text, i);
+    if (character.length > 0) {
+      out.push_back(character.code);
+      i += character.length;
     } else {
-      out.push_back(lead);  // Latin-1 reading of a stray byte
+      out.push_back(static_cast<unsigned char>(text[i]));  // Latin-1 reading of a stray byte
       ++i;
     }
   }

@@ -9,6 +9,7 @@
 
 #include "platform/exit_guard.h"
 #include "platform/failure.h"
+#include "platform/write_all.h"
 
 namespace chanbox {
 namespace {
@@ -44,8 +45,7 @@ class KeyboardSignalsIgnored {
   DefaultSignalsForCommand();
   execl(kShell, "sh", "-c", command_line, static_cast<char*>(nullptr));
   int error_number = errno;
-  while (write(report_fd, &error_number, sizeof error_number) < 0 && errno == EINTR) {
-  }
+  WriteAll(report_fd, &error_number, sizeof error_number);
   _exit(127);
 }
 

@@ -44,7 +44,7 @@ class UucpLock {
   void Take(const std::string& device, const std::vector<std::string>& directories);
   /// Removes the lock file this object took, if it did.
   void Release();
-  bool Held() const { return !path_.empty(); }
+  /// The lock file taken; empty when none is held.
   const std::string& path() const { return path_; }
 
   /// For signal handlers and the exit guard: removes the lock file held, with

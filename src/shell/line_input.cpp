@@ -1,18 +1,9 @@
 #include "shell/line_input.h"
 
+#include "channels/utf8_text.h"
+
 namespace chanbox {
 namespace {
-
-bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Bytes of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
-size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
 
 // Takes the character before the cursor off the screen, going back over a row end.
 void EraseBeforeCursor(TextScreen& screen) {
@@ -29,7 +20,7 @@ void EraseBeforeCursor(TextScreen& screen) {
 }
 
 void RemoveLastCharacter(std::string& line) {
-  while (!line.empty() && IsContinuationByte(line.back())) line.pop_back();
+  while (!line.empty() && IsUtf8Continuation(line.back())) line.pop_back();
   if (!line.empty()) line.pop_back();
 }
 
@@ -53,15 +44,20 @@ std::string ReadEditedLine(TextScreen& screen, Keyboard& keyboard) {
       continue;
     }
     if (byte < 0x20 || byte == 0x7F) continue;
-    if (pending.empty() && IsContinuationByte(byte)) continue;
-    if (!pending.empty() && !IsContinuationByte(byte)) pending.clear();
+    if (pending.empty() && IsUtf8Continuation(byte)) continue;
+    if (!pending.empty() && !IsUtf8Continuation(byte)) pending.clear();
     pending.push_back(static_cast<char>(byte));
-    size_t needed = SequenceLength(static_cast<unsigned char>(pending.front()));
+    size_t needed = Utf8LeadLength(static_cast<unsigned char>(pending.front()));
     if (needed == 0) {
       pending.clear();
       continue;
     }
     if (pending.size() < needed) continue;
+    // Only a whole, well-formed character goes into the line.
+    if (DecodeUtf8Character(pending, 0).length != needed) {
+      pending.clear();
+      continue;
+    }
     if (characters < kMaxLineLength) {
       screen.Write(pending);
       line += pending;

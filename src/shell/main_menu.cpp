@@ -6,12 +6,16 @@
 
 #include "channels/buffer_operations.h"
 #include "channels/transfers.h"
-#include "freqfile/freq_file_operations.h"
 #include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 #include "radio/radio_port.h"
+#include "shell/display_buffer.h"
+#include "shell/edit_buffer.h"
+#include "shell/load_frequency_file.h"
+#include "shell/save_frequency_file.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"
+#include "shell/settings_screens.h"
 #include "shell/transfer_outcome_page.h"
 
 namespace chanbox {

@@ -1,6 +1,9 @@
 #include "shell/options.h"
 
-#include <string_view>
+#include <optional>
+#include <utility>
+
+#include "platform/option_reader.h"
 
 namespace chanbox {
 namespace {
@@ -15,30 +18,41 @@ Options UsageError(std::string error) {
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& arguments) {
+  enum : int { kSimulate = 1000, kVersion };
+  static const ::option kLongOptions[] = {{"port", required_argument, nullptr, 'p'},
+                                          {"simulate", no_argument, nullptr, kSimulate},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, kVersion},
+                                          {nullptr, 0, nullptr, 0}};
   Options options;
   bool port_given = false;
   bool help = false;
   bool version = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    if (argument == "--port") {
-      if (i + 1 == arguments.size()) return UsageError("--port needs a device");
-      options.port = arguments[++i];
-      port_given = true;
-    } else if (argument.starts_with("--port=")) {
-      options.port = argument.substr(7);
-      port_given = true;
-    } else if (argument == "--simulate") {
-      options.simulate = true;
-    } else if (argument == "--help" || argument == "-h") {
-      help = true;
-    } else if (argument == "--version") {
-      version = true;
-    } else {
-      return UsageError("unknown option " + std::string(argument));
+  OptionReader reader(arguments, "p:h", kLongOptions);
+  while (std::optional<ReadOption> option = reader.Next()) {
+    switch (option->code) {
+      case 'p':
+        options.port = option->value;
+        port_given = true;
+        if (options.port.empty()) return UsageError(option->name + " needs a device");
+        break;
+      case kSimulate:
+        options.simulate = true;
+        break;
+      case 'h':
+        help = true;
+        break;
+      case kVersion:
+        version = true;
+        break;
+      case ReadOption::kMissingValue:
+        return UsageError(option->name + " needs a device");
+      default:
+        return UsageError("unknown option " + option->name);
     }
-    if (port_given && options.port.empty()) return UsageError("--port needs a device");
   }
+  std::vector<std::string> rest = reader.Rest();
+  if (!rest.empty()) return UsageError("unknown option " + rest.front());
   if (port_given && options.simulate) {
     return UsageError("--port and --simulate cannot be used together");
   }
@@ -52,10 +66,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "usage: chanbox [--port DEVICE] [--simulate] [--help] [--version]\n"
-         "  --port DEVICE  the serial device wired to the receiver (default /dev/ttyS0)\n"
-         "  --simulate     start the simulated receiver and use it instead of a real one\n"
-         "  --help         print this text\n"
-         "  --version      print the version\n";
+         "  -p, --port DEVICE  the serial device wired to the receiver (default /dev/ttyS0)\n"
+         "      --simulate     start the simulated receiver and use it instead of a real one\n"
+         "  -h, --help         print this text\n"
+         "      --version      print the version\n";
 }
 
 }  // namespace chanbox

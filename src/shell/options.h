@@ -15,8 +15,9 @@ struct Options {
   std::string error;  // what was wrong, for kUsageError
 };
 
-/// Reads the arguments after the program name. "--port DEVICE" and "--port=DEVICE" both work;
-/// anything unknown, a missing device, or --port together with --simulate is a usage error.
+/// Reads the arguments after the program name. "--port DEVICE", "--port=DEVICE" and
+/// "-p DEVICE" all work; anything unknown, a missing device, or --port together with
+/// --simulate is a usage error.
 Options ParseOptions(const std::vector<std::string>& arguments);
 /// The usage text, ending with a line end.
 std::string UsageText();

@@ -1,9 +1,12 @@
 #include "shell/port_advice.h"
 
+#include "channels/ascii_text.h"
+#include "channels/sentence_text.h"
 #include "freqfile/freq_file_format.h"
 #include "radio/radio_port.h"
 #include "shell/cli_table.h"
 #include "shell/settings.h"
+#include "shell/settings_screens.h"
 
 namespace chanbox {
 
@@ -27,9 +30,7 @@ bool IsOpenFailure(const std::string& message) {
 
 std::string WithPortsFound(const std::string& message, SerialPortList& ports) {
   if (!IsOpenFailure(message)) return message;
-  std::string text = message;
-  while (!text.empty() && text.back() == '.') text.pop_back();
-  return text + "; " + PortsFoundText(ports.List());
+  return std::string(WithoutFinalStops(message)) + "; " + PortsFoundText(ports.List());
 }
 
 std::string PortLine(const SerialDevice& device) {
@@ -72,7 +73,7 @@ namespace {
 
 // "it answers ..." as a sentence of its own: "It answers ... .".
 std::string Sentence(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  if (!text.empty()) text[0] = AsciiUpper(text[0]);
   return text + ".";
 }
 

@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "channels/ascii_text.h"
+#include "channels/number_text.h"
 #include "platform/screen_grid.h"
 #include "shell/line_input.h"
-#include "shell/number_text.h"
 
 namespace chanbox {
 namespace {
@@ -17,14 +18,6 @@ constexpr int kFailureLastRow = 19;
 constexpr int kFailurePromptRow = 20;
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
 
 // Splits a message into lines of at most `width` characters, breaking between words; a word
 // longer than a line is cut.
@@ -61,7 +54,7 @@ void PrintAt(ProgramState& state, int row, int column, std::string_view alignmen
              std::string_view text) {
   TextScreen& screen = state.io.screen;
   const int length = TextLength(text);
-  const std::string align = UpperCase(alignment);
+  const std::string align = AsciiUpper(alignment);
   if (align == "C") {
     column = FloorHalf(kScreenColumns + 1 - length);
   } else if (align == "L") {
@@ -149,13 +142,12 @@ std::optional<std::string> ParseAnswerLine(std::string_view line) {
 NumberAnswer ParseNumberAnswerLine(std::string_view line) {
   size_t at = line.find_first_not_of(" \t");
   if (at == std::string_view::npos) return {NumberAnswer::Verdict::kOk, 0};
-  size_t consumed = 0;
-  std::optional<double> number = ParseLeadingNumber(line.substr(at), &consumed);
+  std::optional<LeadingNumber> number = ParseLeadingNumber(line.substr(at));
   if (!number) return {NumberAnswer::Verdict::kRedo, 0};
-  if (line.find_first_not_of(' ', at + consumed) != std::string_view::npos) {
+  if (line.find_first_not_of(' ', at + number->length) != std::string_view::npos) {
     return {NumberAnswer::Verdict::kRedo, 0};
   }
-  double rounded = std::nearbyint(*number);
+  double rounded = std::nearbyint(number->value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return {NumberAnswer::Verdict::kOverflow, 0};
   return {NumberAnswer::Verdict::kOk, RoundHalfEven(rounded)};
 }

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "channels/number_text.h"
 #include "platform/failure.h"
-#include "platform/serial_speed.h"
 #include "platform/file_system.h"
-#include "shell/number_text.h"
+#include "platform/serial_speed.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
@@ -104,14 +104,14 @@ Settings ParseSettingsFile(const std::string& content) {
   SettingsReader reader(content);
   reader.SkipSpaces();
   std::string_view speed_text = reader.NumberField();
-  std::optional<double> speed = ParseLeadingNumber(speed_text);
+  std::optional<LeadingNumber> speed = ParseLeadingNumber(speed_text);
   // A speed of 0 opens no port, so a field without a number is named here, where the operator
   // can see that the file is at fault.
   if (!speed) {
     throw Failure(std::string(kSettingsFileName) + ": the speed \"" + Shown(speed_text) +
                   "\" is not a number");
   }
-  int rounded = RoundHalfEven(*speed);
+  int rounded = RoundHalfEven(speed->value);
   if (rounded < INT16_MIN || rounded > INT16_MAX) {
     throw Failure(std::string(kSettingsFileName) + ": the speed " + Shown(speed_text) +
                   " is out of range");

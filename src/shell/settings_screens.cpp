@@ -1,11 +1,12 @@
-// The two settings screens of the main menu (keys "8" and "9").
+#include "shell/settings_screens.h"
 
 #include <optional>
 #include <string_view>
 
+#include "channels/number_text.h"
+#include "channels/sentence_text.h"
 #include "platform/failure.h"
 #include "radio/radio_port.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"
@@ -36,18 +37,13 @@ void ShowBaudRateScreen(ProgramState& state) {
 // The speed an answer selects, if any: the number it begins with, rounded half to even.
 std::optional<int16_t> ChosenSpeed(std::string_view answer) {
   size_t start = answer.find_first_not_of(" \t");
-  std::optional<double> number =
+  std::optional<LeadingNumber> number =
       start == std::string_view::npos ? std::nullopt : ParseLeadingNumber(answer.substr(start));
-  int choice = number ? RoundHalfEven(*number) : 0;
+  int choice = number ? RoundHalfEven(number->value) : 0;
   for (const BaudChoice& offered : kBaudChoices) {
     if (offered.answer == choice) return offered.speed;
   }
   return std::nullopt;
-}
-
-std::string WithoutFinalStop(std::string_view text) {
-  while (!text.empty() && text.back() == '.') text.remove_suffix(1);
-  return std::string(text);
 }
 
 // Closes the port and opens it at `speed`; returns why it failed, if it did.
@@ -58,7 +54,7 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
     OpenRadioPort(state);
     return std::nullopt;
   } catch (const Failure& failure) {
-    return WithoutFinalStop(failure.what());
+    return std::string(WithoutFinalStops(failure.what()));
   }
 }
 
@@ -88,7 +84,7 @@ void ChangeBaudRate(ProgramState& state, int16_t speed) {
   try {
     SaveSettings(state);
   } catch (const Failure& failure) {
-    RollBack(state, old_speed, WithoutFinalStop(failure.what()));
+    RollBack(state, old_speed, std::string(WithoutFinalStops(failure.what())));
   }
 }
 

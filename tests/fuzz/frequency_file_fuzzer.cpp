@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "channels/buffer_operations.h"
 #include "freqfile/freq_file_format.h"
 #include "fuzz/fuzz_platform.h"
+#include "shell/display_buffer.h"
 
 using namespace chanbox;
 using namespace chanbox::fuzz;

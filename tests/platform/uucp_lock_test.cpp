@@ -91,7 +91,7 @@ TEST(LockOwner, ReadsOnlyAProcessNumber) {
 TEST_F(UucpLockTest, TakesTheLockWithThisProcessNumberAndReleasesIt) {
   UucpLock lock;
   lock.Take("/dev/ttyUSB0", Directories());
-  ASSERT_TRUE(lock.Held());
+  ASSERT_FALSE(lock.path().empty());
   EXPECT_EQ(lock.path(), LockPath().string());
   EXPECT_EQ(Slurp(LockPath()), Padded(getpid()));
   EXPECT_EQ(fs::status(LockPath()).permissions() & fs::perms::others_read, fs::perms::others_read);
@@ -122,7 +122,7 @@ TEST_F(UucpLockTest, ALiveProcessLockRefusesTheDeviceAndIsLeftAlone) {
               std::string::npos)
         << error.what();
   }
-  EXPECT_FALSE(lock.Held());
+  EXPECT_TRUE(lock.path().empty());
   EXPECT_EQ(Slurp(LockPath()), theirs);
 }
 
@@ -157,7 +157,7 @@ TEST_F(UucpLockTest, APlantedLinkIsNeitherFollowedNorRemoved) {
 TEST_F(UucpLockTest, NoLockDirectoryMeansNoLockAndNoFailure) {
   UucpLock lock;
   lock.Take("/dev/ttyUSB0", {(directory_ / "missing").string()});
-  EXPECT_FALSE(lock.Held());
+  EXPECT_TRUE(lock.path().empty());
 }
 
 TEST_F(UucpLockTest, LockHolderNamesOnlyLiveOtherProcesses) {

@@ -21,6 +21,8 @@ TEST(ParseOptions, ReadsTheProgramsOptions) {
       {{"--help"}, Action::kHelp, "/dev/ttyS0", false},
       {{"--port", "/dev/ttyUSB0", "--help"}, Action::kHelp, "/dev/ttyUSB0", false},
       {{"--version"}, Action::kVersion, "/dev/ttyS0", false},
+      {{"-p", "/dev/ttyUSB1"}, Action::kRun, "/dev/ttyUSB1", false},
+      {{"-h"}, Action::kHelp, "/dev/ttyS0", false},
   };
   for (const auto& c : cases) {
     Options options = ParseOptions(c.arguments);
@@ -42,6 +44,10 @@ TEST(ParseOptions, RefusesWhatItDoesNotKnowSayingWhat) {
       {{"--port", ""}, "--port needs a device"},
       {{"--simulate", "--port", "/dev/ttyUSB0"}, "--port and --simulate cannot be used together"},
       {{"--help", "--bogus"}, "unknown option --bogus"},
+      {{"--bogus=x"}, "unknown option --bogus"},
+      {{"-x"}, "unknown option -x"},
+      {{"-p"}, "-p needs a device"},
+      {{"/dev/ttyUSB0", "--bogus"}, "unknown option /dev/ttyUSB0"},
   };
   for (const auto& c : cases) {
     Options options = ParseOptions(c.arguments);

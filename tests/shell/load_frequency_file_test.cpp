@@ -1,3 +1,5 @@
+#include "shell/load_frequency_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "freqfile/freq_file_operations.h"
 #include "support/fakes.h"
 
 namespace chanbox::testing {

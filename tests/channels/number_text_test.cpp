@@ -1,4 +1,4 @@
-#include "shell/number_text.h"
+#include "channels/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,11 @@ TEST(ParseLeadingNumber, ReadsTheNumberAtTheStartAndSaysHowMuchItTook) {
       {"-.e5", std::nullopt, 0},
   };
   for (const LeadingNumberCase& c : cases) {
-    size_t consumed = 99;
-    std::optional<double> value = ParseLeadingNumber(c.text, &consumed);
-    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-    EXPECT_EQ(consumed, c.consumed) << '"' << c.text << '"';
+    std::optional<LeadingNumber> number = ParseLeadingNumber(c.text);
+    ASSERT_EQ(number.has_value(), c.value.has_value()) << '"' << c.text << '"';
+    if (!number) continue;
+    EXPECT_EQ(number->value, *c.value) << '"' << c.text << '"';
+    EXPECT_EQ(number->length, c.consumed) << '"' << c.text << '"';
   }
 }
 

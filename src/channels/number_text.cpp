@@ -1,4 +1,4 @@
-#include "shell/number_text.h"
+#include "channels/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,8 +17,7 @@ size_t SkipDigits(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::optional<double> ParseLeadingNumber(std::string_view text, size_t* consumed) {
-  if (consumed) *consumed = 0;
+std::optional<LeadingNumber> ParseLeadingNumber(std::string_view text) {
   size_t at = 0;
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -53,8 +52,7 @@ std::optional<double> ParseLeadingNumber(std::string_view text, size_t* consumed
   } else if (error != std::errc() || end != number.data() + number.size()) {
     return std::nullopt;
   }
-  if (consumed) *consumed = at;
-  return negative ? -value : value;
+  return LeadingNumber{negative ? -value : value, at};
 }
 
 int RoundHalfEven(double value) {

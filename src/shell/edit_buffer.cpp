@@ -1,8 +1,11 @@
+#include "shell/edit_buffer.h"
+
 #include <string>
 #include <string_view>
 
-#include "freqfile/freq_file_operations.h"
+#include "shell/load_frequency_file.h"
 #include "shell/program_state.h"
+#include "shell/save_frequency_file.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
@@ -40,8 +43,7 @@ std::string EditorFailureText(const std::string& editor, int status) {
   return named + "ended with exit status " + std::to_string(status) + ".";
 }
 
-}  // namespace
-
+// The text quoted for /bin/sh, so that it is always one word and never code.
 std::string ShellQuote(const std::string& text) {
   bool safe = !text.empty();
   for (char ch : text) safe = safe && IsShellSafe(ch);
@@ -56,6 +58,8 @@ std::string ShellQuote(const std::string& text) {
   }
   return quoted + "'";
 }
+
+}  // namespace
 
 void EditBuffer(ProgramState& state) {
   const std::string& editor = state.settings.editor_command;

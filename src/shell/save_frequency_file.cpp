@@ -1,9 +1,11 @@
+#include "shell/save_frequency_file.h"
+
 #include <string>
 #include <vector>
 
 #include "freqfile/freq_file_format.h"
-#include "freqfile/freq_file_operations.h"
 #include "freqfile/frequency_file_listing.h"
+#include "shell/saved_files_listing.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
@@ -31,6 +33,14 @@ void ShowSavedFiles(ProgramState& state) {
   PrintAt(state, 7, 0, "C", kFilesPreviouslySaved);
 }
 
+// The file name a naming answer gives: cut at the first "." from position 2 on, then ".frq"
+// appended.
+std::string FileNameFromAnswer(const std::string& answer) {
+  size_t point = answer.find('.');
+  std::string name = point != std::string::npos && point > 0 ? answer.substr(0, point) : answer;
+  return name + ".frq";
+}
+
 // The naming dialogue; the empty text when the operator goes back.
 std::string AskFileName(ProgramState& state) {
   ShowHeader(state);
@@ -44,12 +54,6 @@ std::string AskFileName(ProgramState& state) {
 }
 
 }  // namespace
-
-std::string FileNameFromAnswer(const std::string& answer) {
-  size_t point = answer.find('.');
-  std::string name = point != std::string::npos && point > 0 ? answer.substr(0, point) : answer;
-  return name + ".frq";
-}
 
 void SaveFrequencyFile(ProgramState& state, const std::string& name) {
   std::string file_name = name.empty() ? AskFileName(state) : name;

@@ -1,24 +1,27 @@
+#include "shell/load_frequency_file.h"
+
 #include <optional>
 #include <string>
 
+#include "channels/ascii_text.h"
 #include "freqfile/freq_file_format.h"
-#include "freqfile/freq_file_operations.h"
-#include "freqfile/frequency_file_chooser.h"
 #include "platform/file_system.h"
+#include "shell/frequency_file_chooser.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
+namespace {
 
+// The loader's name normalisation: a trailing space goes; a name without "." gets ".frq" and
+// lower case.
 std::string NormalizeLoadName(const std::string& name) {
   std::string normal = name;
   if (!normal.empty() && normal.back() == ' ') normal.pop_back();
   if (normal.find('.') != std::string::npos) return normal;
-  normal += ".frq";
-  for (char& ch : normal) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return normal;
+  return AsciiLower(normal + ".frq");
 }
+
+}  // namespace
 
 void LoadFrequencyFile(ProgramState& state, std::string& name) {
   if (name.empty()) {

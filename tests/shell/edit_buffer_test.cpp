@@ -1,10 +1,11 @@
+#include "shell/edit_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "freqfile/freq_file_operations.h"
 #include "support/fakes.h"
 
 namespace chanbox::testing {

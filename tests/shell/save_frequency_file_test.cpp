@@ -1,6 +1,7 @@
+#include "shell/save_frequency_file.h"
+
 #include <gtest/gtest.h>
 
-#include "freqfile/freq_file_operations.h"
 #include "support/fakes.h"
 
 namespace chanbox::testing {

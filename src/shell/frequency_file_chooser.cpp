@@ -1,4 +1,4 @@
-#include "freqfile/frequency_file_chooser.h"
+#include "shell/frequency_file_chooser.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,6 +6,7 @@
 #include "freqfile/frequency_file_listing.h"
 #include "platform/failure.h"
 #include "platform/screen_grid.h"
+#include "shell/saved_files_listing.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
