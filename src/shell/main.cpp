@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_main.h"
+#include "cli/port_advice.h"
 #include "platform/exit_guard.h"
 #include "platform/failure.h"
 #include "platform/ncurses_terminal.h"
@@ -21,11 +23,8 @@
 #include "platform/simulator_process.h"
 #include "platform/system_clock.h"
 #include "platform/uucp_lock.h"
-#include "radio/radio_port.h"
-#include "shell/cli_main.h"
 #include "shell/main_menu.h"
 #include "shell/options.h"
-#include "shell/port_advice.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
@@ -95,8 +94,10 @@ int Run(const Options& options) {
   SystemClock clock;
   SystemSerialPortList ports;
   ProgramState state(Platform{*terminal, *terminal, port, files, commands, clock});
-  state.link.device = device;
-  InstallTransferAdvice(state, ports);
+  state.link.SetDevice(device);
+  state.advise_on_link_failure = [&](const std::string& reason, bool receiver_silent) {
+    return LinkFailureAdvice(state.link, ports, reason, receiver_silent);
+  };
   try {
     Initialize(state);
   } catch (const Failure& failure) {

@@ -242,7 +242,7 @@ TEST(SetBaudRate, EachAnswerSelectsItsSpeedReopensThePortAndSavesIt) {
     EXPECT_EQ(program.fakes.port.opens, 1) << c.answer;
     EXPECT_TRUE(program.fakes.port.IsOpen()) << c.answer;
     EXPECT_EQ(program.fakes.port.baud_rate, c.speed) << c.answer;
-    EXPECT_EQ(program.state.link.baud_text, speed) << c.answer;
+    EXPECT_EQ(program.state.link.baud_rate(), c.speed) << c.answer;
     EXPECT_EQ(program.fakes.files.files["chanbox.cfg"], FormatSettingsFile({c.speed, "vi"}))
         << c.answer;
     std::string confirmation = "Baud rate has been reset to " + speed;
@@ -286,9 +286,8 @@ TEST_F(SettingsTest, ASpeedTheDeviceRefusesPutsTheOldSpeedBack) {
   FakePlatform& fakes = program_.fakes;
   ProgramState state(
       Platform{fakes.screen, fakes.keyboard, refusing, fakes.files, fakes.commands, fakes.clock});
-  state.link.device = "/dev/ttyFAKE";
-  refusing.Open("/dev/ttyFAKE", 9600);
-  state.link.baud_text = "9600";
+  state.link.SetDevice("/dev/ttyFAKE");
+  state.link.Open(9600);
   keyboard().Type("3\r");
   try {
     SetBaudRate(state);
@@ -301,7 +300,7 @@ TEST_F(SettingsTest, ASpeedTheDeviceRefusesPutsTheOldSpeedBack) {
   EXPECT_TRUE(refusing.IsOpen());
   EXPECT_EQ(refusing.baud_rate, 9600);
   EXPECT_EQ(state.settings.baud_rate, 9600);
-  EXPECT_EQ(state.link.baud_text, "9600");
+  EXPECT_EQ(state.link.baud_rate(), 9600);
   EXPECT_TRUE(files().writes.empty());
 }
 
@@ -335,7 +334,7 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheOldSpeedEverywhere)
   EXPECT_TRUE(port().IsOpen());
   EXPECT_EQ(port().baud_rate, 9600);
   EXPECT_EQ(state().settings.baud_rate, 9600);
-  EXPECT_EQ(state().link.baud_text, "9600");
+  EXPECT_EQ(state().link.baud_rate(), 9600);
   EXPECT_EQ(files().files.at("chanbox.cfg"), kDefaultFile);
 }
 
