@@ -11,10 +11,6 @@
 #include "cli/cli_terminal.h"
 #include "platform/exit_guard.h"
 #include "platform/posix_serial_port.h"
-#include "platform/real_file_system.h"
-#include "platform/serial_port_list.h"
-#include "platform/shell_command_runner.h"
-#include "platform/system_clock.h"
 #include "platform/uucp_lock.h"
 
 namespace chanbox {
@@ -23,8 +19,8 @@ bool IsCommandLineTool(std::string_view first_argument) { return IsCliCommandNam
 
 std::string CommandLineToolsHelp() { return CliHelpText(); }
 
-int RunCommandLineTool(int argc, char** argv) {
-  CliParse parse = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
+int RunCommandLineTool(const std::vector<std::string>& arguments, CliPlatform platform) {
+  CliParse parse = ParseCliArguments(arguments);
   if (!parse.request) {
     std::cerr << "chanbox: " << parse.error << "\n"
               << "chanbox --help shows every command with an example.\n";
@@ -35,20 +31,9 @@ int RunCommandLineTool(int argc, char** argv) {
   guard.AddStep(UucpLock::ReleaseForExit);  // after the port is given back
   guard.AddStep(PosixSerialPort::RestoreForExit);
 
-  PosixSerialPort port;
-  RealFileSystem files;
-  ShellCommandRunner commands;
-  SystemClock clock;
-  SystemSerialPortList ports;
-  CliContext context{files,
-                     port,
-                     commands,
-                     clock,
-                     std::cout,
-                     std::cerr,
-                     isatty(STDERR_FILENO) == 1,
-                     ConfirmOnTerminal,
-                     &ports};
+  CliContext context{platform.files, platform.port, platform.commands,          platform.clock,
+                     std::cout,      std::cerr,     isatty(STDERR_FILENO) == 1, ConfirmOnTerminal,
+                     &platform.ports};
   int status = RunCliRequest(*parse.request, context);
   std::cout.flush();
   return status;

@@ -1,12 +1,12 @@
 #include "cli/cli_terminal.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/failure.h"
+#include "platform/terminal_input.h"
 
 namespace chanbox {
 namespace {
@@ -63,12 +63,12 @@ std::optional<bool> ConfirmOnTerminal(const std::string& question, std::string& 
     return std::nullopt;
   }
   // What was typed before the question was asked is no answer to it.
-  tcflush(fd, TCIFLUSH);
+  DiscardTerminalInput(fd);
   std::optional<std::string> answer;
   if (WriteAll(fd, question)) answer = ReadWholeLine(fd);
   // Whatever else was typed or pasted was meant for this question, not for the shell that
   // reads the terminal once the program has ended.
-  tcflush(fd, TCIFLUSH);
+  DiscardTerminalInput(fd);
   close(fd);
   return answer && IsYes(*answer);
 }

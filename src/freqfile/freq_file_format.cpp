@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "channels/number_template.h"
-#include "shell/number_text.h"
+#include "channels/number_text.h"
 
 namespace chanbox {
 namespace {

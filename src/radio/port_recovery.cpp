@@ -61,7 +61,7 @@ uint16_t StatusWordOf(SerialPort& port) {
 
 }  // namespace
 
-void TransferLink::DiscardRadioInputAfterRecovery() { link_.DiscardInput(); }
+void TransferLink::DiscardInputAfterRecovery() { link_.DiscardInput(); }
 
 void TransferLink::RecoverPortError() {
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {

@@ -50,7 +50,7 @@ class TransferLink {
   auto Run(Attempt attempt) -> decltype(attempt()) {
     for (bool retry = false;; retry = true) {
       try {
-        if (retry) DiscardRadioInputAfterRecovery();
+        if (retry) DiscardInputAfterRecovery();
         if constexpr (std::is_void_v<decltype(attempt())>) {
           attempt();
           consecutive_recoveries_ = 0;
@@ -77,7 +77,7 @@ class TransferLink {
   /// Opens the port again, retrying for kReopenPatience. Throws TransferAborted.
   void ReopenPort();
   /// An answer that came after its read gave up must not be taken for the next one's.
-  void DiscardRadioInputAfterRecovery();
+  void DiscardInputAfterRecovery();
 
   CivLink& link_;
   Clock& clock_;

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "channels/number_text.h"
 #include "platform/screen_grid.h"
 #include "shell/line_input.h"
-#include "shell/number_text.h"
 
 namespace chanbox {
 namespace {

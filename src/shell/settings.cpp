@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "channels/number_text.h"
 #include "platform/failure.h"
-#include "platform/serial_speed.h"
 #include "platform/file_system.h"
-#include "shell/number_text.h"
+#include "platform/serial_speed.h"
 #include "shell/program_state.h"
 
 namespace chanbox {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "channels/number_text.h"
 #include "platform/failure.h"
 #include "radio/civ_link.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"

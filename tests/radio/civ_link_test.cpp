@@ -30,7 +30,7 @@ struct SendCase {
   std::string trace;
 };
 
-TEST(SendFrame, WritesHeaderCommandDataAndEndAndTracesThem) {
+TEST(CivLinkSend, WritesHeaderCommandDataAndEndAndTracesThem) {
   const std::vector<SendCase> cases = {
       {0x08, {0x45}, {0xFE, 0xFE, 0x08, 0xF1, 0x08, 0x45, 0xFD}, " FE FE 8 F1 8 45 FD"},
       {0x03, {}, {0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD}, " FE FE 8 F1 3 FD"},
@@ -47,7 +47,7 @@ TEST(SendFrame, WritesHeaderCommandDataAndEndAndTracesThem) {
   }
 }
 
-TEST(SendFrame, TracesAFrameWhoseWritingFails) {
+TEST(CivLinkSend, TracesAFrameWhoseWritingFails) {
   TestProgram program;
   program.fakes.port.Close();
   EXPECT_THROW(program.state.link.Send(0x09, {}), PortError);
@@ -61,7 +61,7 @@ struct ReplyCase {
   std::string trace;
 };
 
-TEST(ReadReply, JudgesByTheFirstOkOrNgByteAndTracesTheFrame) {
+TEST(CivLinkReadReply, JudgesByTheFirstOkOrNgByteAndTracesTheFrame) {
   const std::vector<ReplyCase> cases = {
       {"echo", {0xFE, 0xFE, 0x08, 0xF1, 0x09, 0xFD}, Verdict::kNone, " FE FE 8 F1 9 FD"},
       {"ok", {0xFE, 0xFE, 0xF1, 0x08, 0xFB, 0xFD}, Verdict::kOk, " FE FE F1 8 FB FD"},
