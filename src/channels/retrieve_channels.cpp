@@ -2,7 +2,6 @@
 
 #include "channels/transfer_steps.h"
 #include "channels/transfers.h"
-#include "radio/port_recovery.h"
 
 namespace chanbox {
 namespace {
@@ -27,33 +26,18 @@ std::optional<MemoryRead> ReadMemory(TransferExchange& exchange, int ch) {
 }  // namespace
 
 TransferOutcome RetrieveChannels(TransferLine line, ChannelBuffer& buffer, int first, int last) {
-  line.observer.TransferStarted(TransferOutcome::Direction::kRead);
-  TransferOutcome outcome(TransferOutcome::Direction::kRead, first, last);
   TransferExchange exchange{line.link, line.observer};
-  TransferLink link(line.link, line.clock, line.observer);
-  int ch = first;
-  try {
-    link.Run([&] { line.link.DiscardInput(); });
-    for (; ch <= last; ++ch) {
-      if (line.observer.StopRequested()) {
-        outcome.stopped_by_operator = true;
-        break;
-      }
-      // Stored only once the channel's last exchange came through.
-      if (std::optional<MemoryRead> read = link.Run([&] { return ReadMemory(exchange, ch); })) {
-        buffer[ch].frequency = read->frequency;
-        buffer[ch].mode = read->mode;
-        outcome.Set(ch, ChannelFate::kExact);
-      } else {
-        outcome.Set(ch, ChannelFate::kRefused);
-      }
-      line.observer.ChannelFinished(ch, buffer[ch].frequency);
-    }
-  } catch (const TransferAborted& aborted) {
-    outcome.EndAt(ch, aborted.what(), aborted.receiver_silent);
-  }
-  outcome.recoveries = link.recoveries();
-  return outcome;
+  return RunChannels(
+      line, TransferOutcome::Direction::kRead, first, last, [&](TransferLink& link, int ch) {
+        // Stored only once the channel's last exchange came through.
+        std::optional<MemoryRead> read = link.Run([&] { return ReadMemory(exchange, ch); });
+        if (read) {
+          buffer[ch].frequency = read->frequency;
+          buffer[ch].mode = read->mode;
+        }
+        line.observer.ChannelFinished(ch, buffer[ch].frequency);
+        return read ? ChannelFate::kExact : ChannelFate::kRefused;
+      });
 }
 
 }  // namespace chanbox

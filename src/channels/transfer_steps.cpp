@@ -45,4 +45,27 @@ std::optional<ModeCode> TransferExchange::ReadMode() {
   return mode;
 }
 
+TransferOutcome RunChannels(
+    TransferLine line, TransferOutcome::Direction direction, int first, int last,
+    const std::function<ChannelFate(TransferLink& link, int channel)>& do_channel) {
+  line.observer.TransferStarted(direction);
+  TransferOutcome outcome(direction, first, last);
+  TransferLink link(line.link, line.clock, line.observer);
+  int ch = first;
+  try {
+    link.Run([&] { line.link.DiscardInput(); });
+    for (; ch <= last; ++ch) {
+      if (line.observer.StopRequested()) {
+        outcome.stopped_by_operator = true;
+        break;
+      }
+      outcome.Set(ch, do_channel(link, ch));
+    }
+  } catch (const TransferAborted& aborted) {
+    outcome.EndAt(ch, aborted.what(), aborted.receiver_silent);
+  }
+  outcome.recoveries = link.recoveries();
+  return outcome;
+}
+
 }  // namespace chanbox

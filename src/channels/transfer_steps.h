@@ -1,10 +1,14 @@
 #pragma once
-// What the two transfers share: the exchanges of one channel, told to the observer as they go.
+// What the two transfers share: the loop over their channels, and the exchanges of one
+// channel, told to the observer as they go.
 
+#include <functional>
 #include <optional>
 
 #include "channels/transfer_observer.h"
+#include "channels/transfers.h"
 #include "radio/civ_link.h"
+#include "radio/port_recovery.h"
 #include "radio/radio_commands.h"
 
 namespace chanbox {
@@ -26,5 +30,13 @@ struct TransferExchange {
   /// Selects memory `channel`. False on NG.
   bool Select(int channel);
 };
+
+/// The loop of both transfers: the line emptied of what waits on it, then `do_channel` for
+/// each channel of first..last, the observer asked before each whether to stop. Port errors
+/// are recovered by the TransferLink handed to `do_channel`; when it gives up, the transfer
+/// ends at the channel it was on.
+TransferOutcome RunChannels(
+    TransferLine line, TransferOutcome::Direction direction, int first, int last,
+    const std::function<ChannelFate(TransferLink& link, int channel)>& do_channel);
 
 }  // namespace chanbox

@@ -1,6 +1,5 @@
 #include "channels/transfer_steps.h"
 #include "channels/transfers.h"
-#include "radio/port_recovery.h"
 
 namespace chanbox {
 namespace {
@@ -26,28 +25,15 @@ ChannelFate WriteMemory(TransferExchange& exchange, int ch, const Channel& chann
 }  // namespace
 
 TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last) {
-  line.observer.TransferStarted(TransferOutcome::Direction::kWrite);
-  TransferOutcome outcome(TransferOutcome::Direction::kWrite, first, last);
   TransferExchange exchange{line.link, line.observer};
-  TransferLink link(line.link, line.clock, line.observer);
-  int ch = first;
-  try {
-    link.Run([&] { line.link.DiscardInput(); });
-    for (; ch <= last; ++ch) {
-      if (line.observer.StopRequested()) {
-        outcome.stopped_by_operator = true;
-        break;
-      }
-      const Channel channel = buffer[ch];
-      line.observer.ChannelStarting(ch, channel.frequency);
-      outcome.Set(ch, link.Run([&] { return WriteMemory(exchange, ch, channel); }));
-      line.observer.ChannelFinished(ch, channel.frequency);
-    }
-  } catch (const TransferAborted& aborted) {
-    outcome.EndAt(ch, aborted.what(), aborted.receiver_silent);
-  }
-  outcome.recoveries = link.recoveries();
-  return outcome;
+  return RunChannels(
+      line, TransferOutcome::Direction::kWrite, first, last, [&](TransferLink& link, int ch) {
+        const Channel channel = buffer[ch];
+        line.observer.ChannelStarting(ch, channel.frequency);
+        const ChannelFate fate = link.Run([&] { return WriteMemory(exchange, ch, channel); });
+        line.observer.ChannelFinished(ch, channel.frequency);
+        return fate;
+      });
 }
 
 }  // namespace chanbox
