@@ -17,7 +17,10 @@ endforeach()
 add_library(chanbox_fuzz_platform STATIC tests/fuzz/fuzz_platform.cpp)
 target_include_directories(chanbox_fuzz_platform PUBLIC tests)
 target_compile_options(chanbox_fuzz_platform PRIVATE -fsanitize=fuzzer-no-link)
-target_link_libraries(chanbox_fuzz_platform PUBLIC chanbox_shell)
+# Searched as one group: some of the core's objects (the buffer display, the frequency-file
+# screens) still call the menu's screen helpers until they move to src/shell.
+target_link_libraries(chanbox_fuzz_platform
+  PUBLIC "$<LINK_GROUP:RESCAN,chanbox_shell,chanbox_platform,chanbox_core>")
 
 file(GLOB FUZZ_TARGET_SOURCES CONFIGURE_DEPENDS tests/fuzz/*_fuzzer.cpp)
 set(FUZZ_TARGETS)
