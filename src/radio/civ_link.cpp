@@ -54,8 +54,8 @@ Bytes CivLink::ReadFrame() {
     if (byte == kEndOfFrame) return frame;
     // A line that only carries noise would otherwise be read forever.
     if (static_cast<int>(frame.size()) >= kMaxFrameLength) {
-      throw PortError("No end of frame within " + std::to_string(kMaxFrameLength) +
-                      " bytes from " + device_ + ": noise on the line");
+      throw PortError("No end of frame within " + std::to_string(kMaxFrameLength) + " bytes from " +
+                      device_ + ": noise on the line");
     }
   }
 }

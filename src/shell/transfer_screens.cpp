@@ -75,9 +75,8 @@ void TransferScreens::TransferStarted(TransferOutcome::Direction direction) {
   direction_ = direction;
   ShowHeader(state_);
   PrintAt(state_, kTitleRow, 0, "C",
-          direction == TransferOutcome::Direction::kRead
-              ? "Transferring:  Radio Memory --> Buffer"
-              : "Transferring:  Buffer --> Radio");
+          direction == TransferOutcome::Direction::kRead ? "Transferring:  Radio Memory --> Buffer"
+                                                         : "Transferring:  Buffer --> Radio");
   PrintAt(state_, kAbortHintRow, 0, "C", kAbortHint);
 }
 
@@ -118,9 +117,8 @@ void TransferScreens::ShowProgress(int channel, float frequency) {
 }
 
 TransferOutcome RetrieveOnScreen(ProgramState& state, int first, int last) {
-  return RunTransfer(state, [&](TransferLine line) {
-    return RetrieveChannels(line, state.buffer, first, last);
-  });
+  return RunTransfer(
+      state, [&](TransferLine line) { return RetrieveChannels(line, state.buffer, first, last); });
 }
 
 TransferOutcome WriteOnScreen(ProgramState& state, int first, int last) {
@@ -129,9 +127,8 @@ TransferOutcome WriteOnScreen(ProgramState& state, int first, int last) {
     outcome.stopped_by_operator = true;
     return outcome;
   }
-  return RunTransfer(state, [&](TransferLine line) {
-    return WriteChannels(line, state.buffer, first, last);
-  });
+  return RunTransfer(
+      state, [&](TransferLine line) { return WriteChannels(line, state.buffer, first, last); });
 }
 
 void RetrieveMemories(ProgramState& state, int first, int last) {

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "radio/civ_frame.h"
-#include "shell/transfer_screens.h"
 #include "radio/radio_commands.h"
 #include "radio/simulated_receiver.h"
+#include "shell/transfer_screens.h"
 
 namespace chanbox::testing {
 namespace {

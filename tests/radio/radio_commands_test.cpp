@@ -91,7 +91,7 @@ TEST(DecodeDataAnswers, GiveTheValueOrARefusalAndTakeNothingElseForData) {
     const char* what;
     Bytes frame;
     std::optional<float> frequency;  // read as a frequency answer; nullopt: refused
-    bool out_of_step = false;       // not an answer to the read: a port error
+    bool out_of_step = false;        // not an answer to the read: a port error
   };
   const Case cases[] = {
       {"145.5", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD}, 145.5f},
@@ -145,7 +145,7 @@ TEST(ModeOfFrame, TakesPositionSixThenLetsPositionSevenOverrideIt) {
   };
   for (const auto& [what, data, mode] : cases) {
     Bytes frame = {0xFE, 0xFE, 0xF1, 0x08, 0x04};
-    frame.insert(frame.end(), data.begin(), data.end());
+    for (uint8_t byte : data) frame.push_back(byte);  // insert() trips a GCC 12 warning
     frame.push_back(0xFD);
     EXPECT_EQ(ModeOfFrame(frame), mode) << what;
   }

@@ -1,5 +1,4 @@
 #include "shell/main_menu.h"
-#include "shell/tune_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "shell/screen_text.h"
 #include "shell/settings.h"
+#include "shell/tune_keys.h"
 #include "support/fakes.h"
 
 namespace chanbox::testing {

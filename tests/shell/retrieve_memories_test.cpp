@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/simulated_receiver_program.h"
 #include "channels/transfers.h"
+#include "shell/simulated_receiver_program.h"
 
 namespace chanbox::testing {
 namespace {

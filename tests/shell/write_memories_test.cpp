@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/simulated_receiver_program.h"
 #include "channels/transfers.h"
+#include "shell/simulated_receiver_program.h"
 
 namespace chanbox::testing {
 namespace {
@@ -72,7 +72,8 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
     const TransferOutcome outcome = program.Write(5, 5);
     EXPECT_EQ(program.receiver.frames_received, c.frames);
     EXPECT_EQ(program.keyboard.Remaining(), 0u);
-    EXPECT_TRUE(outcome.AllExact()) << "a refused set-mode frame without data is written all the same";
+    EXPECT_TRUE(outcome.AllExact())
+        << "a refused set-mode frame without data is written all the same";
     EXPECT_TRUE(program.port.incoming().empty()) << "every echo and answer is read";
     EXPECT_EQ(program.state.buffer[5], c.channel) << "the buffer is only read";
   }
