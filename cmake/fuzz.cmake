@@ -10,14 +10,14 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "CHANBOX_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
 endif()
 
-foreach(library chanbox_core chanbox_sim_core)
+foreach(library chanbox_core chanbox_platform chanbox_shell chanbox_cli chanbox_sim_core)
   target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
 endforeach()
 
 add_library(chanbox_fuzz_platform STATIC tests/fuzz/fuzz_platform.cpp)
 target_include_directories(chanbox_fuzz_platform PUBLIC tests)
 target_compile_options(chanbox_fuzz_platform PRIVATE -fsanitize=fuzzer-no-link)
-target_link_libraries(chanbox_fuzz_platform PUBLIC chanbox_core)
+target_link_libraries(chanbox_fuzz_platform PUBLIC chanbox_shell chanbox_platform chanbox_core)
 
 file(GLOB FUZZ_TARGET_SOURCES CONFIGURE_DEPENDS tests/fuzz/*_fuzzer.cpp)
 set(FUZZ_TARGETS)

@@ -24,11 +24,18 @@ TransferOutcome::TransferOutcome(Direction direction, int first, int last)
       last_(last),
       fates_(static_cast<size_t>(last >= first ? last - first + 1 : 0), ChannelFate::kStopped) {}
 
-void TransferOutcome::EndAt(int channel, std::string reason) {
+void TransferOutcome::EndAt(int channel, std::string reason, bool receiver_silent) {
   aborted_ = std::move(reason);
+  receiver_silent_ = receiver_silent;
   for (int n = channel; n <= last_; ++n) {
     Set(n, n == channel ? ChannelFate::kLineFailed : ChannelFate::kNotReached);
   }
+}
+
+std::optional<int> TransferOutcome::FailedChannel() const {
+  const std::vector<int> failed = With(ChannelFate::kLineFailed);
+  if (failed.empty()) return std::nullopt;
+  return failed.front();
 }
 
 bool TransferOutcome::AllExact() const {

@@ -41,10 +41,14 @@ class TransferOutcome {
   void Set(int channel, ChannelFate fate) { fates_.at(channel - first_) = fate; }
 
   /// Ends the transfer at `channel` because the link gave up: that channel failed, the rest
-  /// were not reached.
-  void EndAt(int channel, std::string reason);
+  /// were not reached. `receiver_silent`: the receiver stopped answering (rather than the port
+  /// failing to reopen).
+  void EndAt(int channel, std::string reason, bool receiver_silent = false);
   /// Why the link gave up, when it did (the message of TransferAborted).
   const std::optional<std::string>& aborted() const { return aborted_; }
+  bool receiver_silent() const { return receiver_silent_; }
+  /// The channel at which the link gave up, when it did.
+  std::optional<int> FailedChannel() const;
 
   int recoveries = 0;  // port errors recovered, whether the channels came through
   std::string advice;  // what the face found out after the link gave up (a speed that answers)
@@ -65,6 +69,7 @@ class TransferOutcome {
   int last_;
   std::vector<ChannelFate> fates_;
   std::optional<std::string> aborted_;
+  bool receiver_silent_ = false;
 };
 
 /// "4", "5-99".

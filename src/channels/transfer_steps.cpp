@@ -1,66 +1,71 @@
 #include "channels/transfer_steps.h"
 
-#include <optional>
-
-#include "channels/number_template.h"
-#include "shell/screen_text.h"
-
 namespace chanbox {
+namespace {
 
-std::string ProgressLine(int channel, float frequency) {
-  return FormatTemplate("Memory:##  ###.####Mhz", {static_cast<double>(channel), frequency});
-}
+const BcdTable kBcd = MakeBcdTable();
 
-void ShowProgress(ProgramState& state, int channel, float frequency) {
-  TextScreen& screen = state.io.screen;
-  screen.MoveTo(kProgressRow, kProgressColumn);
-  screen.Write(ProgressLine(channel, frequency));
-  screen.EndLine();
-  screen.Flush();
-}
+}  // namespace
 
-bool SpaceBarPressed(ProgramState& state) {
-  std::optional<Key> key = state.io.keyboard.Poll();
-  return key && *key == OrdinaryKey(' ');
-}
-
-Verdict ReadCountedReply(ProgramState& state) {
-  const Verdict verdict = ReadReply(state);
-  if (verdict == Verdict::kNg) CountRefusal(state);
+Verdict TransferExchange::ReadReply() {
+  const Verdict verdict = link.ReadReply();
+  if (verdict == Verdict::kNg) observer.Refused(link.traces());
   return verdict;
 }
 
-void CountRefusal(ProgramState& state) { ++state.last_transfer.ng_answers; }
-
-bool Acknowledged(ProgramState& state, uint8_t command, const Bytes& data) {
-  SendFrame(state, command, data);
-  ReadCountedReply(state);  // the frame's own echo on the bus
-  return ReadCountedReply(state) != Verdict::kNg;
+bool TransferExchange::Acknowledged(uint8_t command, const Bytes& data) {
+  link.Send(command, data);
+  ReadReply();  // the frame's own echo on the bus
+  return ReadReply() != Verdict::kNg;
 }
 
-void EndAbortedTransfer(ProgramState& state, TransferOutcome& outcome,
-                        const TransferAborted& aborted, int channel,
-                        std::string_view what_is_kept) {
-  outcome.EndAt(channel, aborted.what());
-  std::string_view reason = aborted.what();
-  while (!reason.empty() && reason.back() == '.') reason.remove_suffix(1);
-  std::string message = "Transfer stopped at memory " + std::to_string(channel) + ": ";
-  message += reason;
-  message += ". ";
-  message += what_is_kept;
-  if (state.advise_on_link_failure) {
-    outcome.advice = state.advise_on_link_failure(aborted.what(), aborted.receiver_silent);
-    if (!outcome.advice.empty()) message += " " + outcome.advice;
+bool TransferExchange::Select(int channel) { return Acknowledged(kSelectMemory, {kBcd[channel]}); }
+
+std::optional<float> TransferExchange::ReadFrequency() {
+  link.Send(kReadFrequency, {});
+  ReadReply();  // the echo
+  const Bytes frame = link.ReadFrame();
+  std::optional<float> frequency = DecodeFrequencyAnswer(frame, AnswerContextOf(link));
+  if (!frequency) {
+    link.TraceBack(frame);
+    observer.Refused(link.traces());
   }
-  ShowFailure(state, message);
+  return frequency;
 }
 
-void KeepReport(ProgramState& state, const TransferOutcome& outcome) {
-  TransferReport& report = state.last_transfer;
-  report.channels_done = outcome.Count(ChannelFate::kExact);
-  report.recoveries = outcome.recoveries;
-  report.stopped_by_operator = outcome.stopped_by_operator;
-  report.aborted = outcome.aborted();
+std::optional<ModeCode> TransferExchange::ReadMode() {
+  link.Send(kReadMode, {});
+  ReadReply();  // the echo
+  const Bytes frame = link.ReadFrame();
+  std::optional<ModeCode> mode = DecodeModeAnswer(frame, AnswerContextOf(link));
+  if (!mode) {
+    link.TraceBack(frame);
+    observer.Refused(link.traces());
+  }
+  return mode;
+}
+
+TransferOutcome RunChannels(
+    TransferLine line, TransferOutcome::Direction direction, int first, int last,
+    const std::function<ChannelFate(TransferLink& link, int channel)>& do_channel) {
+  line.observer.TransferStarted(direction);
+  TransferOutcome outcome(direction, first, last);
+  TransferLink link(line.link, line.clock, line.observer);
+  int ch = first;
+  try {
+    link.Run([&] { line.link.DiscardInput(); });
+    for (; ch <= last; ++ch) {
+      if (line.observer.StopRequested()) {
+        outcome.stopped_by_operator = true;
+        break;
+      }
+      outcome.Set(ch, do_channel(link, ch));
+    }
+  } catch (const TransferAborted& aborted) {
+    outcome.EndAt(ch, aborted.what(), aborted.receiver_silent);
+  }
+  outcome.recoveries = link.recoveries();
+  return outcome;
 }
 
 }  // namespace chanbox

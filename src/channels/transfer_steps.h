@@ -1,42 +1,42 @@
 #pragma once
-// What the two transfers share: the space-bar poll, the progress line, one acknowledged
-// exchange, and the end of a transfer whose receiver stopped answering.
+// What the two transfers share: the loop over their channels, and the exchanges of one
+// channel, told to the observer as they go.
 
-#include <string>
-#include <string_view>
+#include <functional>
+#include <optional>
 
-#include "channels/transfer_outcome.h"
-#include "radio/civ_frame.h"
+#include "channels/transfer_observer.h"
+#include "channels/transfers.h"
+#include "radio/civ_link.h"
 #include "radio/port_recovery.h"
-#include "shell/program_state.h"
+#include "radio/radio_commands.h"
 
 namespace chanbox {
 
-inline constexpr const char* kAbortHint = "(Press <SPACE> to abort)";
-inline constexpr int kTitleRow = 5;
-inline constexpr int kProgressRow = 7;
-inline constexpr int kProgressColumn = 29;
-inline constexpr int kAbortHintRow = 9;
+/// The link a transfer runs on and whom it tells.
+struct TransferExchange {
+  CivLink& link;
+  TransferObserver& observer;
 
-/// "Memory:##  ###.####Mhz" for a channel and its frequency.
-std::string ProgressLine(int channel, float frequency);
-/// Prints the progress line at row 7, column 29, ends the line and makes it visible at once.
-void ShowProgress(ProgramState& state, int channel, float frequency);
-/// Looks at the keyboard once without waiting; true when the key waiting is the space bar.
-/// Any other key is consumed and ignored.
-bool SpaceBarPressed(ProgramState& state);
-/// ReadReply, counting an NG answer for the transfer's report (its screen is ReadReply's).
-Verdict ReadCountedReply(ProgramState& state);
-/// Counts an NG that came in place of a data frame.
-void CountRefusal(ProgramState& state);
-/// One acknowledged exchange: the frame, its echo, the receiver's OK/NG. False on NG. A port
-/// error goes to the caller (the channel is then done again).
-bool Acknowledged(ProgramState& state, uint8_t command, const Bytes& data);
-/// Ends a transfer that the link gave up on at `channel`: the outcome and the report say why,
-/// and the operator is told what is kept.
-void EndAbortedTransfer(ProgramState& state, TransferOutcome& outcome,
-                        const TransferAborted& aborted, int channel, std::string_view what_is_kept);
-/// Keeps what the transfer did in state.last_transfer for the callers that look there.
-void KeepReport(ProgramState& state, const TransferOutcome& outcome);
+  /// ReadReply, telling the observer of an NG answer.
+  Verdict ReadReply();
+  /// One acknowledged exchange: the frame, its echo, the receiver's OK/NG. False on NG. A
+  /// port error goes to the caller (the channel is then done again).
+  bool Acknowledged(uint8_t command, const Bytes& data);
+  /// Sends a read command and reads its echo and its answer: the value, or nullopt when the
+  /// receiver answered NG in its place (the observer has then been told, with both traces).
+  std::optional<float> ReadFrequency();
+  std::optional<ModeCode> ReadMode();
+  /// Selects memory `channel`. False on NG.
+  bool Select(int channel);
+};
+
+/// The loop of both transfers: the line emptied of what waits on it, then `do_channel` for
+/// each channel of first..last, the observer asked before each whether to stop. Port errors
+/// are recovered by the TransferLink handed to `do_channel`; when it gives up, the transfer
+/// ends at the channel it was on.
+TransferOutcome RunChannels(
+    TransferLine line, TransferOutcome::Direction direction, int first, int last,
+    const std::function<ChannelFate(TransferLink& link, int channel)>& do_channel);
 
 }  // namespace chanbox

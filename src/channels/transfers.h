@@ -1,18 +1,27 @@
 #pragma once
-// The two transfers between the receiver's memories and the buffer. Each returns what it did
-// to every channel of its range; nothing of a channel is stored (in the buffer, or by a memory
-// write in the receiver) unless every exchange before it came through.
+// The two transfers between the receiver's memories and the buffer. Each tells the observer
+// what happens as it goes and returns what it did to every channel of its range; nothing of a
+// channel is stored (in the buffer, or by a memory write in the receiver) unless every
+// exchange before it came through. Neither draws nor waits for the operator.
 
+#include "channels/channel_buffer.h"
+#include "channels/transfer_observer.h"
 #include "channels/transfer_outcome.h"
+#include "platform/clock.h"
+#include "radio/civ_link.h"
 
 namespace chanbox {
 
-struct ProgramState;
+/// What a transfer runs on: the open link, the clock its recovery waits by, whom it tells.
+struct TransferLine {
+  CivLink& link;
+  Clock& clock;
+  TransferObserver& observer;
+};
 
-/// Menu keys "1" and "3": memories first..last into the buffer; the space bar stops it. A
-/// channel not read keeps what the buffer held for it.
-TransferOutcome RetrieveChannels(ProgramState& state, int first, int last);
-/// Menu key "2": asks first, then programs or clears memories first..last from the buffer.
-TransferOutcome WriteChannels(ProgramState& state, int first, int last);
+/// Memories first..last into the buffer. A channel not read keeps what the buffer held.
+TransferOutcome RetrieveChannels(TransferLine line, ChannelBuffer& buffer, int first, int last);
+/// Programs or clears memories first..last from the buffer.
+TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last);
 
 }  // namespace chanbox

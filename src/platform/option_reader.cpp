@@ -17,9 +17,14 @@ OptionReader::OptionReader(const std::vector<std::string>& arguments, const char
 
 std::optional<ReadOption> OptionReader::Next() {
   int long_index = -1;
+  const int before = optind == 0 ? 1 : optind;
   int code = getopt_long(static_cast<int>(argv_.size() - 1), argv_.data(), short_options_.c_str(),
                          long_options_, &long_index);
-  if (code == -1) return std::nullopt;
+  if (code == -1) {
+    // getopt steps over a "--" that ends the options, and over nothing else when it stops.
+    ended_by_double_dash_ = optind == before + 1 && arguments_[before] == "--";
+    return std::nullopt;
+  }
   ReadOption read;
   read.code = code;
   if (optarg != nullptr) read.value = optarg;

@@ -32,12 +32,15 @@ class OptionReader {
   std::optional<ReadOption> Next();
   /// The arguments after the options, once Next has given nullopt.
   std::vector<std::string> Rest() const;
+  /// Whether the options ended at "--" rather than at an operand or the end.
+  bool EndedByDoubleDash() const { return ended_by_double_dash_; }
 
  private:
   std::vector<std::string> arguments_;
   std::vector<char*> argv_;
   std::string short_options_;
   const ::option* long_options_;
+  bool ended_by_double_dash_ = false;
 };
 
 }  // namespace chanbox

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,14 @@
 #include "platform/write_all.h"
 
 namespace chanbox {
+
+struct PosixSerialPort::LineSettings {
+  termios settings;
+};
+
+PosixSerialPort::PosixSerialPort(std::vector<std::string> lock_directories)
+    : lock_directories_(std::move(lock_directories)) {}
+
 namespace {
 
 // How long a write waits for room in the output queue before the line counts as stuck.
@@ -136,7 +145,7 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   tcflush(fd, TCIOFLUSH);
   low_latency_set_ = AskForLowLatency(fd);
 
-  original_ = original;
+  original_ = std::make_unique<LineSettings>(LineSettings{original});
   fd_ = fd;
   counts_at_read_ = counts_at_status_ = ReadErrorCounts();
   last_modem_lines_.reset();
@@ -168,7 +177,7 @@ void PosixSerialPort::Close() {
     return;
   }
   // A hung-up line refuses the settings; the descriptor is closed all the same.
-  tcsetattr(fd_, TCSANOW, &original_);
+  if (original_) tcsetattr(fd_, TCSANOW, &original_->settings);
   if (low_latency_set_) ClearLowLatency(fd_);
   // Exclusive mode lasts as long as the device stays open anywhere: end it, so that the next
   // program (or this one, reopening) may open it.

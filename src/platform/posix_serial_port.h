@@ -3,10 +3,9 @@
 // pseudo-terminal) in raw 8N1 with no flow control, held for exclusive use the ways other serial
 // programs honour: a UUCP lock file, flock, and the terminal's exclusive mode (TIOCEXCL).
 
-#include <termios.h>
-
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +18,7 @@ namespace chanbox {
 class PosixSerialPort : public SerialPort {
  public:
   /// `lock_directories`: where the UUCP lock file is taken and looked for.
-  explicit PosixSerialPort(std::vector<std::string> lock_directories = DefaultLockDirectories())
-      : lock_directories_(std::move(lock_directories)) {}
+  explicit PosixSerialPort(std::vector<std::string> lock_directories = DefaultLockDirectories());
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -72,7 +70,8 @@ class PosixSerialPort : public SerialPort {
   bool low_latency_set_ = false;
   int fd_ = -1;
   std::string device_;
-  termios original_{};
+  struct LineSettings;  // the device's own termios settings, put back on close
+  std::unique_ptr<LineSettings> original_;
   std::optional<ErrorCounts> counts_at_read_;
   std::optional<ErrorCounts> counts_at_status_;
   std::optional<int> last_modem_lines_;

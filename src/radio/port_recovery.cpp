@@ -3,10 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "radio/civ_frame.h"
-#include "radio/radio_port.h"
-#include "shell/screen_text.h"
-
 namespace chanbox {
 namespace {
 
@@ -52,56 +48,49 @@ std::vector<std::string> PortStatusLabels(uint16_t status_word) {
   return labels;
 }
 
-void ShowPortStatus(ProgramState& state) {
-  uint16_t status_word = 0;
+namespace {
+
+// The port's status word; a port that cannot say anything shows no labels.
+uint16_t StatusWordOf(SerialPort& port) {
   try {
-    status_word = state.io.port.StatusWord();
+    return port.StatusWord();
   } catch (const PortError&) {
-    // A port that cannot say anything shows no labels.
+    return 0;
   }
-  TextScreen& screen = state.io.screen;
-  for (const std::string& label : PortStatusLabels(status_word)) {
-    screen.Write(label);
-    screen.EndLine();
-  }
-  screen.EndLine();
 }
 
-void TransferLink::DiscardRadioInputAfterRecovery() { DiscardRadioInput(state_); }
+}  // namespace
+
+void TransferLink::DiscardInputAfterRecovery() { link_.DiscardInput(); }
 
 void TransferLink::RecoverPortError() {
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {
-    throw TransferAborted("The receiver does not answer on " + state_.link.device + " at " +
-                              state_.link.baud_text + " bit/s (" + last_error_ +
+    throw TransferAborted("The receiver does not answer on " + link_.device() + " at " +
+                              std::to_string(link_.baud_rate()) + " bit/s (" + last_error_ +
                               "). Check the cable, the speed and the REMOTE switch.",
                           true);
   }
   ++consecutive_recoveries_;
   ++total_recoveries_;
-  ShowPortStatus(state_);
-  PrintAt(state_, kRecoveryMessageRow, 0, "C", kRecoveryMessage);
-  state_.io.screen.Flush();
-  CloseRadioPort(state_);
+  observer_.RecoveryStarted(StatusWordOf(link_.port()));
+  link_.Close();
   ReopenPort();
-  PrintAt(state_, kRecoveryMessageRow, 0, "C",
-          std::string(std::string_view(kRecoveryMessage).size(), ' '));
-  state_.io.screen.Flush();
+  observer_.RecoveryFinished();
 }
 
 void TransferLink::ReopenPort() {
-  Clock& clock = state_.io.clock;
-  const auto give_up_at = clock.Now() + kReopenPatience;
+  const auto give_up_at = clock_.Now() + kReopenPatience;
   while (true) {
     try {
-      OpenRadioPort(state_);
+      link_.Reopen();
       return;
     } catch (const PortError& error) {
-      if (clock.Now() >= give_up_at) {
-        throw TransferAborted("Cannot reopen " + state_.link.device + ": " +
-                              std::string(ReasonOf(error.what(), state_.link.device)));
+      if (clock_.Now() >= give_up_at) {
+        throw TransferAborted("Cannot reopen " + link_.device() + ": " +
+                              std::string(ReasonOf(error.what(), link_.device())));
       }
     }
-    clock.Sleep(kReopenRetryPause);
+    clock_.Sleep(kReopenRetryPause);
   }
 }
 

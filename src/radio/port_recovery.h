@@ -1,5 +1,5 @@
 #pragma once
-// Recovery from port errors while a transfer runs, and the port status display.
+// Recovery from port errors while a transfer runs, and the labels of the port status word.
 
 #include <chrono>
 #include <functional>
@@ -7,7 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "channels/transfer_observer.h"
+#include "platform/clock.h"
+#include "radio/civ_link.h"
 
 namespace chanbox {
 
@@ -18,9 +20,6 @@ inline constexpr int kMaxConsecutiveRecoveries = 3;
 /// back after a hang-up), and the pause between two tries.
 inline constexpr std::chrono::milliseconds kReopenPatience{3000};
 inline constexpr std::chrono::milliseconds kReopenRetryPause{200};
-inline constexpr const char* kRecoveryMessage =
-    "COM port error detected -- attempting to fix, please wait.";
-inline constexpr int kRecoveryMessageRow = 12;
 
 /// Ends a transfer: the receiver does not answer, or the port cannot be reopened.
 struct TransferAborted : Failure {
@@ -31,8 +30,6 @@ struct TransferAborted : Failure {
 
 /// The labels of the set bits of a port status word, in display order.
 std::vector<std::string> PortStatusLabels(uint16_t status_word);
-/// Prints the labels at the cursor, one a line, then one more line end.
-void ShowPortStatus(ProgramState& state);
 
 /// The recovery context of one running transfer (retrieve or write). A channel is the unit
 /// of recovery: every frame of a channel is idempotent, so after a port error anywhere inside
@@ -40,11 +37,12 @@ void ShowPortStatus(ProgramState& state);
 /// the receiver or not.
 class TransferLink {
  public:
-  explicit TransferLink(ProgramState& state) : state_(state) {}
+  TransferLink(CivLink& link, Clock& clock, TransferObserver& observer)
+      : link_(link), clock_(clock), observer_(observer) {}
 
-  /// Runs `attempt` (the exchanges of one channel, or DiscardRadioInput) and returns what it
-  /// returns. After a port error inside it the error is recovered (status, message on row 12,
-  /// close and reopen) and the attempt made again from the start, after what the line still
+  /// Runs `attempt` (the exchanges of one channel, or emptying the line) and returns what it
+  /// returns. After a port error inside it the error is recovered (the observer is told, the
+  /// port closed and reopened) and the attempt made again from the start, after what the line still
   /// holds is thrown away. An attempt that comes through cleanly starts the count of
   /// recoveries in a row afresh; at kMaxConsecutiveRecoveries, or when the port cannot be
   /// reopened, TransferAborted ends the transfer.
@@ -52,7 +50,7 @@ class TransferLink {
   auto Run(Attempt attempt) -> decltype(attempt()) {
     for (bool retry = false;; retry = true) {
       try {
-        if (retry) DiscardRadioInputAfterRecovery();
+        if (retry) DiscardInputAfterRecovery();
         if constexpr (std::is_void_v<decltype(attempt())>) {
           attempt();
           consecutive_recoveries_ = 0;
@@ -73,15 +71,17 @@ class TransferLink {
   int recoveries() const { return total_recoveries_; }
 
  private:
-  /// Status, message on row 12, close and reopen. Throws TransferAborted at the bound or when
+  /// Tells the observer, closes and reopens. Throws TransferAborted at the bound or when
   /// the port cannot be reopened.
   void RecoverPortError();
   /// Opens the port again, retrying for kReopenPatience. Throws TransferAborted.
   void ReopenPort();
   /// An answer that came after its read gave up must not be taken for the next one's.
-  void DiscardRadioInputAfterRecovery();
+  void DiscardInputAfterRecovery();
 
-  ProgramState& state_;
+  CivLink& link_;
+  Clock& clock_;
+  TransferObserver& observer_;
   int consecutive_recoveries_ = 0;
   int total_recoveries_ = 0;
   std::string last_error_;

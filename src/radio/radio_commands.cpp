@@ -1,17 +1,11 @@
 #include "radio/radio_commands.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
-
-#include "radio/civ_frame.h"
-#include "radio/radio_port.h"
-#include "shell/screen_text.h"
 
 namespace chanbox {
 namespace {
 
-constexpr uint8_t kScanData = 0x42;
 // Positions of the data bytes in a frame from the receiver.
 constexpr int kFirstDataPosition = 6;
 constexpr int kLastFrequencyPosition = 10;
@@ -53,19 +47,13 @@ std::string SevenDigitText(float frequency) {
   return result;
 }
 
-// Reads a data frame whose positions count from its preamble. Stray bytes before the frame (a
-// collision or noise on the bus) would otherwise shift the data and give a wrong frequency or
-// mode; a receiver's frame always begins with FE.
-void ReadDataFrame(ProgramState& state,
-                   const std::function<void(int position, uint8_t byte)>& on_byte) {
-  int skipped = -1;  // bytes before the first FE, once it has come
-  ReadFrameBytes(state, [&](int position, uint8_t byte) {
-    if (skipped < 0) {
-      if (byte != kPreamble) return;
-      skipped = position - 1;
-    }
-    on_byte(position - skipped, byte);
-  });
+// The frame from its first FE on: stray bytes before it (a collision or noise on the bus)
+// would otherwise shift the data and give a wrong frequency or mode; a receiver's frame always
+// begins with FE.
+Bytes FromPreamble(const Bytes& read) {
+  auto start = read.begin();
+  while (start != read.end() && *start != kPreamble) ++start;
+  return Bytes(start, read.end());
 }
 
 // The frequency of a frame, built byte by byte as the bytes come.
@@ -119,39 +107,27 @@ class ModeDigits {
   bool carries_mode_ = true;
 };
 
-// The receiver's answer to a read command, from its preamble on (FD left off); nullopt after
-// showing an NG answer.
-std::optional<Bytes> ReadAnswerOf(ProgramState& state, uint8_t command) {
-  Bytes read;
-  ReadFrameBytes(state, [&](int, uint8_t byte) { read.push_back(byte); });
-  size_t preamble = 0;
-  while (preamble < read.size() && read[preamble] != kPreamble) ++preamble;
-  const Bytes frame(read.begin() + static_cast<long>(preamble), read.end());
+// The receiver's answer to a read command, from its preamble on (FD left off); nullopt for
+// an NG answer.
+std::optional<Bytes> AnswerOf(const Bytes& read, const AnswerContext& context, uint8_t command) {
+  Bytes frame = FromPreamble(read);
+  if (!frame.empty() && frame.back() == kEndOfFrame) frame.pop_back();
   const bool to_us = frame.size() >= kFirstDataPosition - 1 &&
-                     frame[2] == state.link.controller_address &&
-                     frame[3] == state.link.radio_address;
-  if (to_us && frame[4] == kNg) {
-    read.push_back(kEndOfFrame);
-    ShowRefusal(state, read);
-    return std::nullopt;
-  }
+                     frame[2] == context.controller_address && frame[3] == context.radio_address;
+  if (to_us && frame[4] == kNg) return std::nullopt;
   if (!to_us || frame[4] != command) {
-    throw PortError("The answer from " + state.link.device + " to command " + HexByte(command) +
+    throw PortError("The answer from " + context.device + " to command " + HexByte(command) +
                     " is out of step with it");
   }
   return frame;
 }
 
-PortError IncompleteAnswer(const ProgramState& state, uint8_t command) {
-  return PortError("The answer from " + state.link.device + " to command " + HexByte(command) +
+PortError IncompleteAnswer(const AnswerContext& context, uint8_t command) {
+  return PortError("The answer from " + context.device + " to command " + HexByte(command) +
                    " lacks data");
 }
 
 }  // namespace
-
-void FillBcdTable(BcdTable& table) {
-  for (int n = 0; n < 100; ++n) table[n] = static_cast<uint8_t>((n / 10) * 16 + n % 10);
-}
 
 Bytes EncodeFrequency(float frequency) {
   const std::string text = SevenDigitText(frequency);
@@ -186,72 +162,48 @@ Bytes EncodeMode(ModeCode mode) {
   }
 }
 
-void ReadFrequencyReply(ProgramState& state, float& frequency) {
-  frequency = 0.0f;
+float FrequencyOfFrame(const Bytes& frame) {
   FrequencyDigits digits;
-  ReadDataFrame(state, [&](int position, uint8_t byte) {
-    digits.Add(position, byte);
-    frequency = digits.value();
-  });
+  const Bytes from_preamble = FromPreamble(frame);
+  for (size_t n = 0; n < from_preamble.size() && from_preamble[n] != kEndOfFrame; ++n) {
+    digits.Add(static_cast<int>(n) + 1, from_preamble[n]);
+  }
+  return digits.value();
 }
 
-void ReadModeReply(ProgramState& state, ModeCode& mode) {
-  mode = kModeNone;
+ModeCode ModeOfFrame(const Bytes& frame) {
   ModeDigits digits;
-  ReadDataFrame(state, [&](int position, uint8_t byte) {
-    digits.Add(position, byte);
-    mode = digits.value();
-  });
+  const Bytes from_preamble = FromPreamble(frame);
+  for (size_t n = 0; n < from_preamble.size() && from_preamble[n] != kEndOfFrame; ++n) {
+    digits.Add(static_cast<int>(n) + 1, from_preamble[n]);
+  }
+  return digits.value();
 }
 
-std::optional<float> ReadFrequencyAnswer(ProgramState& state) {
-  std::optional<Bytes> frame = ReadAnswerOf(state, kReadFrequency);
+std::optional<float> DecodeFrequencyAnswer(const Bytes& read, const AnswerContext& context) {
+  std::optional<Bytes> frame = AnswerOf(read, context, kReadFrequency);
   if (!frame) return std::nullopt;
   // Five digit pairs, or a first byte that is not packed BCD (a blank memory): fewer digits
   // would be a wrong frequency, not a short one.
   const size_t data = frame->size() - (kFirstDataPosition - 1);
   const bool blank = data > 0 && !IsPackedBcd((*frame)[kFirstDataPosition - 1]);
-  if (!blank && data < kFrequencyDataBytes) throw IncompleteAnswer(state, kReadFrequency);
-  FrequencyDigits digits;
-  for (size_t n = 0; n < frame->size(); ++n) digits.Add(static_cast<int>(n) + 1, (*frame)[n]);
-  return digits.value();
+  if (!blank && data < kFrequencyDataBytes) throw IncompleteAnswer(context, kReadFrequency);
+  return FrequencyOfFrame(*frame);
 }
 
-std::optional<ModeCode> ReadModeAnswer(ProgramState& state) {
-  std::optional<Bytes> frame = ReadAnswerOf(state, kReadMode);
+std::optional<ModeCode> DecodeModeAnswer(const Bytes& read, const AnswerContext& context) {
+  std::optional<Bytes> frame = AnswerOf(read, context, kReadMode);
   if (!frame) return std::nullopt;
-  if (frame->size() < kFirstDataPosition) throw IncompleteAnswer(state, kReadMode);
-  ModeDigits digits;
-  for (size_t n = 0; n < frame->size(); ++n) digits.Add(static_cast<int>(n) + 1, (*frame)[n]);
-  return digits.value();
+  if (frame->size() < kFirstDataPosition) throw IncompleteAnswer(context, kReadMode);
+  return ModeOfFrame(*frame);
 }
 
-void ReadCurrentFrequencyMode(ProgramState& state, float& frequency, ModeCode& mode) {
-  SendFrame(state, kReadFrequency, {});
-  ReadReply(state);
-  ReadFrequencyReply(state, frequency);
-  SendFrame(state, kReadMode, {});
-  ReadReply(state);
-  ReadModeReply(state, mode);
+AnswerContext AnswerContextOf(const CivLink& link) {
+  return {link.radio_address(), link.controller_address(), link.device()};
 }
 
-void SetFrequencyMode(ProgramState& state, float frequency, ModeCode mode) {
-  if (!(frequency >= kLowestFrequency && frequency <= kHighestFrequency)) return;
-  SendFrame(state, kSetFrequency, EncodeFrequency(frequency));
-  ReadReply(state);
-  ReadReply(state);
-  if (mode < kModeAm || mode > kModeSsb) return;
-  SendFrame(state, kSetMode, EncodeMode(mode));
-  ReadReply(state);
-  ReadReply(state);
-}
-
-void ScanCommandTest(ProgramState& state) {
-  DiscardRadioInput(state);
-  SendFrame(state, kScan, {kScanData});
-  DumpFrameHex(state);
-  DumpFrameHex(state);
-  WaitForKey(state);
+bool Programmable(float frequency) {
+  return frequency >= kLowestFrequency && frequency <= kHighestFrequency;
 }
 
 }  // namespace chanbox

@@ -1,11 +1,13 @@
 #pragma once
-// The CI-V commands the program sends, their data encodings, and the operations built on them.
+// The CI-V commands the program sends, their data encodings, and the decoding of the
+// receiver's frequency and mode frames (pure functions of the bytes read).
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "channels/channel_buffer.h"
-#include "shell/program_state.h"
+#include "radio/civ_link.h"
 
 namespace chanbox {
 
@@ -21,26 +23,34 @@ inline constexpr uint8_t kScan = 0x0E;
 inline constexpr float kLowestFrequency = 25.0f;
 inline constexpr float kHighestFrequency = 1000.0f;
 
-void FillBcdTable(BcdTable& table);
+/// The range the program programs: 25..1000 MHz. The receiver's range above 1 GHz is chosen
+/// on its front panel, so everything else, empty channels included, is cleared.
+bool Programmable(float frequency);
+
 /// The 5 data bytes of a frequency, 25 <= MHz <= 1000, least significant first.
 Bytes EncodeFrequency(float frequency);
 /// The mode data of ModeCode 1 to 4; none for any other value.
 Bytes EncodeMode(ModeCode mode);
-/// Reads a frequency frame; `frequency` starts at 0 and holds the partial sum if a port
-/// error cuts the read off. A byte that is not packed BCD makes the frequency 0.
-void ReadFrequencyReply(ProgramState& state, float& frequency);
-/// Reads a mode frame; `mode` starts at 0 and changes at positions 6 and 7.
-void ReadModeReply(ProgramState& state, ModeCode& mode);
-/// The frequency or mode frame a transfer reads: the value it carries, or nullopt when the
-/// receiver answered NG in its place (the NG screen has then been shown with both traces). A
-/// frame that is not the receiver's answer to `command` (another command's, or one not
-/// addressed to this program) throws PortError: the exchanges are out of step.
-std::optional<float> ReadFrequencyAnswer(ProgramState& state);
-std::optional<ModeCode> ReadModeAnswer(ProgramState& state);
-void ReadCurrentFrequencyMode(ProgramState& state, float& frequency, ModeCode& mode);
-/// Sends nothing outside 25..1000 MHz; the mode only when it is 1 to 4.
-void SetFrequencyMode(ProgramState& state, float frequency, ModeCode mode);
-/// The hidden "X" key: scan command, both frames shown in hexadecimal, one key.
-void ScanCommandTest(ProgramState& state);
+
+/// The frequency a frame carries, bytes before its first FE left off; 0 when a data byte is
+/// not packed BCD (a blank memory) or the frame has none.
+float FrequencyOfFrame(const Bytes& frame);
+/// The ModeCode a frame carries: position 6, then position 7 overriding it.
+ModeCode ModeOfFrame(const Bytes& frame);
+
+/// Who a transfer's answers must come from and go to, and the device for the messages.
+struct AnswerContext {
+  uint8_t radio_address;
+  uint8_t controller_address;
+  std::string device;
+};
+AnswerContext AnswerContextOf(const CivLink& link);
+
+/// The frequency or mode frame a transfer reads (as read, FD included): the value it
+/// carries, or nullopt when the receiver answered NG in its place. A frame that is not the
+/// receiver's answer to the command (another command's, or one not addressed to this program),
+/// or that lacks data, throws PortError: the exchanges are out of step.
+std::optional<float> DecodeFrequencyAnswer(const Bytes& frame, const AnswerContext& context);
+std::optional<ModeCode> DecodeModeAnswer(const Bytes& frame, const AnswerContext& context);
 
 }  // namespace chanbox

@@ -1,17 +1,14 @@
 #include "radio/speed_probe.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 
 namespace chanbox {
 namespace {
 
-// The state's port with every read's wait cut to the probe's (a speed that does not answer
-// costs half a second, not a transfer's full wait), keeping the bytes read so that an answer
-// can be told from noise.
+// The link's port with every read's wait cut to the probe's (a speed that does not answer
+// costs half a second, not a transfer's full wait).
 class ProbePort : public SerialPort {
  public:
   explicit ProbePort(SerialPort& port) : port_(port) {}
@@ -20,67 +17,56 @@ class ProbePort : public SerialPort {
   bool IsOpen() const override { return port_.IsOpen(); }
   void Write(std::span<const uint8_t> bytes) override { port_.Write(bytes); }
   uint8_t ReadByte(std::chrono::milliseconds timeout) override {
-    const uint8_t byte = port_.ReadByte(std::min(timeout, kProbeByteTimeout));
-    read_.push_back(byte);
-    return byte;
+    return port_.ReadByte(std::min(timeout, kProbeByteTimeout));
   }
   int WaitingCount() override { return port_.WaitingCount(); }
   uint16_t StatusWord() override { return port_.StatusWord(); }
 
-  /// The bytes read since the last call.
-  Bytes TakeRead() { return std::exchange(read_, {}); }
-
  private:
   SerialPort& port_;
-  Bytes read_;
 };
 
-// The frame exactly as SendFrame puts it on the bus.
-Bytes SentFrame(const ProgramState& state, uint8_t command) {
-  Bytes frame = state.link.frame_header;
+// The frame exactly as CivLink::Send puts it on the bus.
+Bytes SentFrame(const CivLink& link, uint8_t command) {
+  Bytes frame = link.frame_header();
   frame.push_back(command);
   frame.push_back(kEndOfFrame);
   return frame;
 }
 
 // True when the frame read next is the echo of `sent`. Throws PortError when none comes.
-bool EchoCame(ProgramState& state, const Bytes& sent) {
-  Bytes echo;
-  ReadFrameBytes(state, [&](int, uint8_t byte) { echo.push_back(byte); });
-  echo.push_back(kEndOfFrame);
+bool EchoCame(CivLink& link, const Bytes& sent) {
+  const Bytes echo = link.ReadFrame();
   // Noise from opening the line may come before the echo.
   return echo.size() >= sent.size() && std::equal(sent.rbegin(), sent.rend(), echo.rbegin());
 }
 
-// True when the bytes hold a frame from the receiver to this controller answering `command`
+// True when the frame holds a frame from the receiver to this controller answering `command`
 // (stray bytes before it aside). A receiver at another speed sends bytes too, but not these.
-bool IsAnswer(const ProgramState& state, const Bytes& bytes, uint8_t command) {
+bool IsAnswer(const CivLink& link, const Bytes& bytes, uint8_t command) {
   auto start = std::find(bytes.begin(), bytes.end(), kPreamble);
-  const Bytes header = {kPreamble, kPreamble, state.link.controller_address,
-                        state.link.radio_address, command};
+  const Bytes header = {kPreamble, kPreamble, link.controller_address(), link.radio_address(),
+                        command};
   return bytes.end() - start > static_cast<long>(header.size()) &&
          std::equal(header.begin(), header.end(), start) && bytes.back() == kEndOfFrame;
 }
 
 // One speed: the outcome there, with the frequency and mode when it answered.
-SpeedProbe ProbeOneSpeed(ProgramState& state, ProbePort& port, int baud_rate) {
+SpeedProbe ProbeOneSpeed(CivLink& link, int baud_rate) {
   SpeedProbe probe;
-  port.Open(state.link.device, baud_rate);
+  link.Open(baud_rate);
   try {
-    SendFrame(state, kReadFrequency, {});
-    if (!EchoCame(state, SentFrame(state, kReadFrequency))) return probe;
+    link.Send(kReadFrequency, {});
+    if (!EchoCame(link, SentFrame(link, kReadFrequency))) return probe;
     probe.outcome = SpeedProbe::Outcome::kEchoOnly;
-    port.TakeRead();
-    float frequency = 0;
-    ReadFrequencyReply(state, frequency);
-    if (!IsAnswer(state, port.TakeRead(), kReadFrequency)) return probe;
-    probe = SpeedProbe{SpeedProbe::Outcome::kAnswers, baud_rate, frequency, kModeNone};
-    SendFrame(state, kReadMode, {});
-    if (!EchoCame(state, SentFrame(state, kReadMode))) return probe;
-    port.TakeRead();
-    ModeCode mode = kModeNone;
-    ReadModeReply(state, mode);
-    if (IsAnswer(state, port.TakeRead(), kReadMode)) probe.mode = mode;
+    const Bytes frequency = link.ReadFrame();
+    if (!IsAnswer(link, frequency, kReadFrequency)) return probe;
+    probe = SpeedProbe{SpeedProbe::Outcome::kAnswers, baud_rate, FrequencyOfFrame(frequency),
+                       kModeNone};
+    link.Send(kReadMode, {});
+    if (!EchoCame(link, SentFrame(link, kReadMode))) return probe;
+    const Bytes mode = link.ReadFrame();
+    if (IsAnswer(link, mode, kReadMode)) probe.mode = ModeOfFrame(mode);
   } catch (const PortError&) {
     // A wait that ran out or a line error: what came so far is the outcome.
   }
@@ -97,12 +83,9 @@ std::vector<int> OtherReceiverSpeeds(int speed) {
   return others;
 }
 
-SpeedProbe ProbeReceiverSpeeds(ProgramState& state, const std::vector<int>& speeds) {
-  ProbePort port(state.io.port);
-  ProgramState probe_state(Platform{state.io.screen, state.io.keyboard, port, state.io.files,
-                                    state.io.commands, state.io.clock});
-  probe_state.link = state.link;
-  if (probe_state.link.frame_header.empty()) BuildFrameHeader(probe_state);
+SpeedProbe ProbeReceiverSpeeds(CivLink& link, const std::vector<int>& speeds) {
+  ProbePort port(link.port());
+  CivLink probe_link(port, link);
 
   SpeedProbe found;
   bool opened_once = false;
@@ -110,7 +93,7 @@ SpeedProbe ProbeReceiverSpeeds(ProgramState& state, const std::vector<int>& spee
     port.Close();
     SpeedProbe probe;
     try {
-      probe = ProbeOneSpeed(probe_state, port, baud_rate);
+      probe = ProbeOneSpeed(probe_link, baud_rate);
       opened_once = true;
     } catch (const PortError&) {
       // A device that opens at none of the speeds is the caller's to report; one that refuses
@@ -124,7 +107,7 @@ SpeedProbe ProbeReceiverSpeeds(ProgramState& state, const std::vector<int>& spee
     }
     if (probe.outcome == SpeedProbe::Outcome::kEchoOnly) found.outcome = probe.outcome;
   }
-  state.io.port.Close();
+  link.Close();
   return found;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "channels/channel_buffer.h"
-#include "shell/program_state.h"
+#include "radio/civ_link.h"
 
 namespace chanbox {
 
@@ -34,10 +34,10 @@ struct SpeedProbe {
 /// The speeds of kReceiverSpeeds other than `speed`, in the same order.
 std::vector<int> OtherReceiverSpeeds(int speed);
 
-/// Opens state.link.device at each speed in turn (through state.io.port, with the state's
-/// frame header) and sends the read-frequency command, then the read-mode command when it was
+/// Opens the link's device at each speed in turn (through the link's port, with its
+/// addresses) and sends the read-frequency command, then the read-mode command when it was
 /// answered; stops at the first speed answered. The port is left closed. Throws PortError when
 /// the device does not open at all.
-SpeedProbe ProbeReceiverSpeeds(ProgramState& state, const std::vector<int>& speeds);
+SpeedProbe ProbeReceiverSpeeds(CivLink& link, const std::vector<int>& speeds);
 
 }  // namespace chanbox

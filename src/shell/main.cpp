@@ -1,8 +1,9 @@
 // chanbox: backs up and restores the memory channels of an ICOM IC-R7000 over its CI-V link.
 //
-// The steps: read the command line; start the simulated receiver when asked to; guard every
-// way out; take over the terminal and check its size; start up; run the menu until "Q"; close
-// the port; give everything back.
+// The steps: build the real platform; a command-line tool runs on it and ends; otherwise read
+// the menu's command line; guard every way out; start the simulated receiver when asked to;
+// take over the terminal and check its size; start up; run the menu until "Q"; close the port;
+// give everything back.
 
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_main.h"
+#include "cli/port_advice.h"
 #include "platform/exit_guard.h"
 #include "platform/failure.h"
 #include "platform/ncurses_terminal.h"
@@ -21,11 +24,8 @@
 #include "platform/simulator_process.h"
 #include "platform/system_clock.h"
 #include "platform/uucp_lock.h"
-#include "radio/radio_port.h"
-#include "shell/cli_main.h"
 #include "shell/main_menu.h"
 #include "shell/options.h"
-#include "shell/port_advice.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
@@ -62,7 +62,18 @@ std::optional<int> AnswerCommandLine(const Options& options) {
   return std::nullopt;
 }
 
-int Run(const Options& options) {
+// The outside world of both faces; the terminal comes later, for the menu alone.
+struct RealPlatform {
+  PosixSerialPort port;
+  RealFileSystem files;
+  ShellCommandRunner commands;
+  SystemClock clock;
+  SystemSerialPortList ports;
+
+  CliPlatform ForCommandLine() { return {port, files, commands, clock, ports}; }
+};
+
+int RunMenu(const Options& options, RealPlatform& platform) {
   ExitGuard guard;
   guard.AddStep(UucpLock::ReleaseForExit);  // after the port is given back
   guard.AddStep(PosixSerialPort::RestoreForExit);
@@ -89,14 +100,13 @@ int Run(const Options& options) {
     return StartFailure(guard, terminal.get(), terminal->TooSmallMessage());
   }
 
-  PosixSerialPort port;
-  RealFileSystem files;
-  ShellCommandRunner commands;
-  SystemClock clock;
-  SystemSerialPortList ports;
-  ProgramState state(Platform{*terminal, *terminal, port, files, commands, clock});
-  state.link.device = device;
-  InstallTransferAdvice(state, ports);
+  SerialPortList& ports = platform.ports;
+  ProgramState state(Platform{*terminal, *terminal, platform.port, platform.files,
+                              platform.commands, platform.clock});
+  state.link.SetDevice(device);
+  state.advise_on_link_failure = [&](const std::string& reason, bool receiver_silent) {
+    return LinkFailureAdvice(state.link, ports, reason, receiver_silent);
+  };
   try {
     Initialize(state);
   } catch (const Failure& failure) {
@@ -116,11 +126,15 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace chanbox;
-  if (argc > 1 && IsCommandLineTool(argv[1])) return RunCommandLineTool(argc, argv);
-  Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  RealPlatform platform;
+  if (!arguments.empty() && IsCommandLineTool(arguments.front())) {
+    return RunCommandLineTool(arguments, platform.ForCommandLine());
+  }
+  const Options options = ParseOptions(arguments);
   if (std::optional<int> answered = AnswerCommandLine(options)) return *answered;
   try {
-    return Run(options);
+    return RunMenu(options, platform);
   } catch (const std::exception& failure) {
     // Run's guard has given the terminal back by the time this is printed.
     std::fprintf(stderr, "chanbox: %s\n", failure.what());

@@ -4,19 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "channels/ascii_text.h"
 #include "channels/buffer_operations.h"
-#include "channels/transfers.h"
-#include "radio/civ_frame.h"
-#include "radio/radio_commands.h"
-#include "radio/radio_port.h"
+#include "channels/sentence_text.h"
+#include "channels/transfer_outcome.h"
 #include "shell/display_buffer.h"
 #include "shell/edit_buffer.h"
 #include "shell/load_frequency_file.h"
 #include "shell/save_frequency_file.h"
+#include "shell/scan_test.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"
 #include "shell/settings_screens.h"
-#include "shell/transfer_outcome_page.h"
+#include "shell/transfer_screens.h"
+#include "shell/tune_keys.h"
 
 namespace chanbox {
 namespace {
@@ -45,16 +46,12 @@ constexpr MenuLine kMenuLines[] = {
 void RetrieveAllChannels(ProgramState& state) {
   state.current_file_name.clear();
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
-  ShowTransferOutcome(state, RetrieveChannels(state, kFirstChannel, kLastChannel));
+  RetrieveMemories(state, kFirstChannel, kLastChannel);
 }
 
 void RetrieveScanChannels(ProgramState& state) {
   ClearChannels(state.buffer, 80, kLastChannel);
-  ShowTransferOutcome(state, RetrieveChannels(state, 80, kLastChannel));
-}
-
-void WriteAllChannels(ProgramState& state) {
-  ShowTransferOutcome(state, WriteChannels(state, kFirstChannel, kLastChannel));
+  RetrieveMemories(state, 80, kLastChannel);
 }
 
 void LoadChosenFile(ProgramState& state) {
@@ -71,21 +68,11 @@ struct MenuKey {
   void (*run)(ProgramState&);
 };
 constexpr MenuKey kMenuKeys[] = {
-    {'1', RetrieveAllChannels}, {'2', WriteAllChannels}, {'3', RetrieveScanChannels},
-    {'4', LoadChosenFile},      {'5', SaveNamedFile},    {'6', DisplayBuffer},
-    {'7', EditBuffer},          {'8', SetBaudRate},      {'9', SetEditor},
-    {'X', ScanCommandTest},     {'S', SortBuffer},       {'U', RemoveDuplicates},
+    {'1', RetrieveAllChannels}, {'2', WriteMemories}, {'3', RetrieveScanChannels},
+    {'4', LoadChosenFile},      {'5', SaveNamedFile}, {'6', DisplayBuffer},
+    {'7', EditBuffer},          {'8', SetBaudRate},   {'9', SetEditor},
+    {'X', ScanCommandTest},     {'S', SortBuffer},    {'U', RemoveDuplicates},
 };
-
-char UpperCase(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-void Tune(ProgramState& state, float step) {
-  float frequency = 0;
-  ModeCode mode = kModeNone;
-  ReadCurrentFrequencyMode(state, frequency, mode);
-  float tuned = frequency + step;  // single precision, as the receiver's frequency is kept
-  SetFrequencyMode(state, tuned, kModeNone);
-}
 
 // A cable pulled and plugged back in leaves the port dead until it is opened again. Returns
 // why the port stays closed, if it does.
@@ -105,8 +92,7 @@ std::string WithAdvice(ProgramState& state, std::string message, const std::stri
   if (!state.advise_on_link_failure) return message;
   std::string advice = state.advise_on_link_failure(reason, false);
   if (advice.empty()) return message;
-  while (!message.empty() && message.back() == '.') message.pop_back();
-  return message + ". " + advice;
+  return std::string(WithoutFinalStops(message)) + ". " + advice;
 }
 
 // Runs one operation; whatever fails is shown, and the menu carries on.
@@ -129,26 +115,16 @@ void RunOperation(ProgramState& state, Operation operation) {
 
 }  // namespace
 
-float SmallerTuningStep(float step) {
-  float smaller = step - kTuningStepIncrement;
-  return smaller < kTuningStepIncrement ? kTuningStepIncrement : smaller;
-}
-
-float LargerTuningStep(float step) { return step + kTuningStepIncrement; }
-
 void Initialize(ProgramState& state) {
   state.io.screen.SetColors(kScreenForeground, kScreenBackground);
   ShowHeader(state);
   PrintAt(state, 12, 0, "C", "Initializing...");
   state.io.screen.Flush();
-  state.link.radio_address = 0x08;
-  state.link.controller_address = 0xF1;
+  state.link.SetAddresses(0x08, 0xF1);
   state.settings = Settings{};
   state.current_file_name.clear();
   LoadSettings(state);
-  BuildFrameHeader(state);
   OpenRadioPort(state);
-  FillBcdTable(state.bcd_table);
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
 }
 
@@ -181,7 +157,7 @@ void RunMainMenu(ProgramState& state) {
           break;
       }
     } else {
-      const char pressed = UpperCase(key.ch);
+      const char pressed = AsciiUpper(key.ch);
       if (pressed == 'Q') return;
       for (const MenuKey& entry : kMenuKeys) {
         if (entry.key == pressed) RunOperation(state, [&] { entry.run(state); });

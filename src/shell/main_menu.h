@@ -5,17 +5,11 @@
 
 namespace chanbox {
 
-/// Colours, banner and "Initializing...", settings, frame header, port, BcdTable, buffer.
+/// Colours, banner and "Initializing...", settings, addresses, port, buffer.
 /// Throws Failure on a start-up failure (the caller reports it and exits non-zero).
 void Initialize(ProgramState& state);
 void ShowMainMenu(ProgramState& state);
 /// Runs until "Q". No failure of an operation ends it: each is shown and the menu comes back.
 void RunMainMenu(ProgramState& state);
-
-/// The tuning step after Left (smaller, floor 0.0005 MHz) and Right (larger).
-float SmallerTuningStep(float step);
-float LargerTuningStep(float step);
-inline constexpr float kStartTuningStep = 0.005f;
-inline constexpr float kTuningStepIncrement = 0.0005f;
 
 }  // namespace chanbox

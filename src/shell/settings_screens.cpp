@@ -6,7 +6,7 @@
 #include "channels/number_text.h"
 #include "channels/sentence_text.h"
 #include "platform/failure.h"
-#include "radio/radio_port.h"
+#include "radio/civ_link.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 #include "shell/settings.h"
@@ -25,7 +25,7 @@ constexpr BaudChoice kBaudChoices[] = {{1, 300}, {2, 1200}, {3, 2400}, {4, 9600}
 
 void ShowBaudRateScreen(ProgramState& state) {
   ShowHeader(state);
-  PrintAt(state, 5, 0, "C", "Current baud rate: " + state.link.baud_text);
+  PrintAt(state, 5, 0, "C", "Current baud rate: " + std::to_string(state.link.baud_rate()));
   PrintAt(state, 7, 0, "C", "Valid baud rates: ");
   PrintAt(state, 9, 0, "C", "1. 300 ");
   PrintAt(state, 10, 0, "C", "2. 1200");
@@ -97,7 +97,8 @@ void SetBaudRate(ProgramState& state) {
     speed = ChosenSpeed(answer);
   }
   ChangeBaudRate(state, *speed);
-  PrintAt(state, 17, 0, "C", "Baud rate has been reset to " + state.link.baud_text);
+  PrintAt(state, 17, 0, "C",
+          "Baud rate has been reset to " + std::to_string(state.link.baud_rate()));
   PrintAt(state, 20, 0, "C", kPressAnyKey);
   WaitForKey(state);
 }

@@ -3,6 +3,7 @@
 // exactly the bytes read, each in hexadecimal with a space after it.
 
 #include "fuzz/frame_stream.h"
+#include "shell/scan_test.h"
 
 using namespace chanbox;
 using namespace chanbox::fuzz;

@@ -95,10 +95,7 @@ FuzzProgram::FuzzProgram(std::span<const uint8_t> port_bytes, Key fallback_key)
     : keyboard(fallback_key),
       port(port_bytes),
       state(Platform{screen, keyboard, port, files, commands, clock}) {
-  BuildFrameHeader(state);
-  FillBcdTable(state.bcd_table);
-  state.link.device = "/dev/ttyFUZZ";
-  state.link.baud_text = "9600";
+  state.link.SetDevice("/dev/ttyFUZZ");
   screen.SetColors(7, 1);
   screen.Clear();
 }

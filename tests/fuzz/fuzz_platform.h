@@ -101,7 +101,7 @@ class StillClock : public Clock {
   std::chrono::steady_clock::time_point now_{};
 };
 
-/// Everything a fuzz target needs, as after start-up: header FE FE 08 F1, BcdTable filled,
+/// Everything a fuzz target needs, as after start-up: header FE FE 08 F1,
 /// the port open and serving `port_bytes`.
 struct FuzzProgram {
   explicit FuzzProgram(std::span<const uint8_t> port_bytes = {}, Key fallback_key = Key{'x', 0});

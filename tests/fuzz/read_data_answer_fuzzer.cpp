@@ -1,4 +1,4 @@
-// ReadFrequencyAnswer and ReadModeAnswer, the readers of the transfers, on any byte stream:
+// DecodeFrequencyAnswer and DecodeModeAnswer, the readers of the transfers, on any byte stream:
 // each read ends at the first FD or at the frame bound. A value comes only from the receiver's
 // answer to the read (addressed to this program, the read's own command, a frequency with its
 // five digit pairs or a blank marker), and then it is what the plain reader gives for the same
@@ -16,15 +16,6 @@ using namespace chanbox::fuzz;
 namespace {
 
 bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 15) <= 9; }
-
-// What the plain readers make of the same bytes.
-template <typename Value, typename Read>
-Value PlainReading(std::span<const uint8_t> frame, Read read) {
-  FuzzProgram plain(frame);
-  Value value{};
-  read(plain.state, value);
-  return value;
-}
 
 }  // namespace
 
@@ -46,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t start = program.port.position();
         try {
           if (frequency_reader) {
-            frequency = ReadFrequencyAnswer(program.state);
+            frequency = DecodeFrequencyAnswer(program.state.link.ReadFrame(),
+                                              AnswerContextOf(program.state.link));
           } else {
-            mode = ReadModeAnswer(program.state);
+            mode = DecodeModeAnswer(program.state.link.ReadFrame(),
+                                    AnswerContextOf(program.state.link));
           }
         } catch (const PortError&) {
           // Past an FD the line was fine: the frame itself was refused.
@@ -78,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(to_us && frame[4] == command, context() + ": data from another frame");
         FUZZ_CHECK(complete, context() + ": a value from a frame without all of its data");
         if (frequency_reader) {
-          const float plain = PlainReading<float>(read.frame, ReadFrequencyReply);
+          const float plain = FrequencyOfFrame(Bytes(read.frame.begin(), read.frame.end()));
           FUZZ_CHECK(*frequency == plain, context() + ": not the plain reader's frequency");
         } else {
-          const ModeCode plain = PlainReading<ModeCode>(read.frame, ReadModeReply);
+          const ModeCode plain = ModeOfFrame(Bytes(read.frame.begin(), read.frame.end()));
           FUZZ_CHECK(*mode == plain, context() + ": not the plain reader's mode");
         }
       });

@@ -1,4 +1,5 @@
-// ReadFrequencyReply on any byte stream: each read ends at the first FD or at the frame bound;
+// A frame read off any byte stream and decoded by FrequencyOfFrame: each read ends at the first
+// FD or at the frame bound;
 // the frequency is always a sane number of MHz; a complete frame of packed BCD gives its
 // decimal value (counted from its preamble, noise before it skipped), and one with any other byte
 // in the frequency data gives 0 (a blank memory must not come back as a tiny frequency).
@@ -24,9 +25,13 @@ constexpr double kCountMhz[kDataLength] = {0.000001, 0.0001, 0.01, 1, 100};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzProgram program({data, size});
-  float frequency = -1;
+  float frequency = 0;
   ReadEveryFrame(
-      program, [&] { ReadFrequencyReply(program.state, frequency); },
+      program,
+      [&] {
+        frequency = 0;
+        frequency = FrequencyOfFrame(program.state.link.ReadFrame());
+      },
       [&](const FrameRead& read) {
         auto context = [&] {
           return "frame " + FrameText(read.frame) + " gave " + std::to_string(frequency) + " MHz";

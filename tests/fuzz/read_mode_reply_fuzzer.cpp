@@ -1,4 +1,5 @@
-// ReadModeReply on any byte stream: each read ends at the first FD or at the frame bound; the
+// A frame read off any byte stream and decoded by ModeOfFrame: each read ends at the first FD
+// or at the frame bound; the
 // ModeCode is always one of 0 to 4, and a complete frame gives the mode its bytes 6 and 7 name,
 // counted from its preamble (noise before it skipped).
 
@@ -33,9 +34,13 @@ bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 15) <= 9; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzProgram program({data, size});
-  ModeCode mode = -1;
+  ModeCode mode = kModeNone;
   ReadEveryFrame(
-      program, [&] { ReadModeReply(program.state, mode); },
+      program,
+      [&] {
+        mode = kModeNone;
+        mode = ModeOfFrame(program.state.link.ReadFrame());
+      },
       [&](const FrameRead& read) {
         auto context = [&] {
           return "frame " + FrameText(read.frame) + " gave ModeCode " + std::to_string(mode);

@@ -1,6 +1,5 @@
-// ReadReply on any byte stream: each read ends at the first FD or at the frame bound, its
-// verdict is the first FA or FB of the frame, its trace stays short, and an NG screen keeps the
-// cursor on the screen.
+// CivLink::ReadReply on any byte stream: each read ends at the first FD or at the frame bound,
+// its verdict is the first FA or FB of the frame, and its trace stays short.
 
 #include <algorithm>
 
@@ -13,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzProgram program({data, size});
   Verdict verdict = Verdict::kNone;
   ReadEveryFrame(
-      program, [&] { verdict = ReadReply(program.state); },
+      program, [&] { verdict = program.state.link.ReadReply(); },
       [&](const FrameRead& read) {
-        const std::string& trace = program.state.link.last_message_back;
+        const std::string& trace = program.state.link.traces().message_back;
         FUZZ_CHECK(trace.size() <= 3 * static_cast<size_t>(kMaxFrameLength),
                    "trace of " + std::to_string(trace.size()) + " characters");
         if (!read.completed) return;

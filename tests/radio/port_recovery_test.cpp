@@ -9,6 +9,7 @@
 #include "radio/civ_frame.h"
 #include "radio/radio_commands.h"
 #include "radio/simulated_receiver.h"
+#include "shell/transfer_screens.h"
 
 namespace chanbox::testing {
 namespace {
@@ -34,16 +35,14 @@ TEST(PortStatusLabels, ListTheSetBitsLineStatusFirst) {
 TEST(ShowPortStatus, PrintsOneLabelALineAtTheCursorThenAnEmptyLine) {
   TestProgram program;
   ScreenGrid& screen = program.fakes.screen;
-  program.fakes.port.status_word = 0x6000;
   screen.MoveTo(8, 1);
-  ShowPortStatus(program.state);
+  ShowPortStatus(program.state, 0x6000);
   EXPECT_EQ(screen.TextAt(8, 1, 32), "Transfer holding register empty ");
   EXPECT_EQ(screen.TextAt(9, 1, 30), "Transfer shift register empty ");
   EXPECT_EQ(screen.RowText(10), std::string(80, ' '));
   EXPECT_EQ(screen.CursorRow(), 11);
 
-  program.fakes.port.status_word = 0;
-  ShowPortStatus(program.state);
+  ShowPortStatus(program.state, 0);
   EXPECT_EQ(screen.CursorRow(), 12);
   EXPECT_EQ(screen.CursorColumn(), 1);
 }
@@ -54,15 +53,16 @@ class TransferLinkTest : public ::testing::Test {
 
   // The select exchange of memory 1: the frame, its echo, the receiver's answer.
   Verdict Select() {
-    SendFrame(radio.state, kSelectMemory, {0x01});
-    ReadReply(radio.state);
-    return ReadReply(radio.state);
+    radio.state.link.Send(kSelectMemory, {0x01});
+    radio.state.link.ReadReply();
+    return radio.state.link.ReadReply();
   }
 
   std::string Row12() { return radio.fakes.screen.TextAt(12, 1, 80); }
 
   SimulatedReceiver radio;
-  TransferLink link{radio.state};
+  TransferScreens screens{radio.state};
+  TransferLink link{radio.state.link, radio.fakes.clock, screens};
 };
 
 TEST_F(TransferLinkTest, DoesTheWholeAttemptAgainAfterAPortErrorAnywhereInIt) {
@@ -82,17 +82,19 @@ TEST_F(TransferLinkTest, DoesTheWholeAttemptAgainAfterAPortErrorAnywhereInIt) {
     SCOPED_TRACE(c.what);
     SimulatedReceiver program;
     program.receiver.SetMemory(1, 145.5, kModeFm);
-    TransferLink channel_link(program.state);
+    TransferScreens screens(program.state);
+    TransferLink channel_link(program.state.link, program.fakes.clock, screens);
     c.fault(program.port);
     int attempts = 0;
     std::optional<float> read = channel_link.Run([&] {
       ++attempts;
-      SendFrame(program.state, kSelectMemory, {0x01});
-      ReadReply(program.state);
-      ReadReply(program.state);
-      SendFrame(program.state, kReadFrequency, {});
-      ReadReply(program.state);
-      return ReadFrequencyAnswer(program.state);
+      CivLink& civ = program.state.link;
+      civ.Send(kSelectMemory, {0x01});
+      civ.ReadReply();
+      civ.ReadReply();
+      civ.Send(kReadFrequency, {});
+      civ.ReadReply();
+      return DecodeFrequencyAnswer(civ.ReadFrame(), AnswerContextOf(civ));
     });
     EXPECT_EQ(read, 145.5f);
     EXPECT_EQ(attempts, 2);
@@ -122,7 +124,8 @@ TEST_F(TransferLinkTest, ShowsTheStatusAndTheRepairMessageThenBlanksIt) {
 
 TEST_F(TransferLinkTest, EndsTheTransferAfterThreeRecoveriesInARow) {
   radio.receiver.faults.silence = sim::ReceiverFaults::Silence::kEchoOnly;
-  radio.state.settings.baud_rate = 1200;
+  radio.state.link.Close();
+  radio.state.link.Open(1200);
   int attempts = 0;
   try {
     link.Run([&] {

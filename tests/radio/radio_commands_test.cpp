@@ -1,5 +1,4 @@
-// The radio commands: the data codecs, the frame readers, and the three operations outside the
-// transfers, against the receiver model where a receiver has to answer.
+// The radio commands: the data codecs and the decoding of the receiver's data frames.
 
 #include "radio/radio_commands.h"
 
@@ -9,15 +8,14 @@
 #include <optional>
 
 #include "radio/civ_frame.h"
-#include "radio/simulated_receiver.h"
-#include "support/fakes.h"
 
 namespace chanbox::testing {
 namespace {
 
-TEST(FillBcdTable, HoldsEachNumberInPackedBcd) {
-  BcdTable table{};
-  FillBcdTable(table);
+const AnswerContext kContext{0x08, 0xF1, "/dev/ttyFAKE"};
+
+TEST(MakeBcdTable, HoldsEachNumberInPackedBcd) {
+  const BcdTable table = MakeBcdTable();
   EXPECT_EQ(table[0], 0x00);
   EXPECT_EQ(table[7], 0x07);
   EXPECT_EQ(table[45], 0x45);
@@ -56,7 +54,7 @@ struct FrequencyFrameCase {
   float frequency;
 };
 
-TEST(ReadFrequencyReply, AddsPositionsSixToTenAndRefusesBytesThatAreNotBcd) {
+TEST(FrequencyOfFrame, AddsPositionsSixToTenAndRefusesBytesThatAreNotBcd) {
   const std::vector<FrequencyFrameCase> cases = {
       {"145.5", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD}, 145.5f},
       {"999.9999", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x99, 0x99, 0x99, 0x09, 0xFD}, 999.9999f},
@@ -84,22 +82,16 @@ TEST(ReadFrequencyReply, AddsPositionsSixToTenAndRefusesBytesThatAreNotBcd) {
        0.0f},
   };
   for (const FrequencyFrameCase& reply : cases) {
-    TestProgram program;
-    program.fakes.port.Queue(reply.frame);
-    float frequency = 123.0f;
-    ReadFrequencyReply(program.state, frequency);
-    EXPECT_EQ(frequency, reply.frequency) << reply.what;
-    EXPECT_TRUE(program.fakes.port.incoming.empty()) << reply.what;
-    EXPECT_TRUE(program.state.link.last_message_back.empty()) << reply.what;
+    EXPECT_EQ(FrequencyOfFrame(reply.frame), reply.frequency) << reply.what;
   }
 }
 
-TEST(ReadDataAnswers, GiveTheValueOrARefusalAndTakeNothingElseForData) {
+TEST(DecodeDataAnswers, GiveTheValueOrARefusalAndTakeNothingElseForData) {
   struct Case {
     const char* what;
     Bytes frame;
     std::optional<float> frequency;  // read as a frequency answer; nullopt: refused
-    bool out_of_step = false;       // not an answer to the read: a port error
+    bool out_of_step = false;        // not an answer to the read: a port error
   };
   const Case cases[] = {
       {"145.5", {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD}, 145.5f},
@@ -118,45 +110,27 @@ TEST(ReadDataAnswers, GiveTheValueOrARefusalAndTakeNothingElseForData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestProgram program;
-    program.fakes.port.Queue(c.frame);
-    program.fakes.keyboard.Type("k");  // for an NG screen
     if (c.out_of_step) {
-      EXPECT_THROW(ReadFrequencyAnswer(program.state), PortError);
+      EXPECT_THROW(DecodeFrequencyAnswer(c.frame, kContext), PortError);
       continue;
     }
-    EXPECT_EQ(ReadFrequencyAnswer(program.state), c.frequency);
-    const bool refused = !c.frequency;
-    EXPECT_EQ(program.fakes.keyboard.Remaining(), refused ? 0u : 1u) << "an NG screen waits";
-    EXPECT_EQ(program.state.link.last_message_back, refused ? " FE FE F1 8 FA FD" : "");
+    EXPECT_EQ(DecodeFrequencyAnswer(c.frame, kContext), c.frequency);
   }
   // The mode answer by the same rules: a value, or NG.
-  TestProgram program;
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0x04, 0x05, 0x02, 0xFD});
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD});
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0x04, 0xFD});
-  program.fakes.keyboard.Type("k");
-  EXPECT_EQ(ReadModeAnswer(program.state), kModeFmn);
-  EXPECT_EQ(ReadModeAnswer(program.state), std::nullopt);
-  EXPECT_THROW(ReadModeAnswer(program.state), PortError);
+  EXPECT_EQ(DecodeModeAnswer({0xFE, 0xFE, 0xF1, 0x08, 0x04, 0x05, 0x02, 0xFD}, kContext), kModeFmn);
+  EXPECT_EQ(DecodeModeAnswer({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD}, kContext), std::nullopt);
+  EXPECT_THROW(DecodeModeAnswer({0xFE, 0xFE, 0xF1, 0x08, 0x04, 0xFD}, kContext), PortError);
+  // Another receiver's answer is out of step, and the message names the device.
+  try {
+    DecodeFrequencyAnswer({0xFE, 0xFE, 0xF1, 0x10, 0x03, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
+                          kContext);
+    FAIL() << "taken";
+  } catch (const PortError& error) {
+    EXPECT_STREQ(error.what(), "The answer from /dev/ttyFAKE to command 3 is out of step with it");
+  }
 }
 
-TEST(ReadFrequencyReply, LeavesThePartialSumWhenThePortFailsMidFrame) {
-  TestProgram program;
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0x03, 0x00, 0x00, 0x50, 0x45});
-  float frequency = 123.0f;
-  EXPECT_THROW(ReadFrequencyReply(program.state, frequency), PortError);
-  EXPECT_EQ(frequency, 45.5f);
-}
-
-TEST(ReadFrequencyReply, GivesUpOnAFrameWithoutAnEnd) {
-  TestProgram program;
-  program.fakes.port.Queue(Bytes(200, 0x11));
-  float frequency = 0;
-  EXPECT_THROW(ReadFrequencyReply(program.state, frequency), PortError);
-}
-
-TEST(ReadModeReply, TakesPositionSixThenLetsPositionSevenOverrideIt) {
+TEST(ModeOfFrame, TakesPositionSixThenLetsPositionSevenOverrideIt) {
   const std::vector<std::tuple<const char*, Bytes, ModeCode>> cases = {
       {"AM", {0x02}, kModeAm},
       {"FM", {0x05}, kModeFm},
@@ -170,98 +144,14 @@ TEST(ReadModeReply, TakesPositionSixThenLetsPositionSevenOverrideIt) {
       {"not BCD after FM", {0x05, 0xFF}, kModeNone},
   };
   for (const auto& [what, data, mode] : cases) {
-    TestProgram program;
     Bytes frame = {0xFE, 0xFE, 0xF1, 0x08, 0x04};
-    frame.insert(frame.end(), data.begin(), data.end());
+    for (uint8_t byte : data) frame.push_back(byte);  // insert() trips a GCC 12 warning
     frame.push_back(0xFD);
-    program.fakes.port.Queue(frame);
-    ModeCode read = 9;
-    ReadModeReply(program.state, read);
-    EXPECT_EQ(read, mode) << what;
-    EXPECT_TRUE(program.fakes.port.incoming.empty()) << what;
+    EXPECT_EQ(ModeOfFrame(frame), mode) << what;
   }
-  TestProgram stray;
-  stray.fakes.port.Queue({0x11, 0x7F, 0xFE, 0xFE, 0xF1, 0x08, 0x04, 0x05, 0x02, 0xFD});
-  ModeCode after_stray = 9;
-  ReadModeReply(stray.state, after_stray);
-  EXPECT_EQ(after_stray, kModeFmn) << "stray bytes before the frame";
-  TestProgram program;
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD});
-  ModeCode read = 9;
-  ReadModeReply(program.state, read);
-  EXPECT_EQ(read, kModeNone);
-}
-
-TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
-  SimulatedReceiver radio;
-  radio.receiver.SetMemory(36, 430.025, kModeFmn);
-  radio.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xE0, 0x08, 0x36, 0xFD});
-  float frequency = 0;
-  ModeCode mode = 0;
-  ReadCurrentFrequencyMode(radio.state, frequency, mode);
-  EXPECT_EQ(frequency, 430.025f);
-  EXPECT_EQ(mode, kModeFmn);
-  EXPECT_EQ(radio.port.written(),
-            (Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD, 0xFE, 0xFE, 0x08, 0xF1, 0x04, 0xFD}));
-  EXPECT_TRUE(radio.port.incoming().empty());
-}
-
-TEST(SetFrequencyMode, SendsNothingOutsideTheReceiversRange) {
-  for (float frequency : {24.9999f, 1000.0001f, 0.0f, -145.5f, 1296.2f, std::nanf("")}) {
-    SimulatedReceiver radio;
-    SetFrequencyMode(radio.state, frequency, kModeFm);
-    EXPECT_TRUE(radio.port.written().empty()) << frequency;
-  }
-}
-
-TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
-  struct Case {
-    float frequency;
-    ModeCode mode;
-    std::vector<Bytes> frames;
-  };
-  const std::vector<Case> cases = {
-      {25.0f, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
-      {1000.0f, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
-      {145.5f,
-       kModeFmn,
-       {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
-        {0xFE, 0xFE, 0x08, 0xF1, 0x06, 0x05, 0x02, 0xFD}}},
-  };
-  for (const Case& set : cases) {
-    SimulatedReceiver radio;
-    SetFrequencyMode(radio.state, set.frequency, set.mode);
-    EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency;
-    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency);
-    EXPECT_TRUE(radio.port.incoming().empty()) << "echo and answer both read";
-  }
-}
-
-TEST(SetFrequencyMode, ShowsTheNgScreenWhenTheReceiverRefuses) {
-  SimulatedReceiver radio;
-  radio.receiver.faults.ng_commands = {0x05};
-  radio.fakes.keyboard.Type("x");
-  SetFrequencyMode(radio.state, 145.5f, kModeNone);
-  EXPECT_EQ(radio.fakes.keyboard.Remaining(), 0u);
-  EXPECT_NE(radio.fakes.screen.ToString().find("*** ERROR ***"), std::string::npos);
-}
-
-TEST(ScanCommandTest, EmptiesTheInputThenShowsTheEchoAndTheAnswer) {
-  SimulatedReceiver radio;
-  radio.port.incoming().assign({0x01, 0x02, 0x03, 0x04, 0x05});
-  radio.fakes.screen.MoveTo(3, 1);
-  radio.fakes.keyboard.Type("k");
-  ScanCommandTest(radio.state);
-  EXPECT_EQ(radio.port.written(), (Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x0E, 0x42, 0xFD}));
-  EXPECT_EQ(radio.fakes.screen.RowText(3).substr(0, 20), "FE FE 8 F1 E 42 FD  ");
-  EXPECT_EQ(radio.fakes.screen.RowText(4).substr(0, 18), "FE FE F1 8 FB FD  ");
-  EXPECT_EQ(radio.fakes.keyboard.Remaining(), 0u);
-}
-
-TEST(ScanCommandTest, ASilentReceiverIsAPortErrorForTheMenuToShow) {
-  SimulatedReceiver radio;
-  radio.receiver.faults.silence = sim::ReceiverFaults::Silence::kSilent;
-  EXPECT_THROW(ScanCommandTest(radio.state), PortError);
+  EXPECT_EQ(ModeOfFrame({0x11, 0x7F, 0xFE, 0xFE, 0xF1, 0x08, 0x04, 0x05, 0x02, 0xFD}), kModeFmn)
+      << "stray bytes before the frame";
+  EXPECT_EQ(ModeOfFrame({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD}), kModeNone);
 }
 
 }  // namespace

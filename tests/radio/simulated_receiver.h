@@ -10,11 +10,8 @@ namespace chanbox::testing {
 
 struct SimulatedReceiver {
   SimulatedReceiver() {
-    state.link.frame_header = {0xFE, 0xFE, 0x08, 0xF1};
-    state.link.device = "/dev/ttyUSB0";
-    state.link.baud_text = "9600";
-    FillBcdTable(state.bcd_table);
-    port.Open(state.link.device, 9600);
+    state.link.SetDevice("/dev/ttyUSB0");
+    state.link.Open(9600);
     fakes.screen.SetColors(7, 1);
     fakes.screen.Clear();
   }

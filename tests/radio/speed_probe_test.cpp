@@ -66,15 +66,13 @@ TEST_P(ProbeReceiverSpeedsTest, TriesTheSpeedsInOrderUntilOneIsAnswered) {
   bench.receiver.faults.silence = test.silence;
   bench.receiver.SetMemory(1, 145.5, kModeFm);
   OneSpeedLine line(bench.port, bench.receiver, test.receiver_baud, test.noise);
-  ProgramState state(Platform{bench.fakes.screen, bench.fakes.keyboard, line, bench.fakes.files,
-                              bench.fakes.commands, bench.fakes.clock});
-  state.link = bench.state.link;
+  CivLink link(line, bench.state.link);
   // The receiver tuned to 145.5 MHz FM: memory 1 selected.
   bench.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x08, 0x01, 0xFD});
   bench.port.Close();
   const std::string screen_before = bench.fakes.screen.RowText(1);
 
-  SpeedProbe probe = ProbeReceiverSpeeds(state, kReceiverSpeeds);
+  SpeedProbe probe = ProbeReceiverSpeeds(link, kReceiverSpeeds);
 
   EXPECT_EQ(probe.outcome, test.outcome);
   EXPECT_EQ(line.opened_at_, test.speeds_tried);
@@ -136,7 +134,7 @@ TEST(ProbeReceiverSpeeds, ADeviceThatOpensAtNoSpeedIsAPortError) {
   SimulatedReceiver bench;
   bench.port.Close();
   bench.port.FailOpens(6, "No such file or directory");
-  EXPECT_THROW(ProbeReceiverSpeeds(bench.state, kReceiverSpeeds), PortError);
+  EXPECT_THROW(ProbeReceiverSpeeds(bench.state.link, kReceiverSpeeds), PortError);
 }
 
 TEST(OtherReceiverSpeeds, LeavesOutTheSpeedInForceAndKeepsTheOrder) {

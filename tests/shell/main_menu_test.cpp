@@ -7,6 +7,7 @@
 
 #include "shell/screen_text.h"
 #include "shell/settings.h"
+#include "shell/tune_keys.h"
 #include "support/fakes.h"
 
 namespace chanbox::testing {
@@ -73,8 +74,7 @@ class MainMenuTest : public ::testing::Test {
       : keyboard_(fakes().screen),
         state_(Platform{fakes().screen, keyboard_, fakes().port, fakes().files, fakes().commands,
                         fakes().clock}) {
-    state_.link = program_.state.link;
-    state_.bcd_table = program_.state.bcd_table;
+    state_.link.SetDevice(program_.state.link.device());
   }
 
   FakePlatform& fakes() { return program_.fakes; }
@@ -117,8 +117,7 @@ TEST_F(MainMenuTest, InitializeStartsInOrderAndLeavesItsMessageUp) {
   fakes().screen.SetColors(2, 0);
   state_.settings = {300, "ed"};
   state_.current_file_name = "old.frq";
-  state_.link.frame_header.clear();
-  state_.bcd_table = {};
+  state_.link.SetAddresses(0x10, 0xE0);
   state_.buffer[5].frequency = 145.5f;
   Initialize(state_);
 
@@ -129,13 +128,11 @@ TEST_F(MainMenuTest, InitializeStartsInOrderAndLeavesItsMessageUp) {
   EXPECT_EQ(fakes().files.files.at("chanbox.cfg"), " 9600         vi\r\n");
   EXPECT_EQ(state_.settings, (Settings{9600, "vi"}));
   EXPECT_EQ(state_.current_file_name, "");
-  EXPECT_EQ(state_.link.frame_header, (Bytes{0xFE, 0xFE, 0x08, 0xF1}));
+  EXPECT_EQ(state_.link.frame_header(), (Bytes{0xFE, 0xFE, 0x08, 0xF1}));
   EXPECT_TRUE(fakes().port.IsOpen());
   EXPECT_EQ(fakes().port.device, "/dev/ttyFAKE");
   EXPECT_EQ(fakes().port.baud_rate, 9600);
-  EXPECT_EQ(state_.link.baud_text, "9600");
-  EXPECT_EQ(state_.bcd_table[45], 0x45);
-  EXPECT_EQ(state_.bcd_table[99], 0x99);
+  EXPECT_EQ(state_.link.baud_rate(), 9600);
   EXPECT_FALSE(state_.buffer[5].InUse());
 }
 
@@ -143,7 +140,7 @@ TEST_F(MainMenuTest, InitializeOpensThePortAtTheSpeedOfTheSettingsFile) {
   fakes().files.files["chanbox.cfg"] = " 4800         vi\r\n";
   Initialize(state_);
   EXPECT_EQ(fakes().port.baud_rate, 4800);
-  EXPECT_EQ(state_.link.baud_text, "4800");
+  EXPECT_EQ(state_.link.baud_rate(), 4800);
 }
 
 TEST_F(MainMenuTest, InitializeStopsOnAnUnreadableSettingsFileBeforeOpeningThePort) {

@@ -115,11 +115,8 @@ uint8_t FakeSerialPort::ReadByte(std::chrono::milliseconds) {
 }
 
 TestProgram::TestProgram() : state(fakes.platform()) {
-  state.link.frame_header = {0xFE, 0xFE, 0x08, 0xF1};
-  state.link.device = "/dev/ttyFAKE";
-  state.link.baud_text = "9600";
-  FillBcdTable(state.bcd_table);
-  fakes.port.Open("/dev/ttyFAKE", 9600);
+  state.link.SetDevice("/dev/ttyFAKE");
+  state.link.Open(9600);
   fakes.port.opens = 0;
   fakes.screen.SetColors(7, 1);
   fakes.screen.Clear();

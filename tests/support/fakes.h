@@ -120,7 +120,7 @@ struct FakePlatform {
   Platform platform() { return Platform{screen, keyboard, port, files, commands, clock}; }
 };
 
-/// A state as after start-up: settings defaults, header FE FE 08 F1, BcdTable filled, port
+/// A state as after start-up: settings defaults, header FE FE 08 F1, port
 /// open on /dev/ttyFAKE at 9600, buffer empty, colours 7 on 1.
 struct TestProgram {
   TestProgram();

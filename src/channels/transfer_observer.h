@@ -1,0 +1,31 @@
+#pragma once
+// What a transfer tells the operator while it runs, and the one thing it asks. The core calls
+// it; the menu draws today's screens from it, the command line its progress on standard error.
+
+#include <cstdint>
+
+#include "channels/transfer_outcome.h"
+#include "radio/civ_link.h"
+
+namespace chanbox {
+
+class TransferObserver {
+ public:
+  virtual ~TransferObserver() = default;
+  /// Before the first exchange.
+  virtual void TransferStarted(TransferOutcome::Direction) {}
+  /// Write: before the channel's first frame, with the frequency it is to get.
+  virtual void ChannelStarting(int /*channel*/, float /*frequency*/) {}
+  /// After the channel's last exchange, with the frequency the buffer holds for it.
+  virtual void ChannelFinished(int /*channel*/, float /*frequency*/) {}
+  /// The receiver answered NG; both traces.
+  virtual void Refused(const FrameTraces&) {}
+  /// A port error is being recovered; the port's status word (0 when it could not say).
+  virtual void RecoveryStarted(uint16_t /*status_word*/) {}
+  /// The port is open again; the exchanges are made again.
+  virtual void RecoveryFinished() {}
+  /// Asked before each channel: true ends the transfer there.
+  virtual bool StopRequested() { return false; }
+};
+
+}  // namespace chanbox

@@ -1,0 +1,83 @@
+#include "cli/cli_commands.h"
+
+#include "channels/ascii_text.h"
+#include "platform/failure.h"
+
+namespace chanbox {
+
+bool HasEnding(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  return EqualsIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
+}
+
+FileContent ReadCliFile(CliContext& context, const std::string& path, size_t limit) {
+  FileContent file = context.files.ReadFile(path, limit);
+  if (!file.bytes) context.err << "chanbox: cannot read " << path << ": " << file.why << "\n";
+  return file;
+}
+
+std::optional<FrequencyFileReading> ReadCliFrequencyFile(CliContext& context,
+                                                         const std::string& path) {
+  FileContent file = ReadCliFile(context, path, kFrequencyFileReadLimit);
+  if (!file.bytes) return std::nullopt;
+  FrequencyFileReading reading = ReadFrequencyFile(*file.bytes, file.cut);
+  SayLineNotes(context, path, reading.not_channels, "warning: ");
+  if (reading.stop) SayLineNotes(context, path, {*reading.stop}, "warning: ");
+  return reading;
+}
+
+void SayLineNotes(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
+                  const std::string& kind) {
+  // A binary file would give a note for nearly every line: the first ones tell enough.
+  constexpr size_t kMostNotesShown = 10;
+  for (size_t i = 0; i < notes.size() && i < kMostNotesShown; ++i) {
+    context.err << "chanbox: " << kind << path << " line " << notes[i].line << ": " << notes[i].text
+                << "\n";
+  }
+  if (notes.size() > kMostNotesShown) {
+    context.err << "chanbox: " << kind << path << ": " << notes.size() - kMostNotesShown
+                << " more lines like these\n";
+  }
+}
+
+std::ostream& ReportStream(CliContext& context, const std::string& path) {
+  for (const char* standard_output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    if (path == standard_output) return context.err;
+  }
+  return context.out;
+}
+
+bool RefuseCsvFile(CliContext& context, const std::string& path) {
+  if (!HasEnding(path, ".csv")) return false;
+  context.err << "chanbox: " << path
+              << " is named as a CSV file, but backup, restore and show work on frequency files"
+                 " (.frq); chanbox convert turns one into the other\n";
+  return true;
+}
+
+int RunCliRequest(const CliRequest& request, CliContext& context) {
+  try {
+    switch (request.command) {
+      case CliCommand::kBackup:
+        return RunBackup(request, context);
+      case CliCommand::kRestore:
+        return RunRestore(request, context);
+      case CliCommand::kShow:
+        return RunShow(request, context);
+      case CliCommand::kConvert:
+        return RunConvert(request, context);
+      case CliCommand::kPorts:
+        return RunPorts(request, context);
+      case CliCommand::kDetect:
+        return RunDetect(request, context);
+      case CliCommand::kHelp:
+        context.out << CliHelpText();
+        return kCliSuccess;
+    }
+  } catch (const Failure& failure) {
+    context.err << "chanbox: " << failure.what() << "\n";
+  }
+  return kCliFailure;
+}
+
+}  // namespace chanbox

@@ -1,0 +1,58 @@
+#pragma once
+// The command-line tools: backup, restore, show, convert, ports and detect.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_arguments.h"
+#include "cli/cli_session.h"
+#include "freqfile/freq_file_format.h"
+
+namespace chanbox {
+
+inline constexpr int kCliSuccess = 0;
+inline constexpr int kCliFailure = 1;
+inline constexpr int kCliUsageError = 2;
+
+/// Memories 1..99 (80..99 with --scan-only) into FILE. Status 0 only when every memory was
+/// read exactly (recovered port errors allowed); otherwise FILE is written only with
+/// --partial.
+int RunBackup(const CliRequest& request, CliContext& context);
+/// FILE into all 99 memories, as menu key "2", after a confirmation unless --yes.
+int RunRestore(const CliRequest& request, CliContext& context);
+/// The channels of FILE as a table on standard output.
+int RunShow(const CliRequest& request, CliContext& context);
+/// IN to OUT, .frq to .csv or .csv to .frq.
+int RunConvert(const CliRequest& request, CliContext& context);
+/// The serial devices there are, one a line; status 1 when there is none.
+int RunPorts(const CliRequest& request, CliContext& context);
+/// Finds the speed the receiver answers at on --port DEVICE or on each port there is; with
+/// --save keeps it in chanbox.cfg. Status 0 only when a receiver answered.
+int RunDetect(const CliRequest& request, CliContext& context);
+/// Runs the request's command; a Failure it throws becomes a message and status 1.
+int RunCliRequest(const CliRequest& request, CliContext& context);
+
+// Shared by the commands.
+
+/// True when the name ends with `ending` in any letter case.
+bool HasEnding(std::string_view name, std::string_view ending);
+/// The file's first `limit` bytes; when it cannot be read (no bytes), says on standard error why.
+FileContent ReadCliFile(CliContext& context, const std::string& path, size_t limit);
+/// FILE read as a frequency file, or nullopt after saying why it cannot be read. Says on
+/// standard error which lines are not channels and where the reading stopped, if it did.
+std::optional<FrequencyFileReading> ReadCliFrequencyFile(CliContext& context,
+                                                         const std::string& path);
+/// One line on standard error for each note (the first few of many): "chanbox: KIND PATH line N:
+/// text".
+void SayLineNotes(CliContext& context, const std::string& path, const std::vector<LineNote>& notes,
+                  const std::string& kind);
+/// Where a command reports what it wrote to `path`: standard output, or standard error when the
+/// file is standard output itself, so that the report does not land in the file.
+std::ostream& ReportStream(CliContext& context, const std::string& path);
+/// Says on standard error that a name ending in ".csv" is no frequency file, and how to
+/// convert between the two; true when it did.
+bool RefuseCsvFile(CliContext& context, const std::string& path);
+
+}  // namespace chanbox

@@ -1,0 +1,21 @@
+#include "cli/cli_commands.h"
+#include "cli/cli_table.h"
+#include "freqfile/freq_file_format.h"
+
+namespace chanbox {
+
+int RunShow(const CliRequest& request, CliContext& context) {
+  const std::string& path = request.files.at(0);
+  if (RefuseCsvFile(context, path)) return kCliFailure;
+  std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
+  if (!reading) return kCliFailure;
+  std::string table = ChannelTable(reading->buffer);
+  if (table.empty()) {
+    context.out << path << " holds no channel in use.\n";
+  } else {
+    context.out << table;
+  }
+  return kCliSuccess;
+}
+
+}  // namespace chanbox

@@ -1,0 +1,101 @@
+#include "cli/port_advice.h"
+
+#include "channels/ascii_text.h"
+#include "channels/sentence_text.h"
+#include "channels/transfer_outcome.h"
+#include "cli/cli_table.h"
+#include "freqfile/freq_file_format.h"
+#include "shell/settings.h"
+#include "shell/settings_screens.h"
+
+namespace chanbox {
+
+std::string PortsFoundText(const std::vector<SerialDevice>& devices) {
+  std::string list;
+  for (const SerialDevice& device : devices) {
+    if (!device.target.empty()) continue;
+    list += (list.empty() ? "" : ", ") + device.path;
+  }
+  if (list.empty()) return "no serial port found; is the cable plugged in?";
+  return "serial ports here: " + list;
+}
+
+namespace {
+
+bool IsOpenFailure(const std::string& message) {
+  return message.starts_with("Cannot open ") || message.starts_with("Cannot reopen ");
+}
+
+}  // namespace
+
+std::string WithPortsFound(const std::string& message, SerialPortList& ports) {
+  if (!IsOpenFailure(message)) return message;
+  return std::string(WithoutFinalStops(message)) + "; " + PortsFoundText(ports.List());
+}
+
+std::string PortLine(const SerialDevice& device) {
+  std::string line = device.path;
+  if (!device.target.empty()) line += " -> " + device.target;
+  if (device.built_in) line += " (built-in)";
+  line += device.may_open ? ": you may open it" : ": you may not open it (join the dialout group)";
+  line += device.holder.empty() ? ", free" : ", held by " + device.holder;
+  return line;
+}
+
+std::string SpeedHint(int baud_rate) {
+  const std::string speed = std::to_string(baud_rate);
+  const std::string where = BaudRateOnMenu(baud_rate) ? "choose " + speed + " with menu key 8"
+                                                      : "keep it with chanbox detect --save";
+  return "it answers at " + speed + " bit/s: " + where + " (or --baud " + speed + ")";
+}
+
+std::string DetectFinding(const SpeedProbe& probe, const std::string& device) {
+  switch (probe.outcome) {
+    case SpeedProbe::Outcome::kAnswers: {
+      std::string finding =
+          "IC-R7000 answers on " + device + " at " + std::to_string(probe.baud_rate) + " bit/s";
+      if (probe.frequency > 0) {
+        finding += " (on " + FrequencyText(probe.frequency) + " MHz";
+        if (probe.mode != kModeNone) finding += " " + ModeText(probe.mode);
+        finding += ")";
+      }
+      return finding;
+    }
+    case SpeedProbe::Outcome::kEchoOnly:
+      return device + ": frames are echoed but not answered: is the REMOTE switch on?";
+    case SpeedProbe::Outcome::kNothing:
+      break;
+  }
+  return "nothing answers on " + device + " at any speed: check the cable and the power";
+}
+
+namespace {
+
+// "it answers ..." as a sentence of its own: "It answers ... .".
+std::string Sentence(std::string text) {
+  if (!text.empty()) text[0] = AsciiUpper(text[0]);
+  return text + ".";
+}
+
+}  // namespace
+
+std::string LinkFailureAdvice(CivLink& link, SerialPortList& ports, const std::string& reason,
+                              bool receiver_silent) {
+  if (!receiver_silent) {
+    return IsOpenFailure(reason) ? Sentence(PortsFoundText(ports.List())) : "";
+  }
+  SpeedProbe probe;
+  try {
+    probe = ProbeReceiverSpeeds(link, OtherReceiverSpeeds(link.baud_rate()));
+  } catch (const PortError&) {
+    // The port no longer opens: the reopen below says nothing either, the next use does.
+  }
+  try {
+    link.Reopen();
+  } catch (const PortError&) {
+  }
+  if (probe.outcome != SpeedProbe::Outcome::kAnswers) return "";
+  return Sentence(SpeedHint(probe.baud_rate));
+}
+
+}  // namespace chanbox

@@ -1,0 +1,126 @@
+// The transfers with nothing but a link, a clock and an observer: what they tell the observer,
+// in order, and that they stop when it asks.
+
+#include "channels/transfer_observer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "channels/transfers.h"
+#include "receiver_model.h"
+#include "simulated_serial_port.h"
+#include "support/fakes.h"
+
+namespace chanbox::testing {
+namespace {
+
+// Every event as a line of text, and a stop asked for before channel `stop_at`.
+class RecordingObserver : public TransferObserver {
+ public:
+  void TransferStarted(TransferOutcome::Direction direction) override {
+    events.push_back(direction == TransferOutcome::Direction::kRead ? "read" : "write");
+  }
+  void ChannelStarting(int channel, float frequency) override {
+    events.push_back("starting " + Channel(channel, frequency));
+  }
+  void ChannelFinished(int channel, float frequency) override {
+    events.push_back("finished " + Channel(channel, frequency));
+  }
+  void Refused(const FrameTraces& traces) override {
+    events.push_back("refused" + traces.message_out + " /" + traces.message_back);
+  }
+  void RecoveryStarted(uint16_t status_word) override {
+    events.push_back("recovery " + std::to_string(status_word));
+  }
+  void RecoveryFinished() override { events.push_back("recovered"); }
+  bool StopRequested() override { return ++polls == stop_at; }
+
+  std::vector<std::string> events;
+  int polls = 0;
+  int stop_at = 0;
+
+ private:
+  static std::string Channel(int channel, float frequency) {
+    return std::to_string(channel) + " " + std::to_string(static_cast<int>(frequency));
+  }
+};
+
+struct Bench {
+  Bench() {
+    link.SetDevice("/dev/ttySIM");
+    link.Open(9600);
+  }
+  TransferLine Line() { return {link, clock, observer}; }
+
+  sim::ReceiverModel receiver;
+  sim::SimulatedSerialPort port{receiver};
+  CivLink link{port};
+  FakeClock clock;
+  RecordingObserver observer;
+};
+
+using Events = std::vector<std::string>;
+
+TEST(TransferObserver, ARetrievalTellsEachChannelAfterItAndEachRefusalWithBothTraces) {
+  Bench bench;
+  bench.receiver.SetMemory(1, 145.5, kModeFm);
+  bench.receiver.SetMemory(2, 433.5, kModeAm);
+  bench.receiver.faults.ng_in_memory = {{0x04, 2}};
+  ChannelBuffer buffer;
+  const TransferOutcome outcome = RetrieveChannels(bench.Line(), buffer, 1, 2);
+  EXPECT_EQ(bench.observer.events,
+            (Events{"read", "finished 1 145", "refused FE FE 8 F1 4 FD / FE FE F1 8 FA FD",
+                    "finished 2 0"}));
+  EXPECT_EQ(outcome.FateOf(1), ChannelFate::kExact);
+  EXPECT_EQ(outcome.FateOf(2), ChannelFate::kRefused);
+  EXPECT_EQ(buffer[1].frequency, 145.5f);
+  EXPECT_FALSE(buffer[2].InUse()) << "a refused channel keeps what the buffer held";
+}
+
+TEST(TransferObserver, AWriteTellsEachChannelBeforeAndAfterIt) {
+  Bench bench;
+  ChannelBuffer buffer;
+  buffer[1] = Channel{145.5f, kModeFm};
+  const TransferOutcome outcome = WriteChannels(bench.Line(), buffer, 1, 2);
+  EXPECT_EQ(bench.observer.events,
+            (Events{"write", "starting 1 145", "finished 1 145", "starting 2 0", "finished 2 0"}));
+  EXPECT_TRUE(outcome.AllExact());
+  EXPECT_EQ(bench.receiver.memory(1).frequency_mhz, 145.5);
+}
+
+TEST(TransferObserver, AStopAskedForEndsTheTransferBeforeTheNextChannel) {
+  Bench bench;
+  bench.observer.stop_at = 2;
+  ChannelBuffer buffer;
+  const TransferOutcome outcome = RetrieveChannels(bench.Line(), buffer, 1, 99);
+  EXPECT_TRUE(outcome.stopped_by_operator);
+  EXPECT_EQ(outcome.FateOf(1), ChannelFate::kExact);
+  EXPECT_EQ(outcome.FateOf(2), ChannelFate::kStopped);
+  EXPECT_EQ(bench.observer.polls, 2);
+}
+
+TEST(TransferObserver, ARecoveryIsToldWithTheStatusWordAndTheLinkGivingUpIsReturned) {
+  Bench bench;
+  bench.port.FailWrite(2);  // the first select
+  bench.receiver.SetMemory(1, 145.5, kModeFm);
+  ChannelBuffer buffer;
+  TransferOutcome outcome = RetrieveChannels(bench.Line(), buffer, 1, 1);
+  const uint16_t status = bench.port.StatusWord();
+  EXPECT_EQ(bench.observer.events,
+            (Events{"read", "recovery " + std::to_string(status), "recovered", "finished 1 145"}));
+  EXPECT_EQ(outcome.recoveries, 1);
+  EXPECT_TRUE(outcome.AllExact());
+
+  Bench silent;
+  silent.receiver.faults.silence = sim::ReceiverFaults::Silence::kSilent;
+  outcome = RetrieveChannels(silent.Line(), buffer, 1, 3);
+  ASSERT_TRUE(outcome.aborted().has_value());
+  EXPECT_TRUE(outcome.receiver_silent());
+  EXPECT_EQ(outcome.FailedChannel(), 1);
+  EXPECT_EQ(outcome.FateOf(3), ChannelFate::kNotReached);
+}
+
+}  // namespace
+}  // namespace chanbox::testing

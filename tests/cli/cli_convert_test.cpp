@@ -1,0 +1,127 @@
+// The convert command on files of the fake file system: both directions, the CSV import's
+// warnings, errors and numbering options, and the failures it names.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "freqfile/freq_file_format.h"
+#include "support/fakes.h"
+
+namespace chanbox {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+  return Channel{frequency, mode, FitComment(comment)};
+}
+
+// convert touches no port and asks nothing: the fakes only stand by.
+class CliConvert : public ::testing::Test {
+ protected:
+  int Run(const std::vector<std::string>& arguments) {
+    CliParse parse = ParseCliArguments(arguments);
+    EXPECT_TRUE(parse.request) << parse.error;
+    if (!parse.request) return -1;
+    CliContext context{files, port, commands, clock, out, err, false, confirm};
+    return RunCliRequest(*parse.request, context);
+  }
+
+  testing::FakeSerialPort port;
+  testing::FakeFileSystem files;
+  testing::FakeCommandRunner commands;
+  testing::FakeClock clock;
+  std::ostringstream out;
+  std::ostringstream err;
+  std::function<std::optional<bool>(const std::string&, std::string&)> confirm =
+      [](const std::string&, std::string&) { return std::optional<bool>(false); };
+};
+
+TEST_F(CliConvert, GoesBothWaysByTheFileNames) {
+  ChannelBuffer buffer;
+  buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
+  buffer[7] = MakeChannel(439.05f, kModeFmn, "70 cm, narrow");
+  files.files["mem.frq"] = FormatFrequencyFile(buffer);
+  EXPECT_EQ(Run({"convert", "mem.frq", "MEM.CSV"}), kCliSuccess) << err.str();
+  EXPECT_TRUE(Contains(files.files["MEM.CSV"], "\r\n7,\"70 cm, n\",439.050000,"));
+  EXPECT_EQ(Run({"convert", "MEM.CSV", "back.frq"}), kCliSuccess) << err.str();
+  EXPECT_EQ(files.files["back.frq"], files.files["mem.frq"]);
+  EXPECT_TRUE(Contains(out.str(), "Converted 2 channels from MEM.CSV to back.frq.")) << out.str();
+  EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
+TEST_F(CliConvert, WarnsAboutModesAndRefusesBadRowsWritingNothing) {
+  files.files["dv.csv"] = "Location,Name,Frequency,Mode\r\n1,Call,145.500000,DV\r\n";
+  EXPECT_EQ(Run({"convert", "dv.csv", "dv.frq"}), kCliSuccess);
+  EXPECT_TRUE(Contains(err.str(), "warning: dv.csv line 2: mode \"DV\"")) << err.str();
+  EXPECT_EQ(files.files["dv.frq"], "145.5000\t0\tCall\r\n");
+
+  files.files["bad.csv"] = "Location,Name,Frequency,Mode\r\n0,A,145.5,FM\r\n2,B,x,FM\r\n";
+  err.str("");
+  EXPECT_EQ(Run({"convert", "bad.csv", "bad.frq"}), kCliFailure);
+  EXPECT_TRUE(Contains(err.str(), "bad.csv line 2: Location \"0\"")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "bad.csv line 3: Frequency \"x\"")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "nothing was written to bad.frq")) << err.str();
+  EXPECT_FALSE(files.files.contains("bad.frq"));
+}
+
+TEST_F(CliConvert, NumbersTheRowsOfACsvAsAsked) {
+  // As a handheld's export comes: numbered from 0.
+  files.files["ht.csv"] =
+      "Location,Name,Frequency,Mode\r\n0,Call,145.500000,FM\r\n1,Rpt,145.600000,FM\r\n";
+  EXPECT_EQ(Run({"convert", "ht.csv", "plain.frq"}), kCliFailure);
+  EXPECT_TRUE(Contains(err.str(),
+                       "ht.csv line 2: Location \"0\" is not a channel from 1 to 99; "
+                       "give --offset 1"))
+      << err.str();
+  EXPECT_FALSE(files.files.contains("plain.frq"));
+
+  const std::string expected = "145.5000\tFM\tCall\r\n145.6000\tFM\tRpt\r\n";
+  for (const char* option : {"--renumber", "--offset=1"}) {
+    SCOPED_TRACE(option);
+    err.str("");
+    EXPECT_EQ(Run({"convert", "ht.csv", "ht.frq", option}), kCliSuccess) << err.str();
+    EXPECT_EQ(files.files["ht.frq"], expected);
+  }
+
+  err.str("");
+  files.files["mem.frq"] = "145.5000\tFM\r\n";
+  EXPECT_EQ(Run({"convert", "mem.frq", "out.csv", "--renumber"}), kCliUsageError);
+  EXPECT_TRUE(Contains(err.str(), "a frequency file keeps its channel numbers")) << err.str();
+  EXPECT_FALSE(files.files.contains("out.csv"));
+}
+
+TEST_F(CliConvert, FailuresAreNamed) {
+  files.files["mem.frq"] = "145.5000\tFM\r\n";
+  files.write_failures["full.csv"] = "No space left on device";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{{"convert", "mem.frq", "other.frq"}, kCliUsageError, "a .frq and a .csv"},
+           Case{{"convert", "mem.txt", "out.csv"}, kCliUsageError, "a .frq and a .csv"},
+           Case{{"convert", "none.frq", "out.csv"}, kCliFailure, "cannot read none.frq"},
+           Case{{"convert", "mem.frq", "full.csv"},
+                kCliFailure,
+                "Cannot write full.csv: No space left on device"},
+       }) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2]);
+    err.str("");
+    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_TRUE(Contains(err.str(), c.message)) << err.str();
+  }
+  EXPECT_TRUE(files.writes.empty());
+}
+
+}  // namespace
+}  // namespace chanbox

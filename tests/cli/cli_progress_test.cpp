@@ -1,0 +1,59 @@
+#include "cli/cli_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/fakes.h"
+
+namespace chanbox {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+TEST(CliProgress, Times) {
+  EXPECT_EQ(ClockTimeText(milliseconds(0)), "0:00");
+  EXPECT_EQ(ClockTimeText(milliseconds(7400)), "0:07");
+  EXPECT_EQ(ClockTimeText(milliseconds(7600)), "0:08");
+  EXPECT_EQ(ClockTimeText(seconds(754)), "12:34");
+  EXPECT_EQ(ClockTimeText(seconds(3723)), "1:02:03");
+  EXPECT_EQ(ClockTimeText(milliseconds(-5000)), "0:00");
+
+  EXPECT_FALSE(RemainingTime({0, 99, 1, 0.0f, seconds(2)}));
+  EXPECT_EQ(RemainingTime({33, 99, 33, 0.0f, seconds(10)}), seconds(20));
+  EXPECT_EQ(RemainingTime({99, 99, 99, 0.0f, seconds(30)}), seconds(0));
+}
+
+TEST(CliProgress, BarShowsChannelFrequencyAndTimesWithinOneLine) {
+  EXPECT_EQ(ProgressBarLine({33, 99, 33, 145.525f, seconds(10)}),
+            "memory 33  145.5250 MHz  [######--------------]  33/99  0:10 elapsed  0:20 left");
+  std::string widest = ProgressBarLine({99, 99, 99, 1e9f, seconds(36000)});
+  EXPECT_LE(widest.size(), 79u);
+  EXPECT_EQ(ProgressPlainLine({12, 20, 91, 1296.0f, seconds(3)}),
+            "memory 91 (12/20): 1296.0000 MHz");
+}
+
+TEST(CliProgress, RedrawsTheBarOnATerminalAndWritesLinesOtherwise) {
+  testing::FakeClock clock;
+  std::ostringstream terminal;
+  ProgressReporter bar(terminal, true, clock, 2);
+  clock.Sleep(seconds(1));
+  bar.Update(1, 1296.0f);
+  clock.Sleep(seconds(1));
+  bar.Update(2, 25.0f);
+  bar.Finish();
+  std::string first = "\r" + ProgressBarLine({1, 2, 1, 1296.0f, seconds(1)});
+  std::string second = ProgressBarLine({2, 2, 2, 25.0f, seconds(2)});
+  // The shorter second bar blanks what is left of the first.
+  EXPECT_EQ(terminal.str(), first + "\r" + second + "  \n");
+
+  std::ostringstream log;
+  ProgressReporter lines(log, false, clock, 2);
+  lines.Update(80, 145.5f);
+  lines.Finish();
+  EXPECT_EQ(log.str(), "memory 80 (1/2): 145.5000 MHz\n");
+}
+
+}  // namespace
+}  // namespace chanbox

@@ -1,0 +1,42 @@
+#include "cli/cli_table.h"
+
+#include <gtest/gtest.h>
+
+namespace chanbox {
+namespace {
+
+Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+  return Channel{frequency, mode, FitComment(comment)};
+}
+
+TEST(ChannelTable, AlignsTheChannelsInUse) {
+  ChannelBuffer buffer;
+  buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
+  buffer[2] = MakeChannel(0.0f, kModeFm, "empty, not shown");
+  buffer[9] = MakeChannel(50.1f, kModeFmn);
+  buffer[12] = MakeChannel(145.525f, kModeSsb, "  two\tparts  ");
+  buffer[80] = MakeChannel(145.5f, kModeNone, "no mode");
+  buffer[98] = MakeChannel(1296.0f, 7, "23 cm");
+  EXPECT_EQ(ChannelTable(buffer),
+            "Ch        MHz  Mode  Comment\n"
+            " 1   118.1000  AM    Tower\n"
+            " 9    50.1000  FMN\n"
+            "12   145.5250  SSB     two parts\n"
+            "80   145.5000  none  no mode\n"
+            "98  1296.0000  7     23 cm\n");
+}
+
+TEST(ChannelTable, IsEmptyWithoutAChannelInUse) {
+  ChannelBuffer buffer;
+  buffer[5] = MakeChannel(-1.0f, kModeFm, "negative is not in use");
+  EXPECT_EQ(ChannelTable(buffer), "");
+}
+
+TEST(ChannelTable, CommentsCannotSendCommandsToTheTerminal) {
+  EXPECT_EQ(PrintableComment(FitComment("\x1B]0;title\x07 red \x1B[31m\x7F")),
+            "?]0;title? red ?[31m?");
+  EXPECT_EQ(PrintableComment(FitComment("Z\xC3\xBCrich")), "Z\xC3\xBCrich");  // text stays
+}
+
+}  // namespace
+}  // namespace chanbox

@@ -1,0 +1,130 @@
+// What the faces say about ports and speeds: the texts the operator reads.
+
+#include "cli/port_advice.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ncurses_terminal.h"
+#include "radio/simulated_receiver.h"
+
+namespace chanbox {
+namespace {
+
+struct ListedPorts : SerialPortList {
+  std::vector<SerialDevice> devices;
+  int listings = 0;
+  std::vector<SerialDevice> List() override {
+    ++listings;
+    return devices;
+  }
+};
+
+const SerialDevice kStableName{"/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyUSB0", false, true, ""};
+const SerialDevice kAdapter{"/dev/ttyUSB0", "", false, true, ""};
+const SerialDevice kUart{"/dev/ttyS0", "", true, false, "minicom (process 42)"};
+
+TEST(PortsFoundText, NamesEachDeviceOnceOrSaysThereIsNone) {
+  EXPECT_EQ(PortsFoundText({kStableName, kAdapter, kUart}),
+            "serial ports here: /dev/ttyUSB0, /dev/ttyS0");
+  EXPECT_EQ(PortsFoundText({}), "no serial port found; is the cable plugged in?");
+}
+
+TEST(WithPortsFound, EndsOnlyMessagesOfAPortThatWillNotOpen) {
+  ListedPorts ports;
+  ports.devices = {kAdapter};
+  struct Case {
+    std::string message, shown;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"Cannot open /dev/ttyUSB1: No such file or directory",
+            "Cannot open /dev/ttyUSB1: No such file or directory; serial ports here: /dev/ttyUSB0"},
+           {"Cannot reopen /dev/ttyUSB1: No such file or directory.",
+            "Cannot reopen /dev/ttyUSB1: No such file or directory; serial ports here: "
+            "/dev/ttyUSB0"},
+           {"No answer from the receiver on /dev/ttyUSB0 within 1 s",
+            "No answer from the receiver on /dev/ttyUSB0 within 1 s"},
+       }) {
+    EXPECT_EQ(WithPortsFound(test.message, ports), test.shown);
+  }
+  ports.devices.clear();
+  EXPECT_EQ(WithPortsFound("Cannot open /dev/ttyUSB0: No such file or directory", ports),
+            "Cannot open /dev/ttyUSB0: No such file or directory; no serial port found; is the "
+            "cable plugged in?");
+}
+
+TEST(PortLine, SaysWhereANameLeadsWhoMayOpenItAndWhoHoldsIt) {
+  EXPECT_EQ(PortLine(kStableName),
+            "/dev/serial/by-id/usb-FTDI-if00 -> /dev/ttyUSB0: you may open it, free");
+  EXPECT_EQ(PortLine(kUart),
+            "/dev/ttyS0 (built-in): you may not open it (join the dialout group), held by "
+            "minicom (process 42)");
+}
+
+TEST(SpeedHint, NamesTheSpeedAndHowToChooseIt) {
+  EXPECT_EQ(SpeedHint(1200),
+            "it answers at 1200 bit/s: choose 1200 with menu key 8 (or --baud 1200)");
+  EXPECT_EQ(SpeedHint(19200),
+            "it answers at 19200 bit/s: keep it with chanbox detect --save (or --baud 19200)");
+}
+
+TEST(DetectFinding, SaysWhatAnswered) {
+  using Outcome = SpeedProbe::Outcome;
+  struct Case {
+    SpeedProbe probe;
+    std::string said;
+  };
+  for (const Case& test : std::vector<Case>{
+           {{Outcome::kAnswers, 1200, 145.5f, kModeFm},
+            "IC-R7000 answers on /dev/ttyUSB0 at 1200 bit/s (on 145.5000 MHz FM)"},
+           {{Outcome::kAnswers, 9600, 0.0f, kModeNone},
+            "IC-R7000 answers on /dev/ttyUSB0 at 9600 bit/s"},
+           {{Outcome::kEchoOnly, 0, 0.0f, kModeNone},
+            "/dev/ttyUSB0: frames are echoed but not answered: is the REMOTE switch on?"},
+           {{Outcome::kNothing, 0, 0.0f, kModeNone},
+            "nothing answers on /dev/ttyUSB0 at any speed: check the cable and the power"},
+       }) {
+    EXPECT_EQ(DetectFinding(test.probe, "/dev/ttyUSB0"), test.said);
+  }
+}
+
+TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) {
+  testing::SimulatedReceiver bench;  // answers at whatever speed the port is opened at
+  ListedPorts ports;
+  const int opens_before = bench.port.opens();
+
+  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "The receiver does not answer", true),
+            "It answers at 1200 bit/s: choose 1200 with menu key 8 (or --baud 1200).");
+  EXPECT_GT(bench.port.opens(), opens_before);
+  EXPECT_TRUE(bench.port.IsOpen());
+  EXPECT_EQ(bench.port.baud_rate(), 9600) << "back at the speed in force";
+  EXPECT_EQ(ports.listings, 0);
+}
+
+TEST(TransferAdvice, APortThatWillNotReopenGetsThePortsThereAreAndNoProbe) {
+  testing::SimulatedReceiver bench;
+  ListedPorts ports;
+  ports.devices = {kAdapter};
+  const int opens_before = bench.port.opens();
+  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "Cannot reopen /dev/ttyUSB1: gone", false),
+            "Serial ports here: /dev/ttyUSB0.");
+  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "Line error on /dev/ttyUSB1", false), "");
+  EXPECT_EQ(bench.port.opens(), opens_before);
+}
+
+TEST(TerminalTooSmallText, AdvisesWhatTheWindowLacks) {
+  struct Case {
+    int columns, rows;
+    const char* advice;
+  };
+  for (const Case& test :
+       std::vector<Case>{{80, 24, "(this one is 80x24): make the window one line taller"},
+                         {79, 25, "(this one is 79x25): make the window one column wider"},
+                         {70, 20, "make the window 10 columns wider and 5 lines taller"}}) {
+    const std::string text = TerminalTooSmallText(test.columns, test.rows);
+    EXPECT_TRUE(text.starts_with("chanbox needs a terminal of at least 80x25 (")) << text;
+    EXPECT_NE(text.find(test.advice), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace chanbox
