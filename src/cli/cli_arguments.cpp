@@ -21,7 +21,11 @@ struct CommandShape {
 const std::vector<CommandShape>& Commands() {
   static const std::vector<CommandShape> commands = {
       {"backup", CliCommand::kBackup, 1, "FILE", {"--scan-only", "--port", "--baud", "--partial"}},
-      {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--force", "--port", "--baud"}},
+      {"restore",
+       CliCommand::kRestore,
+       1,
+       "FILE",
+       {"--yes", "--force", "--port", "--baud", "--verify", "--backup", "--only-listed"}},
       {"show", CliCommand::kShow, 1, "FILE", {}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
       {"ports", CliCommand::kPorts, 0, "no file", {}},
@@ -84,6 +88,7 @@ constexpr OptionSpec kOptions[] = {
     {"--port", 'p', true},     {"--baud", 'b', true},   {"--yes", 'y', false},
     {"--scan-only", 0, false}, {"--partial", 0, false}, {"--force", 0, false},
     {"--renumber", 0, false},  {"--offset", 0, true},   {"--save", 0, false},
+    {"--verify", 0, false},    {"--backup", 0, true},   {"--only-listed", 0, false},
 };
 
 const OptionSpec* SpecOfCode(int code) {
@@ -124,6 +129,7 @@ OptionTables TablesFor(const CommandShape& shape) {
 std::string NeedsValue(std::string_view option) {
   if (option == "--port") return "--port needs a device";
   if (option == "--baud") return "--baud needs a speed";
+  if (option == "--backup") return "--backup needs the file to save the receiver's memories to";
   return std::string(option) + " needs a number";
 }
 
@@ -194,6 +200,12 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         request.save = true;
       } else if (name == "--force") {
         request.force = true;
+      } else if (name == "--verify") {
+        request.verify = true;
+      } else if (name == "--backup") {
+        request.safety_backup = value;
+      } else if (name == "--only-listed") {
+        request.only_listed = true;
       }
     }
     std::vector<std::string> after = reader.Rest();
@@ -218,6 +230,10 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   }
   for (const std::string& file : request.files) {
     if (file.empty()) return Error(command_name + ": a file name cannot be empty");
+  }
+  // The backup would replace the very file about to be restored.
+  if (request.safety_backup && *request.safety_backup == request.files.front()) {
+    return Error("--backup " + *request.safety_backup + " cannot be the file to restore");
   }
   return CliParse{request, ""};
 }
