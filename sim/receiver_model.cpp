@@ -91,7 +91,10 @@ std::vector<BusOutput> ReceiverModel::ReceiveParts(std::span<const uint8_t> byte
     Bytes frame = std::move(partial_frame_);
     partial_frame_.clear();
     frames_received.push_back(frame);
-    if (faults.silence == ReceiverFaults::Silence::kSilent) continue;
+    const bool switched_off =
+        faults.silent_after_frames > 0 &&
+        frames_received.size() > static_cast<size_t>(faults.silent_after_frames);
+    if (faults.silence == ReceiverFaults::Silence::kSilent || switched_off) continue;
     // The bus is one line: the controller hears its own bytes back, whatever they are.
     out.push_back({BusOutput::Kind::kEcho, frame});
     if (faults.silence == ReceiverFaults::Silence::kEchoOnly) continue;
@@ -152,7 +155,9 @@ Bytes ReceiverModel::AnswerCommand(uint8_t command, std::span<const uint8_t> dat
       return verdict(SelectMemory(data));
     case kMemoryWrite:
       if (!data.empty() || selected_memory_ == 0 || current_blank_) return verdict(false);
-      memory(selected_memory_) = Memory{false, frequency_mhz_, mode_data_};
+      if (!faults.ack_without_store.contains(selected_memory_)) {
+        memory(selected_memory_) = Memory{false, frequency_mhz_, mode_data_};
+      }
       return verdict(true);
     case kMemoryClear:
       if (!data.empty() || selected_memory_ == 0) return verdict(false);

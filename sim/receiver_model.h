@@ -41,6 +41,9 @@ struct ReceiverFaults {
   /// Commands answered NG for one memory only: (command, memory). The memory is the one
   /// selected, or for select-memory the one asked for.
   std::set<std::pair<uint8_t, int>> ng_in_memory;
+  /// Memories whose memory write is answered OK but stores nothing: the memory keeps what it
+  /// held, as a receiver with a failing memory cell would.
+  std::set<int> ack_without_store;
   int drop_every = 0;   // the answer is not sent at all
   int cut_every = 0;    // only the first half of the answer is sent, without its FD
   int stray_every = 0;  // stray_bytes go out just before the answer
@@ -48,6 +51,8 @@ struct ReceiverFaults {
   /// kSilent: switched off, not even the echo; kEchoOnly: the REMOTE switch off, the bus
   /// echoes but the receiver ignores every frame.
   Silence silence = Silence::kNone;
+  /// After this many frames the receiver is switched off: no echo, no answer (0 = never).
+  int silent_after_frames = 0;
   /// A blank memory reads back as the all-zero frequency frame instead of a single FF.
   bool blank_reads_zero = false;
   /// Pty server: every byte takes 10 bit times on the wire, at the speed the line is set to.

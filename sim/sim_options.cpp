@@ -43,6 +43,21 @@ std::optional<NgList> CommandList(const std::string& text) {
   return list;
 }
 
+// "7,42" -> memories 7 and 42; nullopt for anything but numbers 1 to 99 separated by commas.
+std::optional<std::set<int>> MemoryList(const std::string& text) {
+  std::set<int> memories;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    std::optional<int> memory = WholeNumber(text.substr(at, comma - at));
+    if (!memory || *memory < 1 || *memory > kMemoryCount) return std::nullopt;
+    memories.insert(*memory);
+    at = comma + 1;
+  }
+  return memories;
+}
+
 }  // namespace
 
 SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
@@ -67,6 +82,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     kLoseFrame,
     kLoseEvery,
     kHangupPauseMs,
+    kAckWithoutStore,
+    kSilentAfterFrames,
   };
   static const ::option kLongOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -90,6 +107,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       {"lose-frame", required_argument, nullptr, kLoseFrame},
       {"lose-every", required_argument, nullptr, kLoseEvery},
       {"hangup-pause-ms", required_argument, nullptr, kHangupPauseMs},
+      {"ack-without-store", required_argument, nullptr, kAckWithoutStore},
+      {"silent-after-frames", required_argument, nullptr, kSilentAfterFrames},
       {nullptr, 0, nullptr, 0}};
   SimOptions options;
   ReceiverFaults& faults = options.faults;
@@ -180,6 +199,19 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       case kHangupPauseMs:
         milliseconds(faults.hangup_pause);
         break;
+      case kSilentAfterFrames:
+        count(faults.silent_after_frames);
+        break;
+      case kAckWithoutStore:
+        if (std::optional<std::set<int>> memories = MemoryList(option->value)) {
+          faults.ack_without_store = *memories;
+        } else {
+          options.error =
+              "--ack-without-store needs memory numbers from 1 to 99 such as 42 or "
+              "7,42, not \"" +
+              option->value + "\"";
+        }
+        break;
       case ReadOption::kMissingValue:
         options.error = option->name + " needs a value";
         break;
@@ -222,7 +254,10 @@ Faults:
   --ng CODES             answer NG to these commands (hexadecimal, e.g. 05,06); CODE@N
                          only while memory N is selected (for 08: when N is asked
                          for), e.g. 09@42 refuses the memory write of memory 42
+  --ack-without-store N  answer OK to the memory write of memory N (or N,M,...) but
+                         store nothing: the memory keeps what it held
   --silent               switched off: no echo, no answer
+  --silent-after-frames N  switched off after N frames: no echo, no answer from then on
   --silent-with-echo     REMOTE switch off: the bus echoes, the receiver ignores frames
   --drop-every N         leave out every Nth answer
   --cut-every N          send only the first half of every Nth answer

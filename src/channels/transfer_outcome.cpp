@@ -14,6 +14,8 @@ std::string_view FateText(ChannelFate fate) {
       return "not reached";
     case ChannelFate::kStopped:
       return "stopped";
+    case ChannelFate::kLeftAlone:
+      return "left as it was";
   }
   return "";
 }
@@ -40,7 +42,7 @@ std::optional<int> TransferOutcome::FailedChannel() const {
 
 bool TransferOutcome::AllExact() const {
   for (ChannelFate fate : fates_) {
-    if (fate != ChannelFate::kExact) return false;
+    if (fate != ChannelFate::kExact && fate != ChannelFate::kLeftAlone) return false;
   }
   return true;
 }
@@ -49,7 +51,10 @@ std::vector<ChannelRun> TransferOutcome::Faults() const {
   std::vector<ChannelRun> runs;
   for (int n = first_; n <= last_; ++n) {
     const ChannelFate fate = FateOf(n);
-    if (fate == ChannelFate::kExact || fate == ChannelFate::kStopped) continue;
+    if (fate == ChannelFate::kExact || fate == ChannelFate::kStopped ||
+        fate == ChannelFate::kLeftAlone) {
+      continue;
+    }
     if (!runs.empty() && runs.back().last == n - 1 && runs.back().fate == fate) {
       runs.back().last = n;
     } else {

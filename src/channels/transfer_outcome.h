@@ -15,6 +15,7 @@ enum class ChannelFate {
   kLineFailed,  // the line failed there and the transfer ended
   kNotReached,  // after the channel at which the transfer ended
   kStopped,     // the operator stopped the transfer before it (space bar, or "no" to the question)
+  kLeftAlone,   // a write that touches only some memories did not send this one anything
 };
 
 /// "refused", "line failed", ...; a word or two for the operator.
@@ -54,9 +55,10 @@ class TransferOutcome {
   std::string advice;  // what the face found out after the link gave up (a speed that answers)
   bool stopped_by_operator = false;
 
-  /// Every channel exact.
+  /// Every channel exact, or left alone by a write that was to leave it.
   bool AllExact() const;
-  /// The channels that are not exact for a reason other than the operator's stop: what the
+  /// The channels that are not exact for a reason other than the operator's stop or being left
+  /// alone on purpose: what the
   /// operator must be told about.
   std::vector<ChannelRun> Faults() const;
   /// Channels with the fate, in order.

@@ -21,7 +21,13 @@ struct TransferLine {
 
 /// Memories first..last into the buffer. A channel not read keeps what the buffer held.
 TransferOutcome RetrieveChannels(TransferLine line, ChannelBuffer& buffer, int first, int last);
+/// Which memories a write touches: every one (a channel the receiver cannot hold is cleared),
+/// or only those the buffer has a frequency the receiver can hold for, every other memory
+/// left as it is (no clears).
+enum class WriteScope { kEveryChannel, kProgrammableOnly };
+
 /// Programs or clears memories first..last from the buffer.
-TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last);
+TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last,
+                              WriteScope scope = WriteScope::kEveryChannel);
 
 }  // namespace chanbox

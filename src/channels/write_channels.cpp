@@ -24,11 +24,16 @@ ChannelFate WriteMemory(TransferExchange& exchange, int ch, const Channel& chann
 
 }  // namespace
 
-TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last) {
+TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last,
+                              WriteScope scope) {
   TransferExchange exchange{line.link, line.observer};
   return RunChannels(
       line, TransferOutcome::Direction::kWrite, first, last, [&](TransferLink& link, int ch) {
         const Channel channel = buffer[ch];
+        if (scope == WriteScope::kProgrammableOnly && !Programmable(channel.frequency)) {
+          line.observer.ChannelFinished(ch, channel.frequency);
+          return ChannelFate::kLeftAlone;
+        }
         line.observer.ChannelStarting(ch, channel.frequency);
         const ChannelFate fate = link.Run([&] { return WriteMemory(exchange, ch, channel); });
         line.observer.ChannelFinished(ch, channel.frequency);

@@ -21,7 +21,11 @@ struct CommandShape {
 const std::vector<CommandShape>& Commands() {
   static const std::vector<CommandShape> commands = {
       {"backup", CliCommand::kBackup, 1, "FILE", {"--scan-only", "--port", "--baud", "--partial"}},
-      {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--force", "--port", "--baud"}},
+      {"restore",
+       CliCommand::kRestore,
+       1,
+       "FILE",
+       {"--yes", "--force", "--port", "--baud", "--verify", "--backup", "--only-listed"}},
       {"show", CliCommand::kShow, 1, "FILE", {}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
       {"ports", CliCommand::kPorts, 0, "no file", {}},
@@ -84,6 +88,7 @@ constexpr OptionSpec kOptions[] = {
     {"--port", 'p', true},     {"--baud", 'b', true},   {"--yes", 'y', false},
     {"--scan-only", 0, false}, {"--partial", 0, false}, {"--force", 0, false},
     {"--renumber", 0, false},  {"--offset", 0, true},   {"--save", 0, false},
+    {"--verify", 0, false},    {"--backup", 0, true},   {"--only-listed", 0, false},
 };
 
 const OptionSpec* SpecOfCode(int code) {
@@ -124,6 +129,7 @@ OptionTables TablesFor(const CommandShape& shape) {
 std::string NeedsValue(std::string_view option) {
   if (option == "--port") return "--port needs a device";
   if (option == "--baud") return "--baud needs a speed";
+  if (option == "--backup") return "--backup needs the file to save the receiver's memories to";
   return std::string(option) + " needs a number";
 }
 
@@ -194,6 +200,12 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         request.save = true;
       } else if (name == "--force") {
         request.force = true;
+      } else if (name == "--verify") {
+        request.verify = true;
+      } else if (name == "--backup") {
+        request.safety_backup = value;
+      } else if (name == "--only-listed") {
+        request.only_listed = true;
       }
     }
     std::vector<std::string> after = reader.Rest();
@@ -219,6 +231,10 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   for (const std::string& file : request.files) {
     if (file.empty()) return Error(command_name + ": a file name cannot be empty");
   }
+  // The backup would replace the very file about to be restored.
+  if (request.safety_backup && *request.safety_backup == request.files.front()) {
+    return Error("--backup " + *request.safety_backup + " cannot be the file to restore");
+  }
   return CliParse{request, ""};
 }
 
@@ -230,12 +246,17 @@ std::string CliHelpText() {
              "      read memories 1-99 (--scan-only: 80-99) from the receiver into the frequency\n"
              "      file FILE. Only a complete backup is saved, unless --partial is given.\n"
              "      example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n"
-             "  chanbox restore FILE [--yes] [--force] [--port DEVICE] [--baud N]\n"
+             "  chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
+             "                [--only-listed] [--port DEVICE] [--baud N]\n"
              "      program all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
              "      1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
              "      first, unless --yes is given. A FILE with a line that is no channel, or\n"
              "      one chanbox stops reading early, is refused unless --force is given.\n"
-             "      example: chanbox restore memories.frq --port /dev/ttyUSB0\n"
+             "      --backup SAVED: first save the receiver's memories to SAVED, and write\n"
+             "      nothing unless that backup is complete (recommended). --verify: read every\n"
+             "      memory back afterwards and name each that differs. --only-listed: program\n"
+             "      only the channels in use in FILE, leave every other memory as it is.\n"
+             "      example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n"
              "  chanbox show FILE\n"
              "      print the channels of a frequency file as a table, comments included.\n"
              "      example: chanbox show memories.frq\n"

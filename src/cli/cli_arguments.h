@@ -23,6 +23,9 @@ struct CliRequest {
   std::optional<int> offset;        // convert --offset N: added to every CSV Location
   bool save = false;                // detect --save: keep the speed found in chanbox.cfg
   bool force = false;               // restore --force: even a file with lines that are no channel
+  bool verify = false;              // restore --verify: read every memory back and compare
+  std::optional<std::string> safety_backup;  // restore --backup SAVED: the receiver saved first
+  bool only_listed = false;  // restore --only-listed: only the channels in use in FILE
 };
 
 /// A request, or what is wrong with the command line.

@@ -15,6 +15,31 @@ std::string Range(int first, int last) {
 
 }  // namespace
 
+bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& path) {
+  ChannelBuffer buffer;
+  const TransferOutcome outcome = RunCliTransfer(
+      link, context, kFirstChannel, kLastChannel,
+      [&](TransferLine line) {
+        return RetrieveChannels(line, buffer, kFirstChannel, kLastChannel);
+      },
+      "saving");
+  if (!outcome.AllExact()) {
+    context.err << "chanbox: the backup from " << link.device() << " to " << path
+                << " is not complete.\n";
+    for (const std::string& problem : TransferProblems(outcome)) {
+      context.err << "chanbox: " << problem << "\n";
+    }
+    context.err << "chanbox: nothing was saved to " << path
+                << " and nothing was sent to the receiver.\n";
+    return false;
+  }
+  context.files.WriteFileAtomically(path, FormatFrequencyFile(buffer));
+  ReportStream(context, path) << "Saved memories " << Range(kFirstChannel, kLastChannel) << " to "
+                              << path << ".\n";
+  if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+  return true;
+}
+
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
   if (RefuseCsvFile(context, path)) return kCliFailure;

@@ -51,6 +51,9 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
 /// Where a command reports what it wrote to `path`: standard output, or standard error when the
 /// file is standard output itself, so that the report does not land in the file.
 std::ostream& ReportStream(CliContext& context, const std::string& path);
+/// Reads all 99 memories on the open link into the frequency file `path`, as backup does: the
+/// file is written only when every memory was read. False after saying why on standard error.
+bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& path);
 /// Says on standard error that a name ending in ".csv" is no frequency file, and how to
 /// convert between the two; true when it did.
 bool RefuseCsvFile(CliContext& context, const std::string& path);

@@ -51,18 +51,25 @@ std::string ProgressPlainLine(const ProgressPoint& point) {
          "): " + FrequencyText(point.frequency) + " MHz";
 }
 
-ProgressReporter::ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total)
-    : out_(out), terminal_(terminal), clock_(clock), start_(clock.Now()), total_(total) {}
+ProgressReporter::ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
+                                   std::string phase)
+    : out_(out),
+      terminal_(terminal),
+      clock_(clock),
+      start_(clock.Now()),
+      total_(total),
+      phase_(phase.empty() ? "" : phase + " ") {}
 
 void ProgressReporter::Update(int channel, float frequency) {
   ++done_;
   ProgressPoint point{done_, total_, channel, frequency,
                       std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_)};
   if (!terminal_) {
-    out_ << ProgressPlainLine(point) << '\n' << std::flush;
+    out_ << phase_ << ProgressPlainLine(point) << '\n' << std::flush;
     return;
   }
-  std::string line = ProgressBarLine(point);
+  std::string line = phase_ + ProgressBarLine(point);
+  if (line.size() > 79) line.resize(79);
   size_t width = line.size();
   if (width < shown_width_) line.append(shown_width_ - width, ' ');
   shown_width_ = width;

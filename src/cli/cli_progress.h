@@ -33,8 +33,10 @@ std::string ProgressPlainLine(const ProgressPoint& point);
 /// Writes the progress of one transfer to a stream.
 class ProgressReporter {
  public:
-  /// `terminal`: the stream is a terminal, so the bar is redrawn in place.
-  ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total);
+  /// `terminal`: the stream is a terminal, so the bar is redrawn in place. `phase` ("writing",
+  /// "verifying"), when not empty, starts every line, for a run of more than one transfer.
+  ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
+                   std::string phase = "");
   /// One more channel done.
   void Update(int channel, float frequency);
   /// Ends the bar's line, so that what follows starts on a line of its own.
@@ -46,6 +48,7 @@ class ProgressReporter {
   Clock& clock_;
   std::chrono::steady_clock::time_point start_;
   int total_;
+  std::string phase_;
   int done_ = 0;
   size_t shown_width_ = 0;  // the bar's width on the screen, to blank what a shorter one leaves
 };

@@ -24,8 +24,10 @@ class CliProgress : public TransferObserver {
 }  // namespace
 
 TransferOutcome RunCliTransfer(CivLink& link, CliContext& context, int first, int last,
-                               const std::function<TransferOutcome(TransferLine)>& transfer) {
-  ProgressReporter progress(context.err, context.err_is_terminal, context.clock, last - first + 1);
+                               const std::function<TransferOutcome(TransferLine)>& transfer,
+                               const std::string& phase) {
+  ProgressReporter progress(context.err, context.err_is_terminal, context.clock, last - first + 1,
+                            phase);
   CliProgress observer(progress);
   TransferOutcome outcome = transfer(TransferLine{link, context.clock, observer});
   if (outcome.aborted()) {

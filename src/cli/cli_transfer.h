@@ -15,8 +15,10 @@ namespace chanbox {
 /// Runs `transfer` (RetrieveChannels or WriteChannels over first..last) on the link with the
 /// progress on standard error, and returns what it did to each channel; when the link gave
 /// up, with what the program found out about it (a speed that answers, the ports there are).
+/// `phase` names the transfer in the progress when a command runs more than one.
 TransferOutcome RunCliTransfer(CivLink& link, CliContext& context, int first, int last,
-                               const std::function<TransferOutcome(TransferLine)>& transfer);
+                               const std::function<TransferOutcome(TransferLine)>& transfer,
+                               const std::string& phase = "");
 
 /// One sentence per thing that went wrong, for the operator; empty when every channel is
 /// exact. The channels not done are named with why.

@@ -90,6 +90,27 @@ TEST(TransferObserver, AWriteTellsEachChannelBeforeAndAfterIt) {
   EXPECT_EQ(bench.receiver.memory(1).frequency_mhz, 145.5);
 }
 
+TEST(TransferObserver, AWriteOfTheProgrammableOnlySendsNothingForAnyOtherMemory) {
+  Bench bench;
+  bench.receiver.SetMemory(2, 27.185, kModeAm);
+  bench.receiver.SetMemory(3, 1296.0, kModeFm);
+  ChannelBuffer buffer;
+  buffer[1] = Channel{145.5f, kModeFm};
+  buffer[3] = Channel{1200.0f, kModeFm};  // outside what the receiver can hold
+  const TransferOutcome outcome =
+      WriteChannels(bench.Line(), buffer, 1, 3, WriteScope::kProgrammableOnly);
+  EXPECT_EQ(bench.receiver.memory(1).frequency_mhz, 145.5);
+  EXPECT_EQ(bench.receiver.memory(2), (sim::Memory{false, 27.185, {0x02}}));
+  EXPECT_EQ(bench.receiver.memory(3).frequency_mhz, 1296.0);
+  EXPECT_EQ(outcome.With(ChannelFate::kLeftAlone), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(outcome.AllExact());
+  EXPECT_TRUE(outcome.Faults().empty());
+  // Only memory 1 was selected: nothing at all went to the others.
+  int selects = 0;
+  for (const Bytes& frame : bench.receiver.frames_received) selects += frame[4] == 0x08;
+  EXPECT_EQ(selects, 1);
+}
+
 TEST(TransferObserver, AStopAskedForEndsTheTransferBeforeTheNextChannel) {
   Bench bench;
   bench.observer.stop_at = 2;

@@ -35,6 +35,14 @@ TEST(CliArguments, ReadsEachCommandWithItsOptions) {
   EXPECT_EQ(short_forms.request->baud_rate, 1200);
   EXPECT_EQ(short_forms.request->files, std::vector<std::string>{"mem.frq"});
 
+  CliParse safe = ParseCliArguments(
+      {"restore", "mem.frq", "--verify", "--backup", "saved.frq", "--only-listed"});
+  ASSERT_TRUE(safe.request) << safe.error;
+  EXPECT_TRUE(safe.request->verify);
+  EXPECT_EQ(safe.request->safety_backup, "saved.frq");
+  EXPECT_TRUE(safe.request->only_listed);
+  EXPECT_EQ(safe.request->files, std::vector<std::string>{"mem.frq"});
+
   CliParse detect = ParseCliArguments({"detect", "--save", "--port", "/dev/ttyUSB1"});
   ASSERT_TRUE(detect.request) << detect.error;
   EXPECT_EQ(detect.request->command, CliCommand::kDetect);
@@ -89,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"backup", "a.frq", "-p"}, "--port needs a device"},
         BadLine{{"restore", "a.frq", "--partial"}, "--partial"},
         BadLine{{"restore", "a.frq", "--scan-only"}, "--scan-only"},
+        BadLine{{"backup", "a.frq", "--verify"}, "does not take the option --verify"},
+        BadLine{{"restore", "a.frq", "--backup"}, "--backup needs the file"},
+        BadLine{{"restore", "a.frq", "--backup", "a.frq"}, "cannot be the file to restore"},
         BadLine{{"show", "a.frq", "--port", "/dev/x"}, "--port"},
         BadLine{{"backup", "a.frq", "--simulate"}, "--simulate"},
         BadLine{{"backup", "a.frq", "--port"}, "--port needs a device"},

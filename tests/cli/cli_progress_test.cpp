@@ -55,5 +55,21 @@ TEST(CliProgress, RedrawsTheBarOnATerminalAndWritesLinesOtherwise) {
   EXPECT_EQ(log.str(), "memory 80 (1/2): 145.5000 MHz\n");
 }
 
+TEST(CliProgress, APhaseStartsEveryLineAndTheBarStaysWithinOneLine) {
+  testing::FakeClock clock;
+  std::ostringstream log;
+  ProgressReporter lines(log, false, clock, 2, "verifying");
+  lines.Update(80, 145.5f);
+  EXPECT_EQ(log.str(), "verifying memory 80 (1/2): 145.5000 MHz\n");
+
+  std::ostringstream terminal;
+  ProgressReporter bar(terminal, true, clock, 99, "verifying");
+  bar.Update(99, 1296.0f);
+  const std::string shown = terminal.str();
+  const std::string line = ProgressBarLine({1, 99, 99, 1296.0f, seconds(0)});
+  EXPECT_EQ(shown.substr(0, 40), ("\rverifying " + line).substr(0, 40));
+  EXPECT_LE(shown.size(), 80u) << shown;
+}
+
 }  // namespace
 }  // namespace chanbox

@@ -142,6 +142,33 @@ TEST(ReceiverModel, ProgramsAndClearsMemoriesAsTheWritingTransferDoes) {
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0xFF}));
 }
 
+TEST(ReceiverModel, AMemoryThatAcknowledgesWithoutStoringKeepsWhatItHeld) {
+  ReceiverModel receiver;
+  receiver.SetMemory(7, 27.185, kModeAm);
+  receiver.faults.ack_without_store = {7};
+  for (int memory : {7, 9}) {
+    SCOPED_TRACE(memory);
+    const std::vector<std::pair<Bytes, Bytes>> exchanges = {
+        {Frame(0x08, {static_cast<uint8_t>(memory)}), kOk},
+        {Frame(0x05, {0x00, 0x50, 0x23, 0x46, 0x01}), kOk},
+        {Frame(0x09), kOk},
+    };
+    for (const auto& [frame, answer] : exchanges) EXPECT_EQ(AnswerTo(receiver, frame), answer);
+  }
+  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185, {0x02}}));
+  EXPECT_EQ(receiver.memory(9).frequency_mhz, 146.235);
+}
+
+TEST(ReceiverModel, AReceiverSwitchedOffAfterSomeFramesNeitherEchoesNorAnswersAnyMore) {
+  ReceiverModel receiver;
+  receiver.faults.silent_after_frames = 2;
+  const Bytes frame = Frame(0x08, {0x01});
+  EXPECT_FALSE(receiver.Receive(frame).empty());
+  EXPECT_FALSE(receiver.Receive(frame).empty());
+  EXPECT_TRUE(receiver.Receive(frame).empty());
+  EXPECT_TRUE(receiver.Receive(frame).empty());
+}
+
 TEST(ReceiverModel, AnswersAFrameWhenItsEndArrivesAndRecordsIt) {
   ReceiverModel receiver;
   const Bytes frame = Frame(0x08, {0x12});

@@ -64,6 +64,9 @@ TEST(ParseSimOptions, TakesEveryOption) {
   EXPECT_EQ(faults.lose_every, 50);
   EXPECT_EQ(ParseSimOptions({"--ng", "05,09@42,08@1"}).faults.ng_in_memory,
             (std::set<std::pair<uint8_t, int>>{{0x09, 42}, {0x08, 1}}));
+  EXPECT_EQ(ParseSimOptions({"--ack-without-store", "7,42"}).faults.ack_without_store,
+            (std::set<int>{7, 42}));
+  EXPECT_EQ(ParseSimOptions({"--silent-after-frames", "300"}).faults.silent_after_frames, 300);
 }
 
 TEST(ParseSimOptions, DefaultsToTheBuiltInMemoriesAndNoFaults) {
@@ -90,6 +93,10 @@ TEST(ParseSimOptions, SaysWhatIsWrongWithACommandLine) {
       {{"--ng", "09@100"},
        "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"09@100\""},
       {{"--ng", "09@"}, "--ng needs hexadecimal command codes such as 05,06 or 09@42, not \"09@\""},
+      {{"--ack-without-store", "0"},
+       "--ack-without-store needs memory numbers from 1 to 99 such as 42 or 7,42, not \"0\""},
+      {{"--ack-without-store", "42,"},
+       "--ack-without-store needs memory numbers from 1 to 99 such as 42 or 7,42, not \"42,\""},
       {{"--speed", "9600"}, "unknown option \"--speed\""},
   };
   for (const auto& [arguments, error] : cases) {

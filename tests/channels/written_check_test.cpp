@@ -1,0 +1,70 @@
+// The read-back comparison after a write: which memories do not hold what was sent.
+
+#include "channels/written_check.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace chanbox {
+namespace {
+
+Channel Ch(float frequency, ModeCode mode) {
+  Channel channel;
+  channel.frequency = frequency;
+  channel.mode = mode;
+  return channel;
+}
+
+TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
+  const struct Case {
+    const char* what;
+    Channel sent;
+    Channel held;
+    std::optional<WrittenDifference> difference;
+  } cases[] = {
+      {"the same", Ch(145.5f, kModeFm), Ch(145.5f, kModeFm), std::nullopt},
+      // The frame carries steps of 100 Hz: a fifth decimal never reaches the receiver.
+      {"as the frame carried it", Ch(145.50004f, kModeFm), Ch(145.5f, kModeFm), std::nullopt},
+      {"one step apart", Ch(145.5f, kModeFm), Ch(145.5001f, kModeFm),
+       WrittenDifference::kFrequency},
+      {"another frequency", Ch(145.5f, kModeFm), Ch(27.185f, kModeFm),
+       WrittenDifference::kFrequency},
+      {"another mode", Ch(145.5f, kModeFm), Ch(145.5f, kModeFmn), WrittenDifference::kMode},
+      {"both", Ch(145.5f, kModeSsb), Ch(27.185f, kModeAm), WrittenDifference::kFrequencyAndMode},
+      {"no mode sent keeps the receiver's", Ch(145.5f, kModeNone), Ch(145.5f, kModeAm),
+       std::nullopt},
+      {"a mode the receiver has none of", Ch(145.5f, 9), Ch(145.5f, kModeAm), std::nullopt},
+      {"blank in the receiver", Ch(145.5f, kModeFm), Ch(0.0f, kModeNone),
+       WrittenDifference::kBlank},
+      {"cleared and blank", Ch(0.0f, kModeNone), Ch(0.0f, kModeNone), std::nullopt},
+      {"cleared but in use", Ch(0.0f, kModeNone), Ch(145.5f, kModeFm),
+       WrittenDifference::kNotCleared},
+      {"out of range, so cleared, but in use", Ch(1200.0f, kModeFm), Ch(1200.0f, kModeFm),
+       WrittenDifference::kNotCleared},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChannelBuffer written;
+    ChannelBuffer read;
+    written[42] = c.sent;
+    read[42] = c.held;
+    std::vector<MemoryDifference> expected;
+    if (c.difference) expected.push_back({42, *c.difference});
+    EXPECT_EQ(DifferencesAfterWrite(written, read, {42}), expected);
+  }
+}
+
+TEST(DifferencesAfterWrite, LooksOnlyAtTheChannelsItIsGiven) {
+  ChannelBuffer written;
+  ChannelBuffer read;
+  written[1] = Ch(145.5f, kModeFm);
+  written[2] = Ch(146.5f, kModeFm);
+  written[3] = Ch(147.5f, kModeFm);
+  read[3] = written[3];
+  EXPECT_EQ(DifferencesAfterWrite(written, read, {2, 3}),
+            (std::vector<MemoryDifference>{{2, WrittenDifference::kBlank}}));
+}
+
+}  // namespace
+}  // namespace chanbox

@@ -1,0 +1,75 @@
+// The restore question says what the restore will do: what is programmed, what is cleared or
+// left as it is, and the backup made first; and a "no" sends, reads and saves nothing.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builtin_memories.h"
+#include "cli/cli_commands.h"
+#include "freqfile/freq_file_format.h"
+#include "receiver_model.h"
+#include "simulated_serial_port.h"
+#include "support/fakes.h"
+
+namespace chanbox {
+namespace {
+
+TEST(CliRestoreQuestion, SaysWhatIsProgrammedClearedLeftAndSavedFirst) {
+  const struct {
+    std::vector<std::string> options;
+    std::string asked;
+  } cases[] = {
+      {{},
+       "This will overwrite all 99 memory channels of the receiver on /dev/ttyS0.\n"
+       "mem.frq: 2 memories to be programmed, 97 to be cleared.\n"},
+      {{"--only-listed"},
+       "This will program 2 memories of the receiver on /dev/ttyS0 from mem.frq and leave the "
+       "other 97 as they are.\n"},
+      {{"--backup", "saved.frq"},
+       "First the receiver's memories are saved to saved.frq.\n"
+       "This will overwrite all 99 memory channels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    sim::ReceiverModel receiver;
+    sim::LoadBuiltInMemories(receiver);
+    sim::SimulatedSerialPort port{receiver};
+    testing::FakeFileSystem files;
+    testing::FakeCommandRunner commands;
+    testing::FakeClock clock;
+    std::ostringstream out;
+    std::ostringstream err;
+    ChannelBuffer buffer;
+    buffer[1].frequency = 145.5f;
+    buffer[7].frequency = 433.5f;
+    files.files["mem.frq"] = FormatFrequencyFile(buffer);
+    std::vector<std::string> questions;
+    CliContext context{files,
+                       port,
+                       commands,
+                       clock,
+                       out,
+                       err,
+                       false,
+                       [&](const std::string& question, std::string&) {
+                         questions.push_back(question);
+                         return std::optional<bool>(false);
+                       }};
+    std::vector<std::string> arguments = {"restore", "mem.frq"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    CliParse parse = ParseCliArguments(arguments);
+    ASSERT_TRUE(parse.request) << parse.error;
+    EXPECT_EQ(RunCliRequest(*parse.request, context), kCliFailure);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(c.asked), std::string::npos) << questions[0];
+    EXPECT_TRUE(receiver.frames_received.empty()) << "something was sent before the answer";
+    EXPECT_TRUE(files.writes.empty());
+  }
+}
+
+}  // namespace
+}  // namespace chanbox
