@@ -20,9 +20,22 @@ struct CommandShape {
 
 const std::vector<CommandShape>& Commands() {
   static const std::vector<CommandShape> commands = {
-      {"backup", CliCommand::kBackup, 1, "FILE", {"--scan-only", "--port", "--baud", "--partial"}},
-      {"restore", CliCommand::kRestore, 1, "FILE", {"--yes", "--force", "--port", "--baud"}},
-      {"show", CliCommand::kShow, 1, "FILE", {}},
+      {"backup",
+       CliCommand::kBackup,
+       1,
+       "FILE",
+       {"--scan-only", "--port", "--baud", "--partial", "--quiet"}},
+      {"restore",
+       CliCommand::kRestore,
+       1,
+       "FILE",
+       {"--yes", "--force", "--port", "--baud", "--quiet", "--renumber", "--offset"}},
+      {"show", CliCommand::kShow, 1, "FILE", {"--renumber", "--offset"}},
+      {"diff",
+       CliCommand::kDiff,
+       2,
+       "A B",
+       {"--port", "--baud", "--quiet", "--renumber", "--offset"}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
       {"ports", CliCommand::kPorts, 0, "no file", {}},
       {"detect", CliCommand::kDetect, 0, "no file", {"--port", "--save"}},
@@ -84,6 +97,7 @@ constexpr OptionSpec kOptions[] = {
     {"--port", 'p', true},     {"--baud", 'b', true},   {"--yes", 'y', false},
     {"--scan-only", 0, false}, {"--partial", 0, false}, {"--force", 0, false},
     {"--renumber", 0, false},  {"--offset", 0, true},   {"--save", 0, false},
+    {"--quiet", 'q', false},
 };
 
 const OptionSpec* SpecOfCode(int code) {
@@ -194,6 +208,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         request.save = true;
       } else if (name == "--force") {
         request.force = true;
+      } else if (name == "--quiet") {
+        request.quiet = true;
       }
     }
     std::vector<std::string> after = reader.Rest();

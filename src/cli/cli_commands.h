@@ -24,6 +24,9 @@ int RunBackup(const CliRequest& request, CliContext& context);
 int RunRestore(const CliRequest& request, CliContext& context);
 /// The channels of FILE as a table on standard output.
 int RunShow(const CliRequest& request, CliContext& context);
+/// The memories in which A and B differ, each a channel file or "radio" (the receiver's memories
+/// 1..99). Status 0 when none differs, 1 when some do, 2 when a side cannot be read in full.
+int RunDiff(const CliRequest& request, CliContext& context);
 /// IN to OUT, .frq to .csv or .csv to .frq.
 int RunConvert(const CliRequest& request, CliContext& context);
 /// The serial devices there are, one a line; status 1 when there is none.
@@ -51,8 +54,5 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
 /// Where a command reports what it wrote to `path`: standard output, or standard error when the
 /// file is standard output itself, so that the report does not land in the file.
 std::ostream& ReportStream(CliContext& context, const std::string& path);
-/// Says on standard error that a name ending in ".csv" is no frequency file, and how to
-/// convert between the two; true when it did.
-bool RefuseCsvFile(CliContext& context, const std::string& path);
 
 }  // namespace chanbox

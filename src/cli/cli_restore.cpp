@@ -1,4 +1,5 @@
 #include "channels/transfers.h"
+#include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
@@ -70,8 +71,8 @@ bool RefuseUnreadableFile(CliContext& context, const std::string& path,
 
 int RunRestore(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
-  if (RefuseCsvFile(context, path)) return kCliFailure;
-  std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
+  std::optional<FrequencyFileReading> reading =
+      ReadCliChannelFile(context, path, CliNumbering(request));
   if (!reading) return kCliFailure;
   if (!request.force && RefuseUnreadableFile(context, path, *reading)) {
     return kCliFailure;
@@ -98,15 +99,18 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   for (int n : outcome.With(ChannelFate::kExact)) {
     (Programmable(buffer[n].frequency) ? programmed : cleared).push_back(n);
   }
-  context.out << "Programmed " << Memories(static_cast<int>(programmed.size())) << " and cleared "
-              << cleared.size() << " from " << path << ".\n";
+  if (!context.quiet) {
+    context.out << "Programmed " << Memories(static_cast<int>(programmed.size())) << " and cleared "
+                << cleared.size() << " from " << path << ".\n";
+  }
   std::string out_of_range = OutOfRangeList(buffer, cleared);
   if (!out_of_range.empty()) {
     context.out << "Cleared because their frequency is outside " << kLowestFrequency << " to "
                 << kHighestFrequency << " MHz: " << out_of_range << ".\n";
   }
   if (outcome.AllExact()) {
-    if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+    if (outcome.recoveries > 0 && !context.quiet)
+      context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
     return kCliSuccess;
   }
 
