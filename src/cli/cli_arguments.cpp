@@ -242,7 +242,8 @@ std::string CliHelpText() {
   return std::string(
              "\n"
              "commands (instead of the menu, for scripts and single tasks):\n"
-             "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial] [--quiet]\n"
+             "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial] "
+             "[--quiet]\n"
              "      read memories 1-99 (--scan-only: 80-99) from the receiver into FILE: a\n"
              "      frequency file, or CHIRP's CSV layout when the name ends in .csv; - is\n"
              "      standard output. Only a complete backup is saved, unless --partial is given.\n"

@@ -51,6 +51,14 @@ std::optional<FrequencyFileReading> ReadCsv(CliContext& context, const std::stri
   return FrequencyFileReading{imported.buffer, {}, std::nullopt};
 }
 
+// --renumber and --offset number CSV rows: a frequency file keeps its own line numbers.
+void SayNumberingUnused(CliContext& context, const std::string& name, ChirpNumbering numbering) {
+  if (!numbering.renumber && numbering.offset == 0) return;
+  context.err << "chanbox: warning: " << name
+              << " is a frequency file, which keeps its channel numbers: --renumber and "
+                 "--offset apply to CSV files only\n";
+}
+
 }  // namespace
 
 std::string CliReadPath(const std::string& name) {
@@ -69,7 +77,10 @@ std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, cons
                                                        ChirpNumbering numbering) {
   const std::string path = CliReadPath(name);
   if (HasEnding(name, ".csv")) return ReadCsv(context, name, path, numbering, std::nullopt);
-  if (name != kStandardStream) return ReadCliFrequencyFile(context, path);
+  if (name != kStandardStream) {
+    SayNumberingUnused(context, name, numbering);
+    return ReadCliFrequencyFile(context, path);
+  }
   // Standard input can be read only once: its bytes decide which reader they go to.
   FileContent file = ReadCliFile(context, path, std::max(kMaxCsvBytes, kFrequencyFileReadLimit));
   if (!file.bytes) return std::nullopt;
@@ -80,6 +91,7 @@ std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, cons
     }
     return ReadCsv(context, name, path, numbering, file);
   }
+  SayNumberingUnused(context, name, numbering);
   FrequencyFileReading reading = ReadFrequencyFile(*file.bytes, file.cut);
   SayLineNotes(context, name, reading.not_channels, "warning: ");
   if (reading.stop) SayLineNotes(context, name, {*reading.stop}, "warning: ");

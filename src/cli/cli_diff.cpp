@@ -53,6 +53,13 @@ std::optional<ChannelBuffer> ReadSide(const CliRequest& request, CliContext& con
   std::optional<FrequencyFileReading> reading =
       ReadCliChannelFile(context, name, CliNumbering(request));
   if (!reading) return std::nullopt;
+  // Memories the reader did not take from the file would show as differences it does not hold.
+  if (!reading->not_channels.empty() || (reading->stop && reading->stop->line <= kLastChannel)) {
+    context.err << "chanbox: " << name
+                << " is not a frequency file as chanbox reads it (see the lines above), so "
+                   "nothing was compared\n";
+    return std::nullopt;
+  }
   return reading->buffer;
 }
 

@@ -65,6 +65,10 @@ TEST_F(CliChannelFiles, BackupRestoreAndShowTakeCsvFiles) {
       "Location,Name,Frequency,Mode\r\n0,Call,145.500000,FM\r\n1,Rpt,145.600000,FM\r\n";
   EXPECT_EQ(Run({"show", "ht.csv", "--offset", "1"}), kCliSuccess) << err.str();
   EXPECT_TRUE(Contains(out.str(), " 2  145.6000  FM    Rpt")) << out.str();
+  files.files["mem.frq"] = "145.5000\tFM\r\n";
+  EXPECT_EQ(Run({"show", "mem.frq", "--offset", "1"}), kCliSuccess) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "mem.frq is a frequency file, which keeps its channel numbers"))
+      << err.str();
   EXPECT_EQ(Run({"restore", "ht.csv", "--yes", "--renumber"}), kCliSuccess) << err.str();
   EXPECT_FALSE(receiver.memory(1).blank);
   EXPECT_NEAR(receiver.memory(1).frequency_mhz, 145.5, 1e-6);
@@ -144,6 +148,9 @@ TEST_F(CliChannelFiles, DiffNamesEachMemoryThatDiffersAndHow) {
 TEST_F(CliChannelFiles, DiffIsTwoWhenASideCannotBeReadInFull) {
   files.files["a.frq"] = FormatFrequencyFile(on_receiver);
   files.files["bad.csv"] = "Location,Frequency,Mode\r\n1,x,FM\r\n";
+  files.files["bin.frq"] =
+      "118.1\tAM\r\n\x7f"
+      "ELF\x02\x01\r\n";
   struct Case {
     std::vector<std::string> arguments;
     const char* message;
@@ -152,6 +159,9 @@ TEST_F(CliChannelFiles, DiffIsTwoWhenASideCannotBeReadInFull) {
   for (const Case& c :
        {Case{{"diff", "a.frq", "none.frq"}, "cannot read none.frq", false},
         Case{{"diff", "bad.csv", "radio"}, "bad.csv line 2: Frequency \"x\"", false},
+        Case{{"diff", "radio", "bin.frq"},
+             "bin.frq is not a frequency file as chanbox reads",
+             false},
         Case{{"diff", "-", "-"}, "standard input (-) can be only one side", false},
         Case{{"diff", "radio", "a.frq"}, "not complete, so nothing was compared", true}}) {
     SCOPED_TRACE(c.message);
