@@ -20,13 +20,23 @@ struct CommandShape {
 
 const std::vector<CommandShape>& Commands() {
   static const std::vector<CommandShape> commands = {
-      {"backup", CliCommand::kBackup, 1, "FILE", {"--scan-only", "--port", "--baud", "--partial"}},
+      {"backup",
+       CliCommand::kBackup,
+       1,
+       "FILE",
+       {"--scan-only", "--port", "--baud", "--partial", "--quiet"}},
       {"restore",
        CliCommand::kRestore,
        1,
        "FILE",
-       {"--yes", "--force", "--port", "--baud", "--verify", "--backup", "--only-listed"}},
-      {"show", CliCommand::kShow, 1, "FILE", {}},
+       {"--yes", "--force", "--port", "--baud", "--verify", "--backup", "--only-listed", "--quiet",
+        "--renumber", "--offset"}},
+      {"show", CliCommand::kShow, 1, "FILE", {"--renumber", "--offset"}},
+      {"diff",
+       CliCommand::kDiff,
+       2,
+       "A B",
+       {"--port", "--baud", "--quiet", "--renumber", "--offset"}},
       {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
       {"ports", CliCommand::kPorts, 0, "no file", {}},
       {"detect", CliCommand::kDetect, 0, "no file", {"--port", "--save"}},
@@ -89,6 +99,7 @@ constexpr OptionSpec kOptions[] = {
     {"--scan-only", 0, false}, {"--partial", 0, false}, {"--force", 0, false},
     {"--renumber", 0, false},  {"--offset", 0, true},   {"--save", 0, false},
     {"--verify", 0, false},    {"--backup", 0, true},   {"--only-listed", 0, false},
+    {"--quiet", 'q', false},
 };
 
 const OptionSpec* SpecOfCode(int code) {
@@ -206,6 +217,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         request.safety_backup = value;
       } else if (name == "--only-listed") {
         request.only_listed = true;
+      } else if (name == "--quiet") {
+        request.quiet = true;
       }
     }
     std::vector<std::string> after = reader.Rest();
@@ -242,30 +255,42 @@ std::string CliHelpText() {
   return std::string(
              "\n"
              "commands (instead of the menu, for scripts and single tasks):\n"
-             "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial]\n"
-             "      read memories 1-99 (--scan-only: 80-99) from the receiver into the frequency\n"
-             "      file FILE. Only a complete backup is saved, unless --partial is given.\n"
+             "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial] "
+             "[--quiet]\n"
+             "      read memories 1-99 (--scan-only: 80-99) from the receiver into FILE: a\n"
+             "      frequency file, or CHIRP's CSV layout when the name ends in .csv; - is\n"
+             "      standard output. Only a complete backup is saved, unless --partial is given.\n"
              "      example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n"
              "  chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
-             "                [--only-listed] [--port DEVICE] [--baud N]\n"
+             "                [--only-listed] [--port DEVICE] [--baud N] [--quiet]\n"
              "      program all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
              "      1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
              "      first, unless --yes is given. A FILE with a line that is no channel, or\n"
-             "      one chanbox stops reading early, is refused unless --force is given.\n"
+             "      one chanbox stops reading early, is refused unless --force is given; a CSV\n"
+             "      file with an error is always refused. - reads standard input.\n"
              "      --backup SAVED: first save the receiver's memories to SAVED, and write\n"
              "      nothing unless that backup is complete (recommended). --verify: read every\n"
              "      memory back afterwards and name each that differs. --only-listed: program\n"
              "      only the channels in use in FILE, leave every other memory as it is.\n"
              "      example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n"
              "  chanbox show FILE\n"
-             "      print the channels of a frequency file as a table, comments included.\n"
+             "      print the channels of a frequency file or CSV file as a table, comments\n"
+             "      included; - reads standard input.\n"
              "      example: chanbox show memories.frq\n"
+             "  chanbox diff A B [--port DEVICE] [--baud N] [--quiet]\n"
+             "      compare two sets of memories, each a frequency file, a CSV file, - or\n"
+             "      radio (the receiver's memories, read now; ./radio for a file of that\n"
+             "      name): one line per memory that differs in frequency (to 100 Hz), mode or\n"
+             "      being empty, then a count. Comments are not compared. Exit status 0 when\n"
+             "      they are the same, 1 when they differ, 2 when a side cannot be read.\n"
+             "      example: chanbox diff memories.frq radio --port /dev/ttyUSB0\n"
              "  chanbox convert IN OUT [--renumber | --offset N]\n"
              "      convert between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
              "      direction chosen by the file names' endings. A CSV row goes to the memory\n"
              "      of its Location; --offset N adds N to every Location (a CHIRP export that\n"
              "      starts at 0 takes --offset 1); --renumber places the rows in file order\n"
-             "      into memories 1, 2, 3, ...\n"
+             "      into memories 1, 2, 3, ...; restore, show and diff take both where\n"
+             "      they read a CSV file.\n"
              "      example: chanbox convert memories.frq memories.csv\n"
              "  chanbox ports\n"
              "      list the serial devices a receiver may be on, whether you may open each and\n"
@@ -275,15 +300,16 @@ std::string CliHelpText() {
              "      DEVICE, or on each port listed, and say what answers; --save keeps the speed\n"
              "      found in chanbox.cfg.\n"
              "      example: chanbox detect --port /dev/ttyUSB0 --save\n") +
-         "  options of backup, restore and detect:\n"
+         "  options of backup, restore, diff and detect:\n"
          "  -p, --port DEVICE  the serial device (default " +
          std::string(kDefaultPort) +
          ")\n"
          "  -b, --baud N       the speed in bit/s for this run only; otherwise chanbox.cfg's,\n"
          "                     or 9600 without it. chanbox.cfg is neither created nor changed.\n"
          "  -y, --yes          restore: no question first\n"
+         "  -q, --quiet        backup, restore, diff: errors only, no progress or summary\n"
          "  A command's exit status is 0 on full success, 1 when something failed, 2 for a\n"
-         "  wrong command line.\n";
+         "  wrong command line (diff: 1 when A and B differ, 2 for any trouble).\n";
 }
 
 }  // namespace chanbox

@@ -8,7 +8,7 @@
 
 namespace chanbox {
 
-enum class CliCommand { kBackup, kRestore, kShow, kConvert, kPorts, kDetect, kHelp };
+enum class CliCommand { kBackup, kRestore, kShow, kDiff, kConvert, kPorts, kDetect, kHelp };
 
 /// What one run of a command-line tool is asked to do.
 struct CliRequest {
@@ -19,13 +19,14 @@ struct CliRequest {
   bool scan_only = false;           // backup --scan-only: memories 80 to 99
   bool partial = false;             // backup --partial: save what was read even on failure
   bool yes = false;                 // restore --yes: no confirmation
-  bool renumber = false;            // convert --renumber: CSV rows into memories 1, 2, 3, ...
-  std::optional<int> offset;        // convert --offset N: added to every CSV Location
+  bool renumber = false;            // --renumber where a CSV is read: rows into memories 1, 2, ...
+  std::optional<int> offset;        // --offset N where a CSV is read: added to every Location
   bool save = false;                // detect --save: keep the speed found in chanbox.cfg
   bool force = false;               // restore --force: even a file with lines that are no channel
   bool verify = false;              // restore --verify: read every memory back and compare
   std::optional<std::string> safety_backup;  // restore --backup SAVED: the receiver saved first
   bool only_listed = false;  // restore --only-listed: only the channels in use in FILE
+  bool quiet = false;               // backup, restore, diff --quiet: errors only
 };
 
 /// A request, or what is wrong with the command line.
@@ -34,7 +35,7 @@ struct CliParse {
   std::string error;
 };
 
-/// True for the names of the commands: backup, restore, show, convert, ports, detect.
+/// True for the names of the commands: backup, restore, show, diff, convert, ports, detect.
 bool IsCliCommandName(std::string_view name);
 /// Reads the arguments from the command name on ("backup", "FILE", "--port", ...). Options
 /// may stand before or after the files, as "--port DEVICE" or "--port=DEVICE"; "--" ends the

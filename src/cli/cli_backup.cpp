@@ -1,4 +1,5 @@
 #include "channels/transfers.h"
+#include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_transfer.h"
 #include "freqfile/freq_file_format.h"
@@ -33,18 +34,19 @@ bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& pat
                 << " and nothing was sent to the receiver.\n";
     return false;
   }
-  context.files.WriteFileAtomically(path, FormatFrequencyFile(buffer));
-  ReportStream(context, path) << "Saved memories " << Range(kFirstChannel, kLastChannel) << " to "
-                              << path << ".\n";
-  if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+  WriteCliChannelFile(context, path, buffer);
+  if (!context.quiet) {
+    ReportStream(context, CliWritePath(path))
+        << "Saved memories " << Range(kFirstChannel, kLastChannel) << " to " << path << ".\n";
+    if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+  }
   return true;
 }
 
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
-  if (RefuseCsvFile(context, path)) return kCliFailure;
   // Found now, not after a transfer of 99 memories that would then have nowhere to go.
-  if (std::optional<std::string> why = context.files.WhyNotWritable(path)) {
+  if (std::optional<std::string> why = context.files.WhyNotWritable(CliWritePath(path))) {
     context.err << "chanbox: cannot write " << path << ": " << *why
                 << "; nothing was read from the receiver.\n";
     return kCliFailure;
@@ -63,9 +65,10 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   link.Close();
 
   if (outcome.AllExact()) {
-    context.files.WriteFileAtomically(path, FormatFrequencyFile(buffer));
-    ReportStream(context, path) << "Saved memories " << Range(first, kLastChannel) << " to " << path
-                                << ".\n";
+    WriteCliChannelFile(context, path, buffer);
+    if (context.quiet) return kCliSuccess;
+    ReportStream(context, CliWritePath(path))
+        << "Saved memories " << Range(first, kLastChannel) << " to " << path << ".\n";
     if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
     return kCliSuccess;
   }
@@ -81,7 +84,7 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   } else if (outcome.Count(ChannelFate::kExact) == 0) {
     context.err << "chanbox: no memory was read, so nothing was saved to " << path << ".\n";
   } else {
-    context.files.WriteFileAtomically(path, FormatFrequencyFile(buffer));
+    WriteCliChannelFile(context, path, buffer);
     std::vector<int> empty;
     for (int n = first; n <= kLastChannel; ++n) {
       if (outcome.FateOf(n) != ChannelFate::kExact) empty.push_back(n);

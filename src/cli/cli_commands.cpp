@@ -47,15 +47,9 @@ std::ostream& ReportStream(CliContext& context, const std::string& path) {
   return context.out;
 }
 
-bool RefuseCsvFile(CliContext& context, const std::string& path) {
-  if (!HasEnding(path, ".csv")) return false;
-  context.err << "chanbox: " << path
-              << " is named as a CSV file, but backup, restore and show work on frequency files"
-                 " (.frq); chanbox convert turns one into the other\n";
-  return true;
-}
-
-int RunCliRequest(const CliRequest& request, CliContext& context) {
+int RunCliRequest(const CliRequest& request, CliContext& shared_context) {
+  CliContext context = shared_context;
+  context.quiet = request.quiet;
   try {
     switch (request.command) {
       case CliCommand::kBackup:
@@ -64,6 +58,8 @@ int RunCliRequest(const CliRequest& request, CliContext& context) {
         return RunRestore(request, context);
       case CliCommand::kShow:
         return RunShow(request, context);
+      case CliCommand::kDiff:
+        return RunDiff(request, context);
       case CliCommand::kConvert:
         return RunConvert(request, context);
       case CliCommand::kPorts:
@@ -77,7 +73,8 @@ int RunCliRequest(const CliRequest& request, CliContext& context) {
   } catch (const Failure& failure) {
     context.err << "chanbox: " << failure.what() << "\n";
   }
-  return kCliFailure;
+  // diff keeps status 1 for "they differ", as diff(1) does: trouble is 2.
+  return request.command == CliCommand::kDiff ? kCliUsageError : kCliFailure;
 }
 
 }  // namespace chanbox

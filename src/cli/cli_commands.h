@@ -24,6 +24,9 @@ int RunBackup(const CliRequest& request, CliContext& context);
 int RunRestore(const CliRequest& request, CliContext& context);
 /// The channels of FILE as a table on standard output.
 int RunShow(const CliRequest& request, CliContext& context);
+/// The memories in which A and B differ, each a channel file or "radio" (the receiver's memories
+/// 1..99). Status 0 when none differs, 1 when some do, 2 when a side cannot be read in full.
+int RunDiff(const CliRequest& request, CliContext& context);
 /// IN to OUT, .frq to .csv or .csv to .frq.
 int RunConvert(const CliRequest& request, CliContext& context);
 /// The serial devices there are, one a line; status 1 when there is none.
@@ -54,8 +57,5 @@ std::ostream& ReportStream(CliContext& context, const std::string& path);
 /// Reads all 99 memories on the open link into the frequency file `path`, as backup does: the
 /// file is written only when every memory was read. False after saying why on standard error.
 bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& path);
-/// Says on standard error that a name ending in ".csv" is no frequency file, and how to
-/// convert between the two; true when it did.
-bool RefuseCsvFile(CliContext& context, const std::string& path);
 
 }  // namespace chanbox

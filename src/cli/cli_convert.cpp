@@ -1,18 +1,10 @@
+#include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "freqfile/chirp_csv.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
 namespace {
-
-// The line a text cut short ends on: one after its last line end (CR LF counts as one).
-int LineOfEnd(std::string_view text) {
-  int line = 1;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\n' || (text[at] == '\r' && !text.substr(at + 1).starts_with('\n'))) ++line;
-  }
-  return line;
-}
 
 int ChannelsInUse(const ChannelBuffer& buffer) {
   int count = 0;
@@ -47,28 +39,13 @@ int RunConvert(const CliRequest& request, CliContext& context) {
     SayLineNotes(context, in, exported.warnings, "warning: ");
     converted = std::move(exported.text);
   } else {
-    FileContent file = ReadCliFile(context, in, kMaxCsvBytes);
-    if (!file.bytes) return kCliFailure;
-    if (file.cut) {
-      // The rows past the bound would be lost from the result without a word.
-      SayLineNotes(context, in,
-                   {{LineOfEnd(*file.bytes), "the file is longer than the " +
-                                                 std::to_string(kMaxCsvBytes / 1024) +
-                                                 " KiB chanbox reads of a CSV file; reading "
-                                                 "stopped here"}},
-                   "");
+    std::optional<FrequencyFileReading> reading =
+        ReadCliChannelFile(context, in, CliNumbering(request));
+    if (!reading) {
       context.err << "chanbox: nothing was written to " << out << "\n";
       return kCliFailure;
     }
-    ChirpCsvImport imported =
-        ParseChirpCsv(*file.bytes, ChirpNumbering{request.renumber, request.offset.value_or(0)});
-    SayLineNotes(context, in, imported.warnings, "warning: ");
-    if (!imported.errors.empty()) {
-      SayLineNotes(context, in, imported.errors, "");
-      context.err << "chanbox: nothing was written to " << out << "\n";
-      return kCliFailure;
-    }
-    buffer = imported.buffer;
+    buffer = reading->buffer;
     converted = FormatFrequencyFile(buffer);
   }
   context.files.WriteFileAtomically(out, converted);

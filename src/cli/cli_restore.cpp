@@ -1,5 +1,6 @@
 #include "channels/transfers.h"
 #include "channels/written_check.h"
+#include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
@@ -90,8 +91,7 @@ bool RefuseUnreadableFile(CliContext& context, const std::string& path,
 bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request) {
   if (!request.safety_backup) return false;
   const std::string& saved = *request.safety_backup;
-  if (RefuseCsvFile(context, saved)) return true;
-  if (std::optional<std::string> why = context.files.WhyNotWritable(saved)) {
+  if (std::optional<std::string> why = context.files.WhyNotWritable(CliWritePath(saved))) {
     context.err << "chanbox: cannot write " << saved << ": " << *why
                 << "; nothing was read from or sent to the receiver.\n";
     return true;
@@ -102,6 +102,7 @@ bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request) {
 // What the write did, on standard output.
 void SayWritten(CliContext& context, const CliRequest& request, const std::string& path,
                 const ChannelBuffer& buffer, const TransferOutcome& outcome) {
+  if (context.quiet) return;
   std::vector<int> programmed;
   std::vector<int> cleared;
   for (int n : outcome.With(ChannelFate::kExact)) {
@@ -174,8 +175,10 @@ bool Verified(CivLink& link, CliContext& context, const std::string& path,
                 << " of the receiver do not hold what was written.\n";
     return false;
   }
-  context.out << "Verified " << Memories(static_cast<int>(compared.size()))
-              << ": the receiver holds what was written.\n";
+  if (!context.quiet) {
+    context.out << "Verified " << Memories(static_cast<int>(compared.size()))
+                << ": the receiver holds what was written.\n";
+  }
   return true;
 }
 
@@ -183,9 +186,9 @@ bool Verified(CivLink& link, CliContext& context, const std::string& path,
 
 int RunRestore(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
-  if (RefuseCsvFile(context, path)) return kCliFailure;
   if (RefuseSafetyBackupFile(context, request)) return kCliFailure;
-  std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
+  std::optional<FrequencyFileReading> reading =
+      ReadCliChannelFile(context, path, CliNumbering(request));
   if (!reading) return kCliFailure;
   if (!request.force && RefuseUnreadableFile(context, path, *reading)) {
     return kCliFailure;
@@ -222,7 +225,9 @@ int RunRestore(const CliRequest& request, CliContext& context) {
                 << (request.verify ? "; nothing was verified" : "") << ".\n";
     return kCliFailure;
   }
-  if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+  if (outcome.recoveries > 0 && !context.quiet) {
+    context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
+  }
   const bool verified = !request.verify || Verified(link, context, path, buffer, outcome);
   link.Close();
   return verified ? kCliSuccess : kCliFailure;

@@ -32,6 +32,8 @@ struct CliContext {
   /// The serial devices there are, for ports, detect and the messages about a port that does
   /// not open; none listed when null.
   SerialPortList* ports = nullptr;
+  /// --quiet: errors only, no progress and no summary (set from the request for its run).
+  bool quiet = false;
 };
 
 /// The context's ports, or an empty list when it has none.

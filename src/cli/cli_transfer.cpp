@@ -1,5 +1,7 @@
 #include "cli/cli_transfer.h"
 
+#include <sstream>
+
 #include "channels/sentence_text.h"
 #include "cli/cli_progress.h"
 
@@ -26,8 +28,9 @@ class CliProgress : public TransferObserver {
 TransferOutcome RunCliTransfer(CivLink& link, CliContext& context, int first, int last,
                                const std::function<TransferOutcome(TransferLine)>& transfer,
                                const std::string& phase) {
-  ProgressReporter progress(context.err, context.err_is_terminal, context.clock, last - first + 1,
-                            phase);
+  std::ostringstream unshown;  // --quiet: the progress goes nowhere
+  ProgressReporter progress(context.quiet ? unshown : context.err, context.err_is_terminal,
+                            context.clock, last - first + 1, phase);
   CliProgress observer(progress);
   TransferOutcome outcome = transfer(TransferLine{link, context.clock, observer});
   if (outcome.aborted()) {

@@ -69,6 +69,24 @@ TEST(CliArguments, ReadsEachCommandWithItsOptions) {
   ASSERT_TRUE(renumbered.request) << renumbered.error;
   EXPECT_TRUE(renumbered.request->renumber);
 
+  // "-" is a file name (standard input or output), not an option.
+  CliParse diff = ParseCliArguments({"diff", "-", "--quiet", "radio", "-p", "/dev/ttyUSB0"});
+  ASSERT_TRUE(diff.request) << diff.error;
+  EXPECT_EQ(diff.request->command, CliCommand::kDiff);
+  EXPECT_EQ(diff.request->files, (std::vector<std::string>{"-", "radio"}));
+  EXPECT_TRUE(diff.request->quiet);
+  EXPECT_EQ(diff.request->port, "/dev/ttyUSB0");
+  for (const std::vector<std::string>& quiet :
+       {std::vector<std::string>{"backup", "-", "-q"}, {"restore", "-", "--yes", "--quiet"}}) {
+    CliParse parse = ParseCliArguments(quiet);
+    ASSERT_TRUE(parse.request) << parse.error;
+    EXPECT_TRUE(parse.request->quiet);
+    EXPECT_EQ(parse.request->files, std::vector<std::string>{"-"});
+  }
+  CliParse numbered = ParseCliArguments({"restore", "ht.csv", "--offset", "1"});
+  ASSERT_TRUE(numbered.request) << numbered.error;
+  EXPECT_EQ(numbered.request->offset, 1);
+
   CliParse help = ParseCliArguments({"show", "--help"});
   ASSERT_TRUE(help.request);
   EXPECT_EQ(help.request->command, CliCommand::kHelp);
@@ -121,11 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"ports", "/dev/ttyUSB0"}, "ports takes no file name: /dev/ttyUSB0"},
         BadLine{{"ports", "--save"}, "does not take the option --save"},
         BadLine{{"detect", "--baud", "1200"}, "does not take the option --baud"},
-        BadLine{{"detect", "--save=1"}, "takes no value"},
+        BadLine{{"detect", "--save=1"}, "takes no value"}, BadLine{{"diff", "a.frq"}, "needs A B"},
+        BadLine{{"diff", "a.frq", "b.frq", "c.frq"}, "nothing more"},
+        BadLine{{"diff", "a.frq", "radio", "--yes"}, "does not take the option --yes"},
+        BadLine{{"show", "a.frq", "--quiet"}, "does not take the option --quiet"},
+        BadLine{{"convert", "a.csv", "b.frq", "-q"}, "does not take the option -q"},
         BadLine{{"erase", "a.frq"}, "unknown command erase"}, BadLine{{}, "no command"}));
 
 TEST(CliArguments, KnowsTheCommandNames) {
-  for (const char* name : {"backup", "restore", "show", "convert", "ports", "detect"}) {
+  for (const char* name : {"backup", "restore", "show", "diff", "convert", "ports", "detect"}) {
     EXPECT_TRUE(IsCliCommandName(name)) << name;
   }
   for (const char* name : {"", "--port", "Backup", "help"}) EXPECT_FALSE(IsCliCommandName(name));
@@ -134,7 +156,7 @@ TEST(CliArguments, KnowsTheCommandNames) {
 TEST(CliArguments, HelpShowsEveryCommandWithAnExample) {
   std::string help = CliHelpText();
   for (const char* example : {"chanbox backup ", "chanbox restore ", "chanbox show ",
-                              "chanbox convert ", "chanbox detect "}) {
+                              "chanbox diff ", "chanbox convert ", "chanbox detect "}) {
     size_t usage = help.find(example);
     ASSERT_NE(usage, std::string::npos) << example;
     EXPECT_NE(help.find(std::string("example: ") + example, usage), std::string::npos) << example;

@@ -167,13 +167,6 @@ TEST_F(CliCommands, BrokenSettingsFileIsNamedAndNothingIsSent) {
   EXPECT_FALSE(files.files.contains("mem.frq"));
 }
 
-TEST_F(CliCommands, BackupIntoACsvNameIsRefusedBeforeAnythingIsRead) {
-  EXPECT_EQ(Run({"backup", "mem.csv"}), kCliFailure);
-  EXPECT_TRUE(Contains(err.str(), "mem.csv is named as a CSV file")) << err.str();
-  EXPECT_EQ(port.opens(), 0);
-  EXPECT_TRUE(files.writes.empty());
-}
-
 TEST_F(CliCommands, PortThatCannotBeOpenedIsNamed) {
   port.FailOpens(1, "Permission denied");
   EXPECT_EQ(Run({"backup", "mem.frq", "--port", "/dev/ttyUSB0"}), kCliFailure);
@@ -350,13 +343,13 @@ TEST_F(CliRestore, SilentReceiverSaysWhatWasNotWritten) {
 }
 
 TEST_F(CliRestore, FileProblemsStopBeforeThePortIsOpened) {
-  files.files["mem.csv"] = "Location,Name,Frequency\r\n";
+  files.files["mem.csv"] = "Location,Name,Frequency,Mode\r\n0,Call,145.5,FM\r\n";
   struct Case {
     const char* file;
     const char* message;
   };
   for (const Case& c : {Case{"missing.frq", "cannot read missing.frq: No such file or directory"},
-                        Case{"mem.csv", "chanbox convert"}}) {
+                        Case{"mem.csv", "mem.csv line 2: Location \"0\""}}) {
     SCOPED_TRACE(c.file);
     err.str("");
     EXPECT_EQ(Run({"restore", c.file, "--yes"}), kCliFailure);

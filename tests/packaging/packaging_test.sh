@@ -72,9 +72,11 @@ check_completion() {
     }
     check "backup " chanbox ba
     check "detect " chanbox det
-    check "a.frq sub " chanbox backup ""
-    check "a.frq sub " chanbox show ""
+    check "a.frq b.csv sub " chanbox backup ""
+    check "a.frq b.csv sub " chanbox show ""
     check "a.frq b.csv sub " chanbox convert ""
+    check "a.frq b.csv radio sub " chanbox diff a.frq ""
+    check "--quiet " chanbox restore x.csv --q
     check "--partial --port " chanbox backup x.frq --p
     check "--help --port --save " chanbox detect --
     check "1200 " chanbox restore x.frq --baud 12

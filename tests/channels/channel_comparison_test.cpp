@@ -1,0 +1,69 @@
+// Which memories two sets of channels differ in: frequency at 100 Hz, mode, in use or not.
+
+#include "channels/channel_comparison.h"
+
+#include <gtest/gtest.h>
+
+namespace chanbox {
+namespace {
+
+struct ComparisonCase {
+  const char* name;
+  Channel first;
+  Channel second;
+  bool differs;
+  bool empty;
+  bool frequency;
+  bool mode;
+};
+
+TEST(CompareChannels, TellsWhatDiffersInOneMemory) {
+  const ComparisonCase cases[] = {
+      {"same", {145.5f, kModeFm}, {145.5f, kModeFm}, false, false, false, false},
+      {"comment only",
+       {145.5f, kModeFm, FitComment("a")},
+       {145.5f, kModeFm},
+       false,
+       false,
+       false,
+       false},
+      {"below 100 Hz", {145.21249f, kModeFm}, {145.2125f, kModeFm}, false, false, false, false},
+      {"100 Hz apart", {145.2125f, kModeFm}, {145.2126f, kModeFm}, true, false, true, false},
+      {"mode", {145.5f, kModeFm}, {145.5f, kModeFmn}, true, false, false, true},
+      {"both", {145.5f, kModeFm}, {145.6f, kModeAm}, true, false, true, true},
+      {"first empty", {0.0f, kModeNone}, {145.5f, kModeFm}, true, true, false, false},
+      {"second empty", {145.5f, kModeFm}, {0.0f, kModeNone}, true, true, false, false},
+      {"both empty, modes apart", {0.0f, kModeFm}, {0.0f, kModeNone}, false, false, false, false},
+  };
+  for (const ComparisonCase& test : cases) {
+    ChannelBuffer first;
+    ChannelBuffer second;
+    first[42] = test.first;
+    second[42] = test.second;
+    std::vector<ChannelDifference> differences = CompareChannels(first, second);
+    ASSERT_EQ(differences.size(), test.differs ? 1u : 0u) << test.name;
+    if (!test.differs) continue;
+    EXPECT_EQ(differences[0].channel, 42) << test.name;
+    EXPECT_EQ(differences[0].empty, test.empty) << test.name;
+    EXPECT_EQ(differences[0].frequency, test.frequency) << test.name;
+    EXPECT_EQ(differences[0].mode, test.mode) << test.name;
+    EXPECT_EQ(differences[0].first, test.first) << test.name;
+  }
+}
+
+TEST(CompareChannels, ListsEveryMemoryInOrderFromFirstToLast) {
+  ChannelBuffer first;
+  ChannelBuffer second;
+  first[1] = {118.1f, kModeAm};
+  second[50] = {439.05f, kModeFmn};
+  first[99] = {145.5f, kModeFm};
+  second[99] = {145.5f, kModeSsb};
+  std::vector<ChannelDifference> differences = CompareChannels(first, second);
+  ASSERT_EQ(differences.size(), 3u);
+  EXPECT_EQ(differences[0].channel, 1);
+  EXPECT_EQ(differences[1].channel, 50);
+  EXPECT_EQ(differences[2].channel, 99);
+}
+
+}  // namespace
+}  // namespace chanbox

@@ -1,0 +1,136 @@
+// diff, CSV files and "-" through the real program against chanbox-sim on a pseudo-terminal:
+// the receiver compared with files, a backup into and a restore from CHIRP's CSV layout, and
+// standard input and output in a pipe.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/chanbox_session.h"
+#include "e2e/command_run.h"
+#include "e2e/expected_files.h"
+#include "e2e/scratch_directory.h"
+#include "e2e/simulator_harness.h"
+#include "freqfile/freq_file_format.h"
+
+namespace chanbox::e2e {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class DiffAndCsv : public ::testing::Test {
+ protected:
+  void StartSimulator() {
+    simulator_ = std::make_unique<RunningSimulator>(
+        std::vector<std::string>{kSimulatorBinary, "--dump-memories",
+                                 directory_.PathOf("dump.frq")},
+        directory_.Path());
+    ASSERT_FALSE(simulator_->DevicePath().empty()) << simulator_->Errors();
+  }
+
+  ChannelBuffer SimulatorMemories() {
+    EXPECT_TRUE(simulator_->Stop()) << simulator_->Errors();
+    std::optional<std::string> dump = directory_.ReadFile("dump.frq");
+    EXPECT_TRUE(dump) << simulator_->Errors();
+    return ParseFrequencyFile(dump.value_or(""));
+  }
+
+  CommandResult Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--port", simulator_->DevicePath()});
+    return RunChanbox(arguments, directory_.Path());
+  }
+
+  // A shell line, for standard input and output in pipes.
+  CommandResult Shell(const std::string& line) {
+    return RunCommand(LimitedCommand{{"/bin/sh", "-c", line}, {}}, directory_.Path());
+  }
+
+  ScratchDirectory directory_;
+  std::unique_ptr<RunningSimulator> simulator_;
+};
+
+TEST_F(DiffAndCsv, DiffComparesFilesCsvAndTheReceiver) {
+  FileLines changed = BuiltInMemoryLines();
+  for (auto& [number, text] : changed) {
+    if (number == 18) text = "145.2250\tFM";  // 12.5 kHz away
+    if (number == 40) text = "439.0500\tFM";  // FMN on the receiver
+  }
+  changed.push_back({99, "446.0062\tFMN"});
+  directory_.WriteFile("same.frq", BuiltInMemoriesFile());
+  directory_.WriteFile("changed.frq", FrequencyFile(changed));
+  StartSimulator();
+  CommandResult backup = Run({"backup", "mem.csv"});
+  ASSERT_EQ(backup.exit_status, 0) << Describe(backup);
+  ASSERT_TRUE(Contains(directory_.ReadFile("mem.csv").value_or(""), "\r\n18,,145.212500,"));
+
+  struct Case {
+    std::vector<std::string> sides;
+    int status;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {{"same.frq", "radio"}, 0, {"same.frq and radio hold the same channels."}},
+      {{"same.frq", "mem.csv"}, 0, {"hold the same channels"}},
+      {{"changed.frq", "radio"},
+       1,
+       {"memory 18: 145.2250 MHz FM in changed.frq, 145.2125 MHz FM in radio (frequency)\n",
+        "memory 40: 439.0500 MHz FM in changed.frq, 439.0500 MHz FMN in radio (mode)\n",
+        "memory 99: 446.0062 MHz FMN in changed.frq, empty in radio (empty)\n",
+        "3 memories differ between changed.frq and radio.\n"}},
+      {{"mem.csv", "changed.frq"}, 1, {"3 memories differ"}},
+      {{"missing.frq", "radio"}, 2, {"cannot read missing.frq"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sides[0] + " " + c.sides[1]);
+    CommandResult diff = Run({"diff", c.sides[0], c.sides[1]});
+    EXPECT_EQ(diff.exit_status, c.status) << Describe(diff);
+    for (const std::string& told : c.told) {
+      EXPECT_TRUE(Contains(diff.out + diff.err, told)) << Describe(diff);
+    }
+  }
+  CommandResult quiet = Run({"diff", "changed.frq", "radio", "--quiet"});
+  EXPECT_EQ(quiet.exit_status, 1) << Describe(quiet);
+  EXPECT_EQ(quiet.out + quiet.err, "") << Describe(quiet);
+}
+
+TEST_F(DiffAndCsv, RestoreFromACsvFile) {
+  // As CHIRP exports a handheld: from Location 0, with columns chanbox does not use.
+  directory_.WriteFile("ht.csv",
+                       "Location,Name,Frequency,Duplex,Offset,Tone,Mode,TStep,Skip,Power\r\n"
+                       "0,Call,145.500000,,0.000000,,FM,12.50,,5W\r\n"
+                       "1,PMR 1,446.006250,,0.000000,,NFM,6.25,,5W\r\n");
+  StartSimulator();
+  CommandResult refused = Run({"restore", "ht.csv", "--yes"});
+  EXPECT_EQ(refused.exit_status, 1) << Describe(refused);
+  EXPECT_TRUE(Contains(refused.err, "give --offset 1")) << Describe(refused);
+  CommandResult restore = Run({"restore", "ht.csv", "--yes", "--offset", "1"});
+  ASSERT_EQ(restore.exit_status, 0) << Describe(restore);
+  EXPECT_TRUE(Contains(restore.out, "Programmed 2 memories and cleared 97 from ht.csv."))
+      << Describe(restore);
+  const ChannelBuffer memories = SimulatorMemories();
+  EXPECT_EQ(FormatFrequencyFile(memories), "145.5000\tFM\r\n446.0063\tFMN\r\n");
+}
+
+TEST_F(DiffAndCsv, DashIsStandardOutputAndInput) {
+  StartSimulator();
+  const std::string chanbox = "'" + kChanboxBinary + "'";
+  CommandResult backup =
+      Shell(chanbox + " backup - --port '" + simulator_->DevicePath() + "' | gzip -c > mem.frq.gz");
+  ASSERT_EQ(backup.exit_status, 0) << Describe(backup);
+  EXPECT_TRUE(Contains(backup.err, "Saved memories 1 to 99 to -.")) << Describe(backup);
+  CommandResult unzipped = Shell("gzip -dc mem.frq.gz");
+  EXPECT_EQ(unzipped.out, BuiltInMemoriesFile());
+
+  CommandResult show = Shell("gzip -dc mem.frq.gz | " + chanbox + " show -");
+  ASSERT_EQ(show.exit_status, 0) << Describe(show);
+  EXPECT_TRUE(Contains(show.out, "18   145.2125  FM")) << Describe(show);
+  EXPECT_TRUE(Contains(show.out, "90    27.1850  AM")) << Describe(show);
+}
+
+}  // namespace
+}  // namespace chanbox::e2e
