@@ -385,11 +385,22 @@ size_t VirtualTerminal::PendingInput() const {
 void VirtualTerminal::Stop() {
   if (pid_ < 0) return;
   if (!CheckExited()) {
-    // The program leads its own process group: end it with whatever it started.
-    kill(-pid_, SIGKILL);
-    kill(pid_, SIGKILL);
+    // The program leads its own process group: end it with whatever it started. SIGTERM
+    // first, so that it gives back what it holds (the serial device's lock file stays in the
+    // system's lock directory after a SIGKILL); SIGKILL for one that does not end.
+    kill(-pid_, SIGTERM);
     int status = 0;
-    if (waitpid(pid_, &status, 0) == pid_) exit_status_ = status;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 100 && ended == 0; ++wait) {
+      ended = waitpid(pid_, &status, WNOHANG);
+      if (ended == 0) usleep(20000);
+    }
+    if (ended == 0) {
+      kill(-pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+      ended = waitpid(pid_, &status, 0);
+    }
+    if (ended == pid_) exit_status_ = status;
   }
   if (pid_fd_ >= 0) close(pid_fd_);
   pid_fd_ = -1;
