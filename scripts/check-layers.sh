@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# The layers of the source tree, as the build keeps them: the core (src/radio, src/channels,
-# src/freqfile) includes nothing from the faces (src/shell, src/cli), no curses, no termios and
-# none of the platform's real implementations (only its interfaces);
-# termios is included only by the platform's .cpp files. Prints each include that breaks a rule
-# and fails when there is one.
+# The layers of the source tree, as the README's "How the code is laid out" states them. Each
+# folder may include only the folders listed for it here; curses only through platform/curses.h;
+# termios only in the platform's .cpp files. Prints each include that breaks a rule and fails
+# when there is one.
 #   scripts/check-layers.sh SRC_DIR
 set -uo pipefail
 
@@ -15,19 +14,49 @@ report() {
   status=1
 }
 
-core_dirs=()
-for layer in radio channels freqfile; do
-  [ -d "$src/$layer" ] && core_dirs+=("$src/$layer")
+# The interfaces of the platform seam: the core may include these and no other platform header.
+interfaces='platform/(serial_port|clock|file_system|keyboard|text_screen|command_runner)\.h'
+
+# folder -> what its files may include (besides their own folder and system headers), as an
+# extended regular expression over the include path.
+declare -A allowed=(
+  [base]='^$'
+  [platform]='^base/'
+  [radio]="^base/|^$interfaces\$"
+  [channels]="^(base|radio)/|^$interfaces\$"
+  [freqfile]="^(base|channels)/|^$interfaces\$"
+  [common]='^(base|platform|radio|channels|freqfile)/'
+  [shell]='^(base|platform|radio|channels|freqfile|common)/'
+  [cli]='^(base|platform|radio|channels|freqfile|common)/'
+)
+
+found=0
+for layer in "${!allowed[@]}"; do
+  dir="$src/$layer"
+  [ -d "$dir" ] || continue
+  found=1
+  while IFS= read -r line; do
+    file=${line%%:*}
+    path=$(sed -E 's/^[^"]*"([^"]*)".*/\1/' <<<"${line#*:}")
+    case "$path" in "$layer"/*) continue ;; esac
+    if ! grep -qE "${allowed[$layer]}" <<<"$path"; then
+      report "$layer may not include $path: $file"
+    fi
+  done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.cpp' --include='*.h' "$dir")
 done
-if [ ${#core_dirs[@]} -eq 0 ]; then
-  echo "no core sources under $src" >&2
+if [ $found -eq 0 ]; then
+  echo "no layers under $src" >&2
   exit 2
 fi
 
+# One place picks the curses header; termios only where the platform talks to the device.
 while IFS= read -r hit; do
-  report "the core includes a face, curses, termios or a real platform implementation: $hit"
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]((shell|cli)/|n?curses|ncursesw/|termios|sys/termios|platform/(curses|ncurses_terminal|posix_serial_port|real_file_system|shell_command_runner|system_clock)\.h)' \
-  --include='*.cpp' --include='*.h' "${core_dirs[@]}")
+  case "${hit%%:*}" in
+    "$src"/platform/curses.h) ;;
+    *) report "curses outside platform/curses.h: $hit" ;;
+  esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?curses|ncursesw/)' \
+  --include='*.cpp' --include='*.h' "$src")
 
 while IFS= read -r hit; do
   case "${hit%%:*}" in
@@ -37,5 +66,5 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(sys/)?termios\.h>' \
   --include='*.cpp' --include='*.h' "$src")
 
-[ $status -eq 0 ] && echo "layers kept: ${core_dirs[*]}"
+[ $status -eq 0 ] && echo "layers kept: ${!allowed[*]}"
 exit $status

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "radio/transfer_observer.h"
+
 namespace chanbox {
 
 enum class ChannelFate {
@@ -30,7 +32,7 @@ struct ChannelRun {
 
 class TransferOutcome {
  public:
-  enum class Direction { kRead, kWrite };
+  using Direction = TransferDirection;
 
   /// Every channel of first..last starts as stopped: nothing was done to it yet.
   TransferOutcome(Direction direction, int first, int last);

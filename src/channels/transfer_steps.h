@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
-#include "channels/transfer_observer.h"
 #include "channels/transfers.h"
 #include "radio/civ_link.h"
 #include "radio/port_recovery.h"
 #include "radio/radio_commands.h"
+#include "radio/transfer_observer.h"
 
 namespace chanbox {
 

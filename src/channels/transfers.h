@@ -5,10 +5,10 @@
 // exchange before it came through. Neither draws nor waits for the operator.
 
 #include "channels/channel_buffer.h"
-#include "channels/transfer_observer.h"
 #include "channels/transfer_outcome.h"
 #include "platform/clock.h"
 #include "radio/civ_link.h"
+#include "radio/transfer_observer.h"
 
 namespace chanbox {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "common/default_port.h"
 #include "platform/option_reader.h"
-#include "shell/options.h"
 
 namespace chanbox {
 namespace {

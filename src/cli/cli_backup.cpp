@@ -2,8 +2,8 @@
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_transfer.h"
+#include "common/default_port.h"
 #include "freqfile/freq_file_format.h"
-#include "shell/options.h"
 
 namespace chanbox {
 namespace {

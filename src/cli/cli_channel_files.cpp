@@ -1,6 +1,6 @@
 #include "cli/cli_channel_files.h"
 
-#include "channels/ascii_text.h"
+#include "base/ascii_text.h"
 #include "cli/cli_commands.h"
 #include "freqfile/chirp_csv.h"
 

@@ -1,7 +1,7 @@
 #include "cli/cli_commands.h"
 
-#include "channels/ascii_text.h"
-#include "platform/failure.h"
+#include "base/ascii_text.h"
+#include "base/failure.h"
 
 namespace chanbox {
 

@@ -4,7 +4,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
-#include "shell/options.h"
+#include "common/default_port.h"
 
 namespace chanbox {
 namespace {

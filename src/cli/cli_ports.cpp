@@ -1,10 +1,10 @@
 #include <cerrno>
 
+#include "base/failure.h"
 #include "cli/cli_commands.h"
-#include "cli/port_advice.h"
-#include "platform/failure.h"
+#include "common/port_advice.h"
+#include "common/settings.h"
 #include "radio/civ_link.h"
-#include "shell/settings.h"
 
 namespace chanbox {
 namespace {

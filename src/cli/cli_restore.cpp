@@ -4,9 +4,9 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
+#include "common/default_port.h"
 #include "freqfile/freq_file_format.h"
 #include "radio/radio_commands.h"
-#include "shell/options.h"
 
 namespace chanbox {
 namespace {

@@ -1,8 +1,8 @@
 #include "cli/cli_session.h"
 
-#include "cli/port_advice.h"
-#include "platform/failure.h"
-#include "shell/settings.h"
+#include "base/failure.h"
+#include "common/port_advice.h"
+#include "common/settings.h"
 
 namespace chanbox {
 

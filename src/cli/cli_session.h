@@ -7,13 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "common/settings.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_list.h"
 #include "radio/civ_link.h"
-#include "shell/settings.h"
 
 namespace chanbox {
 

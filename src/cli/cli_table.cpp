@@ -1,10 +1,9 @@
 #include "cli/cli_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
-#include "freqfile/freq_file_format.h"
+#include "common/channel_text.h"
 
 namespace chanbox {
 namespace {
@@ -22,16 +21,6 @@ std::string PadRight(const std::string& text, size_t width) {
 }
 
 }  // namespace
-
-std::string FrequencyText(float frequency) {
-  char text[400];
-  auto end = std::to_chars(text, text + sizeof text, static_cast<double>(frequency),
-                           std::chars_format::fixed, 4)
-                 .ptr;
-  return std::string(text, end);
-}
-
-std::string ModeName(ModeCode mode) { return mode == kModeNone ? "none" : ModeText(mode); }
 
 std::string PrintableComment(const std::string& comment) {
   std::string text = comment.substr(0, comment.find_last_not_of(' ') + 1);

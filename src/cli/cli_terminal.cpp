@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "channels/ascii_text.h"
-#include "platform/failure.h"
+#include "base/ascii_text.h"
+#include "base/failure.h"
 #include "platform/terminal_input.h"
 
 namespace chanbox {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "channels/sentence_text.h"
+#include "base/sentence_text.h"
 #include "cli/cli_progress.h"
 
 namespace chanbox {

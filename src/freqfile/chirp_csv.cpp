@@ -5,8 +5,8 @@
 #include <charconv>
 #include <map>
 
-#include "channels/ascii_text.h"
-#include "channels/utf8_text.h"
+#include "base/ascii_text.h"
+#include "base/utf8_text.h"
 #include "freqfile/chirp_steps.h"
 #include "freqfile/csv_fields.h"
 

@@ -6,9 +6,10 @@
 #include <limits>
 #include <optional>
 
-#include "channels/ascii_text.h"
-#include "channels/number_template.h"
-#include "channels/number_text.h"
+#include "base/ascii_text.h"
+#include "base/number_template.h"
+#include "base/number_text.h"
+#include "base/utf8_text.h"
 
 namespace chanbox {
 namespace {

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "channels/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace chanbox {
 namespace {

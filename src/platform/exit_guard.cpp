@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace chanbox {
 namespace {

@@ -15,9 +15,9 @@
 #include <cwchar>
 #include <string>
 
+#include "base/failure.h"
 #include "platform/alt_keys.h"
 #include "platform/curses.h"
-#include "platform/failure.h"
 #include "platform/write_all.h"
 
 namespace chanbox {

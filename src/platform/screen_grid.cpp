@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channels/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace chanbox {
 

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "platform/failure.h"
+#include "base/bytes.h"
+#include "base/failure.h"
 
 namespace chanbox {
-
-using Bytes = std::vector<uint8_t>;
 
 /// A failure of the line: a read that timed out, a line error, a hang-up, a failed write or
 /// open. During a transfer these are recovered; elsewhere they are shown to the operator.

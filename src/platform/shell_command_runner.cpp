@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
+#include "base/failure.h"
 #include "platform/exit_guard.h"
-#include "platform/failure.h"
 #include "platform/write_all.h"
 
 namespace chanbox {

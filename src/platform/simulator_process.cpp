@@ -12,8 +12,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/failure.h"
 #include "platform/exit_guard.h"
-#include "platform/failure.h"
 
 namespace chanbox {
 namespace {

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "channels/transfer_observer.h"
 #include "platform/clock.h"
 #include "radio/civ_link.h"
+#include "radio/transfer_observer.h"
 
 namespace chanbox {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "channels/channel_buffer.h"
+#include "base/mode.h"
 #include "radio/civ_link.h"
 
 namespace chanbox {

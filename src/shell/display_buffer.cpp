@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "channels/number_template.h"
+#include "base/number_template.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 

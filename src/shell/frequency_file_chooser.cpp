@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/failure.h"
 #include "freqfile/frequency_file_listing.h"
-#include "platform/failure.h"
 #include "platform/screen_grid.h"
 #include "shell/saved_files_listing.h"
 #include "shell/screen_text.h"

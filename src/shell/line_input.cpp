@@ -1,6 +1,6 @@
 #include "shell/line_input.h"
 
-#include "channels/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace chanbox {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "channels/ascii_text.h"
+#include "base/ascii_text.h"
 #include "freqfile/freq_file_format.h"
 #include "platform/file_system.h"
 #include "shell/frequency_file_chooser.h"

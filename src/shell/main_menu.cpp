@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "channels/ascii_text.h"
+#include "base/ascii_text.h"
+#include "base/sentence_text.h"
 #include "channels/buffer_operations.h"
-#include "channels/sentence_text.h"
 #include "channels/transfer_outcome.h"
+#include "common/settings.h"
 #include "shell/display_buffer.h"
 #include "shell/edit_buffer.h"
 #include "shell/load_frequency_file.h"
 #include "shell/save_frequency_file.h"
 #include "shell/scan_test.h"
 #include "shell/screen_text.h"
-#include "shell/settings.h"
 #include "shell/settings_screens.h"
 #include "shell/transfer_screens.h"
 #include "shell/tune_keys.h"
@@ -123,7 +123,7 @@ void Initialize(ProgramState& state) {
   state.link.SetAddresses(0x08, 0xF1);
   state.settings = Settings{};
   state.current_file_name.clear();
-  LoadSettings(state);
+  state.settings = LoadSettings(state.io.files, state.settings);
   OpenRadioPort(state);
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace chanbox {
+#include "common/default_port.h"
 
-inline constexpr const char* kDefaultPort = "/dev/ttyS0";
+namespace chanbox {
 
 struct Options {
   enum class Action { kRun, kHelp, kVersion, kUsageError } action = Action::kRun;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "channels/channel_buffer.h"
+#include "common/settings.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
@@ -12,7 +13,6 @@
 #include "platform/serial_port.h"
 #include "platform/text_screen.h"
 #include "radio/civ_link.h"
-#include "shell/settings.h"
 
 namespace chanbox {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "channels/ascii_text.h"
-#include "channels/number_text.h"
+#include "base/ascii_text.h"
+#include "base/number_text.h"
 #include "platform/screen_grid.h"
 #include "shell/line_input.h"
 

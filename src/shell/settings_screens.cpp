@@ -3,25 +3,20 @@
 #include <optional>
 #include <string_view>
 
-#include "channels/number_text.h"
-#include "channels/sentence_text.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "base/number_text.h"
+#include "base/sentence_text.h"
+#include "common/menu_speeds.h"
+#include "common/settings.h"
 #include "radio/civ_link.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
-#include "shell/settings.h"
 
 namespace chanbox {
 namespace {
 
 // Where key 9 says why it asks again; the confirmation later takes the same row.
 constexpr int kEditorRefusalRow = 9;
-
-struct BaudChoice {
-  int answer;
-  int16_t speed;
-};
-constexpr BaudChoice kBaudChoices[] = {{1, 300}, {2, 1200}, {3, 2400}, {4, 9600}};
 
 void ShowBaudRateScreen(ProgramState& state) {
   ShowHeader(state);
@@ -39,11 +34,10 @@ std::optional<int16_t> ChosenSpeed(std::string_view answer) {
   size_t start = answer.find_first_not_of(" \t");
   std::optional<LeadingNumber> number =
       start == std::string_view::npos ? std::nullopt : ParseLeadingNumber(answer.substr(start));
+  // The answer is the speed's place in the list, from 1.
   int choice = number ? RoundHalfEven(number->value) : 0;
-  for (const BaudChoice& offered : kBaudChoices) {
-    if (offered.answer == choice) return offered.speed;
-  }
-  return std::nullopt;
+  if (choice < 1 || choice > static_cast<int>(kMenuSpeeds.size())) return std::nullopt;
+  return static_cast<int16_t>(kMenuSpeeds[choice - 1]);
 }
 
 // Closes the port and opens it at `speed`; returns why it failed, if it did.
@@ -69,20 +63,13 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
 
 }  // namespace
 
-bool BaudRateOnMenu(int speed) {
-  for (const BaudChoice& offered : kBaudChoices) {
-    if (offered.speed == speed) return true;
-  }
-  return false;
-}
-
 void ChangeBaudRate(ProgramState& state, int16_t speed) {
   const int16_t old_speed = state.settings.baud_rate;
   if (std::optional<std::string> open_failure = ReopenAt(state, speed)) {
     RollBack(state, old_speed, *open_failure);
   }
   try {
-    SaveSettings(state);
+    SaveSettings(state.io.files, state.settings);
   } catch (const Failure& failure) {
     RollBack(state, old_speed, std::string(WithoutFinalStops(failure.what())));
   }
@@ -116,7 +103,7 @@ void SetEditor(ProgramState& state) {
   const std::string old_command = state.settings.editor_command;
   state.settings.editor_command = answer.command;
   try {
-    SaveSettings(state);
+    SaveSettings(state.io.files, state.settings);
   } catch (const Failure&) {
     state.settings.editor_command = old_command;  // memory keeps agreeing with the file
     throw;

@@ -13,8 +13,6 @@ void SetBaudRate(ProgramState& state);
 /// or the file cannot be written, the old speed is put back and the port reopened at it before
 /// a Failure says what happened: memory, file and port never disagree.
 void ChangeBaudRate(ProgramState& state, int16_t speed);
-/// True for the speeds menu key "8" offers.
-bool BaudRateOnMenu(int speed);
 /// Menu key "9".
 void SetEditor(ProgramState& state);
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "channels/number_template.h"
+#include "base/number_template.h"
+#include "base/sentence_text.h"
 #include "channels/transfers.h"
 #include "radio/port_recovery.h"
-#include "channels/sentence_text.h"
 #include "shell/ng_screen.h"
 #include "shell/screen_text.h"
 #include "shell/transfer_outcome_page.h"

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "channels/transfer_observer.h"
+#include "channels/transfer_outcome.h"
+#include "radio/transfer_observer.h"
 #include "shell/program_state.h"
 
 namespace chanbox {

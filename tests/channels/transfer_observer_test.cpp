@@ -1,7 +1,7 @@
 // The transfers with nothing but a link, a clock and an observer: what they tell the observer,
 // in order, and that they stop when it asks.
 
-#include "channels/transfer_observer.h"
+#include "radio/transfer_observer.h"
 
 #include <gtest/gtest.h>
 

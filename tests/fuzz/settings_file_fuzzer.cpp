@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/settings.h"
 #include "fuzz/fuzz_platform.h"
 #include "shell/screen_text.h"
-#include "shell/settings.h"
 
 using namespace chanbox;
 using namespace chanbox::fuzz;

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "common/settings.h"
 #include "shell/screen_text.h"
-#include "shell/settings.h"
 #include "shell/tune_keys.h"
 #include "support/fakes.h"
 

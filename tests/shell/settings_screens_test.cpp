@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/settings.h"
 #include "shell/screen_text.h"
-#include "shell/settings.h"
 #include "support/fakes.h"
 
 namespace chanbox::testing {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "cli/cli_main.h"
-#include "cli/port_advice.h"
+#include "common/port_advice.h"
 #include "platform/exit_guard.h"
-#include "platform/failure.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_serial_port.h"
 #include "platform/real_file_system.h"

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "common/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -96,14 +96,14 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, LoadSettingsWritesTheDefaultsWhenThereIsNoFile) {
-  LoadSettings(state());
+  state().settings = LoadSettings(state().io.files, state().settings);
   EXPECT_EQ(files().files.at("chanbox.cfg"), kDefaultFile);
   EXPECT_EQ(state().settings, (Settings{9600, "vi"}));
 }
 
 TEST_F(SettingsTest, LoadSettingsUsesTheFilesValues) {
   files().files["chanbox.cfg"] = " 1200         nano -w\r\n";
-  LoadSettings(state());
+  state().settings = LoadSettings(state().io.files, state().settings);
   EXPECT_EQ(state().settings, (Settings{1200, "nano -w"}));
   EXPECT_TRUE(files().writes.empty());
 }
@@ -111,10 +111,10 @@ TEST_F(SettingsTest, LoadSettingsUsesTheFilesValues) {
 TEST_F(SettingsTest, LoadSettingsFailsOnAFileThatOpensButCannotBeRead) {
   files().files["chanbox.cfg"] = kDefaultFile;
   files().read_failures["chanbox.cfg"] = "Input/output error";
-  EXPECT_THROW(LoadSettings(state()), Failure);
+  EXPECT_THROW(LoadSettings(state().io.files, state().settings), Failure);
   files().read_failures.clear();
   files().files["chanbox.cfg"] = "";
-  EXPECT_THROW(LoadSettings(state()), Failure);
+  EXPECT_THROW(LoadSettings(state().io.files, state().settings), Failure);
   EXPECT_EQ(files().files.at("chanbox.cfg"), "") << "a file it cannot read is not replaced";
 }
 
@@ -130,7 +130,7 @@ TEST_F(SettingsTest, LoadSettingsRefusesASpeedNoSerialPortTakesAndKeepsTheFile) 
   for (const auto& c : cases) {
     files().files["chanbox.cfg"] = c.content;
     try {
-      LoadSettings(state());
+      state().settings = LoadSettings(state().io.files, state().settings);
       ADD_FAILURE() << "accepted: " << c.content;
     } catch (const Failure& failure) {
       EXPECT_EQ(std::string(failure.what()),
@@ -143,7 +143,7 @@ TEST_F(SettingsTest, LoadSettingsRefusesASpeedNoSerialPortTakesAndKeepsTheFile) 
   }
   for (int speed : {50, 300, 1200, 2400, 4800, 9600, 19200}) {
     files().files["chanbox.cfg"] = FormatSettingsFile({static_cast<int16_t>(speed), "vi"});
-    EXPECT_NO_THROW(LoadSettings(state())) << speed;
+    EXPECT_NO_THROW(state().settings = LoadSettings(state().io.files, state().settings)) << speed;
     EXPECT_EQ(state().settings.baud_rate, speed);
   }
 }
@@ -169,7 +169,7 @@ TEST_F(SettingsTest, LoadSettingsStopsOnAFileThatIsThereButCannotBeReadAndLeaves
       files().open_failures["chanbox.cfg"] = c.why;
     }
     try {
-      LoadSettings(state());
+      state().settings = LoadSettings(state().io.files, state().settings);
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const Failure& failure) {
       EXPECT_NE(std::string(failure.what()).find(c.message), std::string::npos)
@@ -181,7 +181,7 @@ TEST_F(SettingsTest, LoadSettingsStopsOnAFileThatIsThereButCannotBeReadAndLeaves
 
 TEST_F(SettingsTest, ALongFileWhoseLineEndsWithinTheBoundIsRead) {
   files().files["chanbox.cfg"] = " 1200         nano\r\n" + std::string(kMaxSettingsFileBytes, 'x');
-  LoadSettings(state());
+  state().settings = LoadSettings(state().io.files, state().settings);
   EXPECT_EQ(state().settings, (Settings{1200, "nano"}));
 }
 

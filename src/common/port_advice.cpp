@@ -1,12 +1,12 @@
-#include "cli/port_advice.h"
+#include "common/port_advice.h"
 
-#include "channels/ascii_text.h"
-#include "channels/sentence_text.h"
+#include "base/ascii_text.h"
+#include "base/sentence_text.h"
 #include "channels/transfer_outcome.h"
-#include "cli/cli_table.h"
+#include "common/channel_text.h"
+#include "common/menu_speeds.h"
+#include "common/settings.h"
 #include "freqfile/freq_file_format.h"
-#include "shell/settings.h"
-#include "shell/settings_screens.h"
 
 namespace chanbox {
 

@@ -1,6 +1,6 @@
 // One reading of UTF-8 for the comment cut, the CHIRP names, the screens and the typed line.
 
-#include "channels/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
-#include "shell/settings.h"
+#include "common/settings.h"
 
 #include <string_view>
 
-#include "channels/number_text.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "base/number_text.h"
 #include "platform/file_system.h"
 #include "platform/serial_speed.h"
-#include "shell/program_state.h"
 
 namespace chanbox {
 namespace {
@@ -165,18 +164,18 @@ EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer) {
   return {command, ""};
 }
 
-void LoadSettings(ProgramState& state) {
+Settings LoadSettings(FileSystem& files, const Settings& defaults) {
   // Only a file that is not there is made afresh: one that cannot be read may hold settings.
-  std::optional<std::string> content = ReadSettingsText(state.io.files);
+  std::optional<std::string> content = ReadSettingsText(files);
   if (!content) {
-    SaveSettings(state);
-    return;
+    SaveSettings(files, defaults);
+    return defaults;
   }
-  state.settings = ParseUsableSettings(*content);
+  return ParseUsableSettings(*content);
 }
 
-void SaveSettings(ProgramState& state) {
-  state.io.files.WriteFileAtomically(kSettingsFileName, FormatSettingsFile(state.settings));
+void SaveSettings(FileSystem& files, const Settings& settings) {
+  files.WriteFileAtomically(kSettingsFileName, FormatSettingsFile(settings));
 }
 
 }  // namespace chanbox

@@ -1,6 +1,6 @@
 // What the faces say about ports and speeds: the texts the operator reads.
 
-#include "cli/port_advice.h"
+#include "common/port_advice.h"
 
 #include <gtest/gtest.h>
 

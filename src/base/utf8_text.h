@@ -42,4 +42,8 @@ constexpr Utf8Character DecodeUtf8Character(std::string_view text, size_t at) {
   return {code, length};
 }
 
+/// Where a text is cut to at most `limit` bytes: at the limit, or before the UTF-8 character
+/// that the limit would split. Bytes that are not UTF-8 there are cut at the limit.
+size_t CharacterBoundary(std::string_view text, size_t limit);
+
 }  // namespace chanbox

@@ -10,7 +10,6 @@
 namespace chanbox {
 
 struct FileSystem;
-struct ProgramState;
 
 inline constexpr const char* kSettingsFileName = "chanbox.cfg";
 
@@ -54,10 +53,10 @@ inline constexpr size_t kMaxSettingsFileBytes = 4096;
 /// or when its line is longer than kMaxSettingsFileBytes; the file is left as it is.
 std::optional<std::string> ReadSettingsText(FileSystem& files);
 
-/// Start-up: reads chanbox.cfg, or writes it with the values in memory when there is none.
+/// Start-up: the settings of chanbox.cfg, or `defaults` written to it when there is none.
 /// Throws Failure when it cannot be read, or not as a number and a text.
-void LoadSettings(ProgramState& state);
+Settings LoadSettings(FileSystem& files, const Settings& defaults);
 /// Rewrites chanbox.cfg atomically. Throws Failure.
-void SaveSettings(ProgramState& state);
+void SaveSettings(FileSystem& files, const Settings& settings);
 
 }  // namespace chanbox

@@ -1,4 +1,4 @@
-#include "channels/number_template.h"
+#include "base/number_template.h"
 
 #include <gtest/gtest.h>
 

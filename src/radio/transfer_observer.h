@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
-#include "channels/transfer_outcome.h"
 #include "radio/civ_link.h"
 
 namespace chanbox {
+
+/// Which way a transfer goes: memories into the buffer, or the buffer into the memories.
+enum class TransferDirection { kRead, kWrite };
 
 class TransferObserver {
  public:
   virtual ~TransferObserver() = default;
   /// Before the first exchange.
-  virtual void TransferStarted(TransferOutcome::Direction) {}
+  virtual void TransferStarted(TransferDirection) {}
   /// Write: before the channel's first frame, with the frequency it is to get.
   virtual void ChannelStarting(int /*channel*/, float /*frequency*/) {}
   /// After the channel's last exchange, with the frequency the buffer holds for it.
