@@ -60,11 +60,20 @@ std::string ExponentText(double value) {
   return result.erase(last_digit + 1, exponent - last_digit - 1);
 }
 
-std::string FormatField(const Field& field, double value) {
-  if (!std::isfinite(value) || std::fabs(value) >= kLargestFixedValue) {
-    return "%" + ExponentText(value);
+double ApproximateValue(const TemplateValue& value) {
+  if (const double* number = std::get_if<double>(&value)) return *number;
+  const ExactDecimal& exact = std::get<ExactDecimal>(value);
+  return static_cast<double>(exact.units) / std::pow(10.0, exact.decimals);
+}
+
+std::string FormatField(const Field& field, const TemplateValue& value) {
+  const double approximate = ApproximateValue(value);
+  if (!std::isfinite(approximate) || std::fabs(approximate) >= kLargestFixedValue) {
+    return "%" + ExponentText(approximate);
   }
-  std::string digits = FixedText(value, field.decimals);
+  const ExactDecimal* exact = std::get_if<ExactDecimal>(&value);
+  std::string digits =
+      exact ? DecimalText(*exact, field.decimals) : FixedText(approximate, field.decimals);
   if (field.has_point && field.decimals == 0) digits += '.';
   size_t point = digits.find('.');
   int needed = static_cast<int>(point == std::string::npos ? digits.size() : point);
@@ -72,9 +81,8 @@ std::string FormatField(const Field& field, double value) {
   return std::string(field.before_point - needed, ' ') + digits;
 }
 
-}  // namespace
-
-std::string FormatTemplate(std::string_view format, std::span<const double> values) {
+template <typename Value>
+std::string FillTemplate(std::string_view format, std::span<const Value> values) {
   std::string out;
   auto value = values.begin();
   size_t pos = 0;
@@ -85,9 +93,19 @@ std::string FormatTemplate(std::string_view format, std::span<const double> valu
     }
     if (value == values.end()) break;  // no value left for this field: the line ends here
     Field field = ReadField(format, pos);
-    out += FormatField(field, *value++);
+    out += FormatField(field, TemplateValue(*value++));
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatTemplate(std::string_view format, std::span<const double> values) {
+  return FillTemplate(format, values);
+}
+
+std::string FormatTemplate(std::string_view format, std::span<const TemplateValue> values) {
+  return FillTemplate(format, values);
 }
 
 }  // namespace chanbox

@@ -7,6 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "base/number_text.h"
 
 namespace chanbox {
 
@@ -18,6 +21,15 @@ namespace chanbox {
 std::string FormatTemplate(std::string_view format, std::span<const double> values);
 inline std::string FormatTemplate(std::string_view format, std::initializer_list<double> values) {
   return FormatTemplate(format, std::span<const double>(values.begin(), values.size()));
+}
+
+/// A field's value: a number of the program's arithmetic, or an exact one (a frequency's
+/// hertz), which is rounded exactly as DecimalText rounds it.
+using TemplateValue = std::variant<double, ExactDecimal>;
+std::string FormatTemplate(std::string_view format, std::span<const TemplateValue> values);
+inline std::string FormatTemplate(std::string_view format,
+                                  std::initializer_list<TemplateValue> values) {
+  return FormatTemplate(format, std::span<const TemplateValue>(values.begin(), values.size()));
 }
 
 }  // namespace chanbox

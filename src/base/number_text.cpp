@@ -55,6 +55,31 @@ std::optional<LeadingNumber> ParseLeadingNumber(std::string_view text) {
   return LeadingNumber{negative ? -value : value, at};
 }
 
+std::string DecimalText(ExactDecimal number, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > number.decimals) {
+    // More decimals than the number has: they are zeros.
+    std::string text = DecimalText(number, number.decimals);
+    return text + (number.decimals == 0 ? "." : "") + std::string(decimals - number.decimals, '0');
+  }
+  int64_t unit = 1;
+  for (int n = decimals; n < number.decimals; ++n) unit *= 10;
+  // Worked on the magnitude, so that the halves of negative numbers round as those of positive.
+  const bool negative = number.units < 0;
+  const uint64_t magnitude =
+      negative ? 0 - static_cast<uint64_t>(number.units) : static_cast<uint64_t>(number.units);
+  uint64_t kept = magnitude / unit;
+  if ((magnitude % unit) * 2 >= static_cast<uint64_t>(unit)) ++kept;
+  uint64_t scale = 1;
+  for (int n = 0; n < decimals; ++n) scale *= 10;
+  std::string text = std::to_string(kept / scale);
+  if (decimals > 0) {
+    std::string fraction = std::to_string(kept % scale);
+    text += "." + std::string(decimals - fraction.size(), '0') + fraction;
+  }
+  return negative && kept != 0 ? "-" + text : text;
+}
+
 int RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;
   // nearbyint rounds in the default mode, to nearest with halves to even.

@@ -72,5 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // No value left for a field: the line ends before it.
                       TemplateCase{"##. ###.####~#", {5}, " 5. "}));
 
+// An exact value (a frequency's hertz) is rounded exactly, a half away from zero, with the
+// same field rules as any other value.
+TEST(FormatTemplateExact, RoundsExactValuesExactlyInTheSameFields) {
+  const struct {
+    const char* format;
+    ExactDecimal value;
+    const char* expected;
+  } cases[] = {
+      {"###.####", {145'525'000, 6}, "145.5250"},
+      {"###.####", {50'123'450, 6}, " 50.1235"},
+      {"###.####", {50'123'449, 6}, " 50.1234"},
+      {"###.####", {999'999'950, 6}, "%1000.0000"},
+      {"###.####", {-40, 6}, "  0.0000"},
+      {"###.####", {-5'250'000, 6}, " -5.2500"},
+      {"###.####", {12'345'678'900'000, 6}, "%1.234568E+07"},
+      {"##.", {5, 0}, " 5."},
+      {"#.###", {25, 1}, "2.500"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatTemplate(c.format, {TemplateValue(c.value)}), c.expected) << c.format;
+  }
+  EXPECT_EQ(FormatTemplate("##. ###.####~#",
+                           {TemplateValue(1.0), TemplateValue(ExactDecimal{1'296'200'000, 6}),
+                            TemplateValue(4.0)}),
+            " 1. %1296.2000~4");
+}
+
 }  // namespace
 }  // namespace chanbox

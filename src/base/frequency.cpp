@@ -1,0 +1,169 @@
+#include "base/frequency.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/number_text.h"
+
+namespace chanbox {
+namespace {
+
+constexpr int kMHzDecimals = 6;  // hertz are the sixth decimal of MHz
+constexpr int64_t kHzPer100Hz = 100;
+// Five BCD bytes hold ten digits of hertz.
+constexpr int64_t kBcdLimitHz = 10'000'000'000;
+constexpr int kFrequencyDataBytes = 5;
+constexpr int64_t kLargestHz = Frequency::kLargestMHz * Frequency::kHzPerMHz;
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
+int TwoDigitValue(uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
+uint8_t PackedBcd(int64_t pair) { return static_cast<uint8_t>((pair / 10) << 4 | (pair % 10)); }
+
+int64_t PowerOfTen(int exponent) {
+  int64_t power = 1;
+  for (int n = 0; n < exponent; ++n) power *= 10;
+  return power;
+}
+
+// `hz` to the nearest multiple of `unit`, a half away from zero.
+int64_t RoundToUnit(int64_t hz, int64_t unit) {
+  const int64_t magnitude = hz < 0 ? -hz : hz;
+  int64_t rounded = (magnitude / unit) * unit;
+  if ((magnitude % unit) * 2 >= unit) rounded += unit;
+  return hz < 0 ? -rounded : rounded;
+}
+
+// The exact count of hertz of digits × 10^exponent MHz, or nullopt beyond kLargestMHz.
+std::optional<int64_t> HzOf(const std::string& digits, long exponent) {
+  // The value is digits × 10^(exponent + 6) Hz; the first `kept` digits are whole hertz.
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  const std::string significant = digits.substr(first);
+  const long shift = exponent + kMHzDecimals;
+  const long kept = static_cast<long>(significant.size()) + shift;
+  // 19 digits of hertz reach beyond kLargestMHz whatever they are.
+  if (kept > 19) return std::nullopt;
+  int64_t hz = 0;
+  for (long n = 0; n < kept; ++n) {
+    const char digit = n < static_cast<long>(significant.size()) ? significant[n] : '0';
+    if (hz > (kLargestHz - (digit - '0')) / 10) return std::nullopt;
+    hz = hz * 10 + (digit - '0');
+  }
+  // What lies below one hertz: a half or more rounds up.
+  const long dropped = kept < 0 ? 0 : kept;
+  if (dropped < static_cast<long>(significant.size()) && kept >= 0 && significant[dropped] >= '5') {
+    ++hz;
+  }
+  if (hz > kLargestHz) return std::nullopt;
+  return hz;
+}
+
+}  // namespace
+
+std::optional<Frequency::Parsed> Frequency::ParseMHz(std::string_view text) {
+  size_t at = 0;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  std::string digits;
+  long fraction_digits = 0;
+  while (at < text.size() && IsDigit(text[at])) digits += text[at++];
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) {
+      digits += text[at++];
+      ++fraction_digits;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  long exponent = 0;
+  // An exponent counts only when it has digits: "2e" is the number 2 followed by "e".
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    size_t digit = at + 1;
+    bool exponent_negative = false;
+    if (digit < text.size() && (text[digit] == '+' || text[digit] == '-')) {
+      exponent_negative = text[digit] == '-';
+      ++digit;
+    }
+    if (digit < text.size() && IsDigit(text[digit])) {
+      while (digit < text.size() && IsDigit(text[digit])) {
+        // Held far beyond any frequency's exponent, where the value is surely 0 or too large.
+        if (exponent < 100'000) exponent = exponent * 10 + (text[digit] - '0');
+        ++digit;
+      }
+      if (exponent_negative) exponent = -exponent;
+      at = digit;
+    }
+  }
+  std::optional<int64_t> hz = HzOf(digits, exponent - fraction_digits);
+  Parsed parsed;
+  parsed.length = at;
+  if (hz) parsed.frequency = Frequency(negative ? -*hz : *hz);
+  return parsed;
+}
+
+Frequency Frequency::FromSinglePrecisionMHz(float mhz) {
+  if (!std::isfinite(mhz)) return Frequency();
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(mhz));
+  std::optional<Parsed> parsed = ParseMHz(text);
+  return parsed && parsed->frequency ? *parsed->frequency : Frequency();
+}
+
+float Frequency::SinglePrecisionMHz() const {
+  if (hz_ < 0 || hz_ >= kBcdLimitHz) return static_cast<float>(static_cast<double>(hz_) / 1e6);
+  // The pairs as they come in the frame, each count worth its place, the sum kept in single
+  // precision after every addition.
+  static constexpr double kPairWorthMHz[kFrequencyDataBytes] = {1e-6, 1e-4, 1e-2, 1.0, 100.0};
+  float value = 0.0f;
+  int64_t rest = hz_;
+  for (double worth : kPairWorthMHz) {
+    value =
+        static_cast<float>(static_cast<double>(value) + static_cast<double>(rest % 100) * worth);
+    rest /= 100;
+  }
+  return value;
+}
+
+std::optional<Frequency> Frequency::FromBcd(std::span<const uint8_t> five_bytes) {
+  if (five_bytes.size() != kFrequencyDataBytes) return std::nullopt;
+  int64_t hz = 0;
+  for (auto byte = five_bytes.rbegin(); byte != five_bytes.rend(); ++byte) {
+    if (!IsPackedBcd(*byte)) return std::nullopt;
+    hz = hz * 100 + TwoDigitValue(*byte);
+  }
+  return Frequency(hz);
+}
+
+Bytes Frequency::ToBcd() const {
+  int64_t rest = AtReceiver().hz_;
+  if (rest < 0 || rest >= kBcdLimitHz) rest = 0;
+  Bytes bytes;
+  for (int n = 0; n < kFrequencyDataBytes; ++n) {
+    bytes.push_back(PackedBcd(rest % 100));
+    rest /= 100;
+  }
+  return bytes;
+}
+
+std::string Frequency::MHzText(int decimals) const {
+  return DecimalText(ExactDecimal{hz_, kMHzDecimals}, decimals);
+}
+
+Frequency Frequency::AtReceiver() const {
+  if (hz_ <= 0) return *this;
+  // Seven significant digits of MHz: below 1000 MHz as many decimals as the whole MHz leave
+  // (at most the six of a hertz), from 1000 MHz on the four a frequency file keeps.
+  int whole_digits = 0;
+  for (int64_t whole = WholeMHz(); whole > 0; whole /= 10) ++whole_digits;
+  const int decimals = whole_digits >= 4 ? 4 : std::min(7 - std::max(whole_digits, 1), 6);
+  const int64_t rounded = RoundToUnit(hz_, PowerOfTen(kMHzDecimals - decimals));
+  // The frame has no digits below 100 Hz: they are dropped, not rounded.
+  return Frequency(rounded - rounded % kHzPer100Hz);
+}
+
+}  // namespace chanbox

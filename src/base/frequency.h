@@ -1,0 +1,86 @@
+#pragma once
+// A frequency as an exact count of hertz. Text is made and read only at the edges (files,
+// screens, typed answers), the receiver's BCD digits only at the link, and one rule says when
+// two frequencies are the same to the receiver. Halves round away from zero wherever a
+// frequency is rounded: 50.12345 MHz shown with four decimals is 50.1235.
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+
+namespace chanbox {
+
+class Frequency {
+ public:
+  /// 0 Hz: a channel not in use.
+  constexpr Frequency() = default;
+  static constexpr Frequency FromHz(int64_t hz) { return Frequency(hz); }
+  static constexpr Frequency FromMHz(int64_t mhz) { return Frequency(mhz * kHzPerMHz); }
+
+  /// The decimal MHz number at the very start of `text` (no blanks skipped): an optional sign,
+  /// digits with an optional point (at least one digit), an optional exponent ("e" or "E", an
+  /// optional sign, digits). Read exactly and rounded to the nearest hertz. Returns nullopt
+  /// when the text does not begin with a number.
+  struct Parsed;
+  static std::optional<Parsed> ParseMHz(std::string_view text);
+
+  /// The frequency a single-precision MHz value stands for: its decimal text with seven
+  /// significant digits, as the receiver's tuning arithmetic has always written it (145.5f is
+  /// 145.5 MHz, 145.52501f is 145.525 MHz). Not-a-number and infinities give 0.
+  static Frequency FromSinglePrecisionMHz(float mhz);
+  /// This frequency in single-precision MHz, added up from its digit pairs the way the
+  /// receiver's frequency frame has always been read (each addition rounded to single
+  /// precision), so that arithmetic on it gives what it always gave.
+  float SinglePrecisionMHz() const;
+
+  /// The five data bytes of a frequency frame, least significant pair first; nullopt when a
+  /// byte is not packed BCD (a blank memory's FF, or a corrupt byte).
+  static std::optional<Frequency> FromBcd(std::span<const uint8_t> five_bytes);
+  /// The five data bytes a set-frequency frame carries for this frequency: AtReceiver()'s
+  /// digits. Only for 0 <= frequency < 10 GHz, which five BCD bytes can hold.
+  Bytes ToBcd() const;
+
+  constexpr int64_t hz() const { return hz_; }
+  constexpr bool InUse() const { return hz_ > 0; }
+  /// Whole MHz rounded off: 1296.2 MHz gives 1296.
+  constexpr int64_t WholeMHz() const { return hz_ / kHzPerMHz; }
+
+  /// The frequency in MHz with exactly `decimals` decimals (0 to 6), rounded: "145.5250",
+  /// "-5.2500", "1296.2000". A negative value that rounds to zero has no sign.
+  std::string MHzText(int decimals) const;
+
+  /// What the receiver holds after a set-frequency frame for this frequency: seven significant
+  /// digits of MHz, then whatever lies below 100 Hz dropped, not rounded (so below 100 MHz a
+  /// fifth decimal is dropped: 50.12346 MHz is 50.1234 MHz). From 1000 MHz on, where no frame
+  /// can set it, it is rounded to the 100 Hz a frequency file keeps.
+  Frequency AtReceiver() const;
+
+  constexpr auto operator<=>(const Frequency&) const = default;
+
+  static constexpr int64_t kHzPerMHz = 1'000'000;
+  /// No frequency is read beyond this: a trillion MHz, far past any radio, well inside the
+  /// range of the count of hertz.
+  static constexpr int64_t kLargestMHz = 1'000'000'000'000;
+
+ private:
+  constexpr explicit Frequency(int64_t hz) : hz_(hz) {}
+  int64_t hz_ = 0;
+};
+
+struct Frequency::Parsed {
+  std::optional<Frequency> frequency;  // nullopt: a number beyond kLargestMHz
+  size_t length = 0;                   // the characters of the number
+};
+
+/// The one rule for "the same frequency" wherever the receiver is concerned (a read-back, a
+/// comparison with the receiver, repeated channels): equal once each is what the receiver
+/// holds for it.
+inline bool SameAtReceiver(Frequency a, Frequency b) { return a.AtReceiver() == b.AtReceiver(); }
+
+}  // namespace chanbox
