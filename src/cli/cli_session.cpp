@@ -40,6 +40,9 @@ bool OpenCliRadioLink(CivLink& link, const Settings& settings, const std::string
   link.SetDevice(device);
   try {
     link.Open(settings.baud_rate);
+    for (const std::string& note : link.port().OpenNotes()) {
+      context.err << "chanbox: " << note << ".\n";
+    }
     return true;
   } catch (const PortError& error) {
     context.err << "chanbox: " << WithPortsFound(error.what(), PortsOf(context)) << "\n";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/failure.h"
@@ -22,6 +23,10 @@ struct SerialPort {
   /// Opens the device at the speed with 8N1, no flow control, modem lines ignored, RTS off,
   /// DTR on, raw bytes, held for exclusive use. Throws PortError naming device and reason.
   virtual void Open(const std::string& device, int baud_rate) = 0;
+  /// What the last Open has to tell the operator although the port is open, one sentence each
+  /// without a final stop (a lock that could not be taken, a speed a network port cannot set);
+  /// empty when there is nothing. The faces say each once.
+  virtual std::vector<std::string> OpenNotes() const { return {}; }
   /// Closes the port if open; waiting input is lost.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
