@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "radio/simulated_receiver.h"
 #include "shell/scan_test.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -18,7 +17,7 @@ TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
   radio.receiver.SetMemory(36, 430.025, kModeFmn);
   radio.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xE0, 0x08, 0x36, 0xFD});
   const TunedTo tuned = ReadCurrentFrequencyMode(radio.state);
-  EXPECT_EQ(tuned.frequency, 430.025f);
+  EXPECT_EQ(tuned.frequency, 430.025_MHz);
   EXPECT_EQ(tuned.mode, kModeFmn);
   EXPECT_EQ(radio.port.written(),
             (Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD, 0xFE, 0xFE, 0x08, 0xF1, 0x04, 0xFD}));
@@ -26,23 +25,24 @@ TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
 }
 
 TEST(SetFrequencyMode, SendsNothingOutsideTheReceiversRange) {
-  for (float frequency : {24.9999f, 1000.0001f, 0.0f, -145.5f, 1296.2f, std::nanf("")}) {
+  for (Frequency frequency :
+       {24.9999_MHz, 1000.0001_MHz, 0_MHz, Frequency::FromHz(-145'500'000), 1296.2_MHz}) {
     SimulatedReceiver radio;
     SetFrequencyMode(radio.state, frequency, kModeFm);
-    EXPECT_TRUE(radio.port.written().empty()) << frequency;
+    EXPECT_TRUE(radio.port.written().empty()) << frequency.MHzText(6);
   }
 }
 
 TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
   struct Case {
-    float frequency;
+    Frequency frequency;
     ModeCode mode;
     std::vector<Bytes> frames;
   };
   const std::vector<Case> cases = {
-      {25.0f, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
-      {1000.0f, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
-      {145.5f,
+      {25.0_MHz, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
+      {1000.0_MHz, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
+      {145.5_MHz,
        kModeFmn,
        {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
         {0xFE, 0xFE, 0x08, 0xF1, 0x06, 0x05, 0x02, 0xFD}}},
@@ -50,8 +50,8 @@ TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
   for (const Case& set : cases) {
     SimulatedReceiver radio;
     SetFrequencyMode(radio.state, set.frequency, set.mode);
-    EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency;
-    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency);
+    EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency.MHzText(6);
+    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency.hz() / 1e6);
     EXPECT_TRUE(radio.port.incoming().empty()) << "echo and answer both read";
   }
 }
@@ -60,7 +60,7 @@ TEST(SetFrequencyMode, ShowsTheNgScreenWhenTheReceiverRefuses) {
   SimulatedReceiver radio;
   radio.receiver.faults.ng_commands = {0x05};
   radio.fakes.keyboard.Type("x");
-  SetFrequencyMode(radio.state, 145.5f, kModeNone);
+  SetFrequencyMode(radio.state, 145.5_MHz, kModeNone);
   EXPECT_EQ(radio.fakes.keyboard.Remaining(), 0u);
   EXPECT_NE(radio.fakes.screen.ToString().find("*** ERROR ***"), std::string::npos);
 }
