@@ -68,6 +68,17 @@ TEST(SortChannels, KeepsEqualFrequenciesInOrderAndNegativesBeforeEmpties) {
   EXPECT_EQ(buffer[2], before[2]);
 }
 
+// Neighbours a single-precision float holds as one value: sorted by their exact hertz.
+TEST(SortChannels, OrdersFrequenciesAFloatCannotTellApart) {
+  ChannelBuffer buffer = BufferWith({1234.5679_MHz, 1234.56789_MHz, 1234.5003_MHz, 1234.5002_MHz});
+  const ChannelBuffer before = buffer;
+  SortChannels(buffer);
+  EXPECT_EQ(buffer[96], before[4]);
+  EXPECT_EQ(buffer[97], before[3]);
+  EXPECT_EQ(buffer[98], before[2]);
+  EXPECT_EQ(buffer[99], before[1]);
+}
+
 TEST(SortChannels, SortsAReversedFullBuffer) {
   std::vector<Frequency> descending;
   for (int n = 1; n <= 99; ++n) descending.push_back(Frequency::FromMHz(1000 - n));
@@ -100,6 +111,35 @@ TEST(RemoveDuplicateChannels, KeepsTheFirstOfEachRunOfEqualFrequencies) {
       EXPECT_EQ(buffer[n], emptied ? Channel{} : before[n])
           << "case starting " << c.frequencies[0].MHzText(6) << "/" << c.frequencies[1].MHzText(6)
           << ", channel " << n;
+    }
+  }
+}
+
+// Repeated means the same at the receiver: not equal in the buffer, nor equal as floats.
+TEST(RemoveDuplicateChannels, TakesFrequenciesTheReceiverHoldsAsOneAsRepeated) {
+  struct Case {
+    const char* what;
+    std::vector<Frequency> frequencies;
+    std::vector<int> emptied;
+  };
+  const Case cases[] = {
+      // The set-frequency frame drops a fifth decimal below 100 MHz.
+      {"below 100 MHz", {50.1234_MHz, 50.12346_MHz, 50.1235_MHz}, {2}},
+      // From 100 MHz on it carries seven digits, rounded.
+      {"seven digits", {145.525_MHz, 145.52504_MHz, 145.52506_MHz, 145.5251_MHz}, {2, 4}},
+      // 100 Hz apart at the receiver, but one single-precision value.
+      {"one float", {1234.5002_MHz, 1234.5003_MHz}, {}},
+      // One single-precision value and the same 100 Hz at the receiver.
+      {"both", {1234.5679_MHz, 1234.56789_MHz}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChannelBuffer buffer = BufferWith(c.frequencies);
+    const ChannelBuffer before = buffer;
+    RemoveDuplicateChannels(buffer);
+    for (int n = 1; n <= static_cast<int>(c.frequencies.size()); ++n) {
+      bool emptied = std::find(c.emptied.begin(), c.emptied.end(), n) != c.emptied.end();
+      EXPECT_EQ(buffer[n], emptied ? Channel{} : before[n]) << "channel " << n;
     }
   }
 }

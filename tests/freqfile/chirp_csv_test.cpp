@@ -254,5 +254,29 @@ TEST(ChirpCsvRoundTrip, FrequencyFileToCsvAndBackGivesTheSameChannels) {
   EXPECT_EQ(FormatFrequencyFile(back.buffer), FormatFrequencyFile(saved));
 }
 
+// CHIRP keeps whole hertz, and so does the buffer: every digit of the Frequency column comes back,
+// also where a single-precision float kept fewer (1234.567891 as a float is 1234.567871).
+TEST(ChirpCsvRoundTrip, FrequenciesToTheHertzComeBackExactly) {
+  const std::string csv =
+      "Location,Name,Frequency,Mode\r\n"
+      "1,,145.525001,FM\r\n"
+      "2,,1234.567891,FM\r\n"
+      "3,,0.000001,AM\r\n"
+      "4,,50.123457,FM\r\n"
+      "5,,9999999.999999,FM\r\n";
+  ChirpCsvImport imported = ParseChirpCsv(csv);
+  ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
+  EXPECT_EQ(imported.buffer[1].frequency, Frequency::FromHz(145'525'001));
+  EXPECT_EQ(imported.buffer[2].frequency, Frequency::FromHz(1'234'567'891));
+  EXPECT_EQ(imported.buffer[3].frequency, Frequency::FromHz(1));
+  ChirpCsvExport exported = FormatChirpCsv(imported.buffer);
+  CsvRecords records = ParseCsvRecords(exported.text);
+  ASSERT_EQ(records.records.size(), 6u);
+  const char* const written[] = {"145.525001", "1234.567891", "0.000001", "50.123457",
+                                 "9999999.999999"};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(records.records[n].fields[2], written[n - 1]) << n;
+  EXPECT_EQ(ParseChirpCsv(exported.text).buffer, imported.buffer);
+}
+
 }  // namespace
 }  // namespace chanbox

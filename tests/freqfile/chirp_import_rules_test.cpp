@@ -136,12 +136,15 @@ TEST(ChirpCsvExport, ChirpTakesEveryRowOnEveryRasterWithTheLargestStep) {
 
 TEST(ChirpCsvExport, AFrequencyOnNoRasterGetsFiveKilohertz) {
   // 100 Hz off every raster; and 8.33 and 6.25 kHz channels as a frequency file's four
-  // decimals hold them, 30 and 50 Hz off CHIRP's points.
-  for (Frequency mhz : {145.0001_MHz, 118.0083_MHz, 446.0063_MHz}) {
+  // decimals hold them, 30 and 50 Hz off CHIRP's points, also above 512 MHz, where a
+  // single-precision float could not tell them from the points.
+  for (Frequency mhz :
+       {145.0001_MHz, 118.0083_MHz, 446.0063_MHz, 512.0062_MHz, 1000.0083_MHz, 1296.2001_MHz}) {
     ChannelBuffer buffer;
     buffer[1] = Channel{mhz, kModeAm, FitComment("")};
     CsvRecords records = ParseCsvRecords(FormatChirpCsv(buffer).text);
     ASSERT_EQ(records.records.size(), 2u);
+    EXPECT_EQ(records.records[1].fields[2], mhz.MHzText(6)) << "the channel, not a point";
     EXPECT_EQ(records.records[1].fields[13], "5.00") << mhz.MHzText(6);
   }
 }

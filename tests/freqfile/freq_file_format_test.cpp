@@ -61,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"HighestThatFits", MakeChannel(999.9999_MHz, kModeFm), "999.9999\tFM\r\n"},
         LineCase{"OneThousandOverflows", MakeChannel(1000.0_MHz, kModeFm), "%1000.0000\tFM\r\n"},
         LineCase{"TinyKeepsEveryDecimal", MakeChannel(0.00001_MHz, kModeAm), "%0.000010\tAM\r\n"},
+        // Exact where a single-precision float was not: it held 12345.6787 and 1024.0002, and
+        // 0.00015 a little below the half.
+        LineCase{"FourDecimalsBeyondAFloat", MakeChannel(12345.6789_MHz, kModeFm),
+                 "%12345.6789\tFM\r\n"},
+        LineCase{"AboveOneGigahertzToTheDigit", MakeChannel(1024.0003_MHz, kModeFm),
+                 "%1024.0003\tFM\r\n"},
+        LineCase{"HalfRoundsUp", MakeChannel(0.00015_MHz, kModeAm), "  0.0002\tAM\r\n"},
         LineCase{"TenMillionInFull", MakeChannel(12345679.0_MHz, kModeFm),
                  "%12345679.0000\tFM\r\n"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -142,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HexIsNotRead", "0x10 FM", MakeChannel(0.0_MHz, kModeFm)},
         ParseCase{"NamesAreNotNumbers", "inf FM", MakeChannel(0.0_MHz, kModeFm)},
         ParseCase{"BeyondFloatIsNoFrequency", "1e39 FM x", MakeChannel(0.0_MHz, kModeFm, "x")},
+        ParseCase{"BeyondTheLargestIsNoFrequency", "1000000000000.000001 FM",
+                  MakeChannel(0.0_MHz, kModeFm)},
+        ParseCase{"ReadToTheHertz", "50.123456789 FM", MakeChannel(50.123457_MHz, kModeFm)},
         ParseCase{"BeyondDoubleIsNoFrequency", "-1e999 FM", MakeChannel(0.0_MHz, kModeFm)},
         ParseCase{"TinyIsZero", "1e-999 FM", MakeChannel(0.0_MHz, kModeFm)},
         ParseCase{"CommentKeepsInnerAndTrailingBlanks", "145.5 FM a \t b  ",
