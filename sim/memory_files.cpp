@@ -14,8 +14,8 @@ void LoadMemories(ReceiverModel& receiver, std::string_view frequency_file) {
       receiver.ClearMemory(n);
       continue;
     }
-    // The file's single-precision value, back to the nearest 100 Hz it stood for.
-    const double mhz = std::round(static_cast<double>(channel.frequency) * 1e4) / 1e4;
+    // The file's frequency to the nearest 100 Hz, the receiver's resolution.
+    const double mhz = std::round(static_cast<double>(channel.frequency.hz()) / 100.0) / 1e4;
     receiver.SetMemory(n, mhz, channel.mode);
   }
 }
@@ -25,7 +25,7 @@ std::string FormatMemories(const ReceiverModel& receiver) {
   for (int n = kFirstChannel; n <= kLastChannel; ++n) {
     const Memory& memory = receiver.memory(n);
     if (memory.blank) continue;
-    buffer[n].frequency = static_cast<float>(memory.frequency_mhz);
+    buffer[n].frequency = Frequency::FromHz(std::llround(memory.frequency_mhz * 1e6));
     buffer[n].mode = ModeCodeOf(memory.mode_data);
   }
   return FormatFrequencyFile(buffer);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "channels/channel_buffer.h"
+#include "base/mode.h"
 #include "platform/serial_port.h"
 
 namespace chanbox::sim {

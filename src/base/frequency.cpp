@@ -9,7 +9,7 @@
 namespace chanbox {
 namespace {
 
-constexpr int kMHzDecimals = 6;  // hertz are the sixth decimal of MHz
+constexpr int kMHzDecimals = Frequency::kMHzDecimals;
 constexpr int64_t kHzPer100Hz = 100;
 // Five BCD bytes hold ten digits of hertz.
 constexpr int64_t kBcdLimitHz = 10'000'000'000;
@@ -150,9 +150,7 @@ Bytes Frequency::ToBcd() const {
   return bytes;
 }
 
-std::string Frequency::MHzText(int decimals) const {
-  return DecimalText(ExactDecimal{hz_, kMHzDecimals}, decimals);
-}
+std::string Frequency::MHzText(int decimals) const { return DecimalText(ExactMHz(), decimals); }
 
 Frequency Frequency::AtReceiver() const {
   if (hz_ <= 0) return *this;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/number_text.h"
 
 namespace chanbox {
 
@@ -51,6 +52,8 @@ class Frequency {
   /// Whole MHz rounded off: 1296.2 MHz gives 1296.
   constexpr int64_t WholeMHz() const { return hz_ / kHzPerMHz; }
 
+  /// The frequency as an exact number of MHz, for a number template's field.
+  constexpr ExactDecimal ExactMHz() const { return {hz_, kMHzDecimals}; }
   /// The frequency in MHz with exactly `decimals` decimals (0 to 6), rounded: "145.5250",
   /// "-5.2500", "1296.2000". A negative value that rounds to zero has no sign.
   std::string MHzText(int decimals) const;
@@ -64,6 +67,8 @@ class Frequency {
   constexpr auto operator<=>(const Frequency&) const = default;
 
   static constexpr int64_t kHzPerMHz = 1'000'000;
+  /// Hertz are the sixth decimal of MHz.
+  static constexpr int kMHzDecimals = 6;
   /// No frequency is read beyond this: a trillion MHz, far past any radio, well inside the
   /// range of the count of hertz.
   static constexpr int64_t kLargestMHz = 1'000'000'000'000;

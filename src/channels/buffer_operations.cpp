@@ -19,9 +19,9 @@ void SortChannels(ChannelBuffer& buffer) {
 }
 
 void RemoveDuplicateChannels(ChannelBuffer& buffer) {
-  float comparison = buffer[kFirstChannel].frequency;
+  Frequency comparison = buffer[kFirstChannel].frequency;
   for (int n = kFirstChannel + 1; n <= kLastChannel; ++n) {
-    if (buffer[n].frequency != comparison) {
+    if (!SameAtReceiver(buffer[n].frequency, comparison)) {
       comparison = buffer[n].frequency;
     } else {
       // The comparison value stays that of the last channel kept, not the emptied one.

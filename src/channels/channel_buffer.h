@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/frequency.h"
 #include "base/mode.h"
 
 namespace chanbox {
@@ -19,10 +20,10 @@ inline constexpr int kCommentLength = 160;
 std::string FitComment(std::string_view text);
 
 struct Channel {
-  float frequency = 0.0f;  // MHz; 0 (or below) means the channel is not in use
+  Frequency frequency;  // 0 Hz (or below) means the channel is not in use
   ModeCode mode = kModeNone;
   std::string comment = std::string(kCommentLength, ' ');
-  bool InUse() const { return frequency > 0.0f; }
+  bool InUse() const { return frequency.InUse(); }
   bool operator==(const Channel&) const = default;
 };
 

@@ -1,10 +1,6 @@
 #include "channels/channel_comparison.h"
 
-#include <cmath>
-
 namespace chanbox {
-
-long FrequencyStep(float frequency) { return std::lround(static_cast<double>(frequency) * 1e4); }
 
 std::vector<ChannelDifference> CompareChannels(const ChannelBuffer& first,
                                                const ChannelBuffer& second) {
@@ -16,7 +12,7 @@ std::vector<ChannelDifference> CompareChannels(const ChannelBuffer& first,
     if (a.InUse() != b.InUse()) {
       difference.empty = true;
     } else if (a.InUse()) {
-      difference.frequency = FrequencyStep(a.frequency) != FrequencyStep(b.frequency);
+      difference.frequency = !SameAtReceiver(a.frequency, b.frequency);
       difference.mode = a.mode != b.mode;
     }
     if (difference.empty || difference.frequency || difference.mode) {

@@ -1,5 +1,5 @@
 #pragma once
-// Which memories of two sets of channels differ, and how, at the receiver's resolution.
+// Which memories of two sets of channels differ, and how, as the receiver would hold them.
 
 #include <vector>
 
@@ -13,16 +13,13 @@ struct ChannelDifference {
   Channel first;
   Channel second;
   bool empty = false;      // in use on one side only
-  bool frequency = false;  // both in use, frequencies apart by 100 Hz or more once rounded
+  bool frequency = false;  // both in use, frequencies not the same at the receiver
   bool mode = false;       // both in use, modes not the same
 };
 
-/// The receiver stores a frequency to 100 Hz (the four decimals of a frequency file): two
-/// frequencies are the same when they round to the same 100 Hz step.
-long FrequencyStep(float frequency);
-
-/// The memories 1..99 that differ, in order. A memory not in use on either side is the same
-/// whatever else it holds; comments are not compared.
+/// The memories 1..99 that differ, in order. Frequencies are compared by SameAtReceiver, so a
+/// digit the set-frequency frame drops is no difference. A memory not in use on either side is
+/// the same whatever else it holds; comments are not compared.
 std::vector<ChannelDifference> CompareChannels(const ChannelBuffer& first,
                                                const ChannelBuffer& second);
 

@@ -7,7 +7,7 @@ namespace chanbox {
 namespace {
 
 struct MemoryRead {
-  float frequency = 0.0f;
+  Frequency frequency;
   ModeCode mode = kModeNone;
 };
 
@@ -16,7 +16,7 @@ struct MemoryRead {
 // the memory selected before.
 std::optional<MemoryRead> ReadMemory(TransferExchange& exchange, int ch) {
   if (!exchange.Select(ch)) return std::nullopt;
-  std::optional<float> frequency = exchange.ReadFrequency();
+  std::optional<Frequency> frequency = exchange.ReadFrequency();
   if (!frequency) return std::nullopt;
   std::optional<ModeCode> mode = exchange.ReadMode();
   if (!mode) return std::nullopt;

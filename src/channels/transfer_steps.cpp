@@ -21,11 +21,11 @@ bool TransferExchange::Acknowledged(uint8_t command, const Bytes& data) {
 
 bool TransferExchange::Select(int channel) { return Acknowledged(kSelectMemory, {kBcd[channel]}); }
 
-std::optional<float> TransferExchange::ReadFrequency() {
+std::optional<Frequency> TransferExchange::ReadFrequency() {
   link.Send(kReadFrequency, {});
   ReadReply();  // the echo
   const Bytes frame = link.ReadFrame();
-  std::optional<float> frequency = DecodeFrequencyAnswer(frame, AnswerContextOf(link));
+  std::optional<Frequency> frequency = DecodeFrequencyAnswer(frame, AnswerContextOf(link));
   if (!frequency) {
     link.TraceBack(frame);
     observer.Refused(link.traces());

@@ -25,7 +25,7 @@ struct TransferExchange {
   bool Acknowledged(uint8_t command, const Bytes& data);
   /// Sends a read command and reads its echo and its answer: the value, or nullopt when the
   /// receiver answered NG in its place (the observer has then been told, with both traces).
-  std::optional<float> ReadFrequency();
+  std::optional<Frequency> ReadFrequency();
   std::optional<ModeCode> ReadMode();
   /// Selects memory `channel`. False on NG.
   bool Select(int channel);

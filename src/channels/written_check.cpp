@@ -7,11 +7,6 @@ namespace {
 
 bool HasMode(ModeCode mode) { return mode >= kModeAm && mode <= kModeSsb; }
 
-// Equal as the receiver was sent them: the same bytes in a set-frequency frame.
-bool SameFrequencyFrame(float sent, float held) {
-  return Programmable(held) && EncodeFrequency(sent) == EncodeFrequency(held);
-}
-
 }  // namespace
 
 std::vector<MemoryDifference> DifferencesAfterWrite(const ChannelBuffer& written,
@@ -29,7 +24,7 @@ std::vector<MemoryDifference> DifferencesAfterWrite(const ChannelBuffer& written
       differences.push_back({n, WrittenDifference::kBlank});
       continue;
     }
-    const bool frequency = !SameFrequencyFrame(sent.frequency, held.frequency);
+    const bool frequency = !SameAtReceiver(sent.frequency, held.frequency);
     const bool mode = HasMode(sent.mode) && held.mode != sent.mode;
     if (frequency && mode) {
       differences.push_back({n, WrittenDifference::kFrequencyAndMode});

@@ -23,9 +23,9 @@ struct MemoryDifference {
 };
 
 /// The channels among `channels` whose memory, as read back into `read`, does not hold what
-/// `written` sent it: the frequency as the set-frequency frame carried it (its 100 Hz
-/// steps, so a fifth decimal the frame dropped is no difference), the mode exactly for a channel
-/// with a mode (one without keeps the receiver's), and blank for a channel that was cleared.
+/// `written` sent it: the frequency as the set-frequency frame carried it (SameAtReceiver, so a
+/// fifth decimal the frame dropped is no difference), the mode exactly for a channel with a
+/// mode (one without keeps the receiver's), and blank for a channel that was cleared.
 std::vector<MemoryDifference> DifferencesAfterWrite(const ChannelBuffer& written,
                                                     const ChannelBuffer& read,
                                                     const std::vector<int>& channels);

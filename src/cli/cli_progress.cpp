@@ -60,7 +60,7 @@ ProgressReporter::ProgressReporter(std::ostream& out, bool terminal, Clock& cloc
       total_(total),
       phase_(phase.empty() ? "" : phase + " ") {}
 
-void ProgressReporter::Update(int channel, float frequency) {
+void ProgressReporter::Update(int channel, Frequency frequency) {
   ++done_;
   ProgressPoint point{done_, total_, channel, frequency,
                       std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_)};

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/frequency.h"
 #include "platform/clock.h"
 
 namespace chanbox {
@@ -16,7 +17,7 @@ struct ProgressPoint {
   int done = 0;   // channels finished, this one included
   int total = 0;  // channels of the whole transfer
   int channel = 0;
-  float frequency = 0.0f;
+  Frequency frequency;
   std::chrono::milliseconds elapsed{0};
 };
 
@@ -38,7 +39,7 @@ class ProgressReporter {
   ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
                    std::string phase = "");
   /// One more channel done.
-  void Update(int channel, float frequency);
+  void Update(int channel, Frequency frequency);
   /// Ends the bar's line, so that what follows starts on a line of its own.
   void Finish();
 

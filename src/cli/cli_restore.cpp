@@ -118,8 +118,8 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
   std::string out_of_range = OutOfRangeList(buffer, request.only_listed ? left : cleared);
   if (!out_of_range.empty()) {
     context.out << (request.only_listed ? "Left as they were" : "Cleared")
-                << " because their frequency is outside " << kLowestFrequency << " to "
-                << kHighestFrequency << " MHz: " << out_of_range << ".\n";
+                << " because their frequency is outside " << kLowestFrequency.WholeMHz() << " to "
+                << kHighestFrequency.WholeMHz() << " MHz: " << out_of_range << ".\n";
   }
 }
 

@@ -15,7 +15,7 @@ std::string Times(int count) { return std::to_string(count) + (count == 1 ? " ti
 class CliProgress : public TransferObserver {
  public:
   explicit CliProgress(ProgressReporter& progress) : progress_(progress) {}
-  void ChannelFinished(int channel, float frequency) override {
+  void ChannelFinished(int channel, Frequency frequency) override {
     progress_.Update(channel, frequency);
   }
 

@@ -54,7 +54,7 @@ std::string DetectFinding(const SpeedProbe& probe, const std::string& device) {
     case SpeedProbe::Outcome::kAnswers: {
       std::string finding =
           "IC-R7000 answers on " + device + " at " + std::to_string(probe.baud_rate) + " bit/s";
-      if (probe.frequency > 0) {
+      if (probe.frequency.InUse()) {
         finding += " (on " + FrequencyText(probe.frequency) + " MHz";
         if (probe.mode != kModeNone) finding += " " + ModeText(probe.mode);
         finding += ")";

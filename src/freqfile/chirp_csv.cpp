@@ -1,8 +1,6 @@
 #include "freqfile/chirp_csv.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
 #include <map>
 
 #include "base/ascii_text.h"
@@ -144,20 +142,14 @@ class ChirpColumns {
   std::map<std::string, size_t> index_;
 };
 
-std::optional<float> ReadFrequency(std::string_view text) {
+std::optional<Frequency> ReadFrequency(std::string_view text) {
   text = Trim(text);
-  // Plain decimal notation only (no "inf", "nan" or hexadecimal), the whole field one number.
-  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  if (text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  // Below one hertz the six decimals CHIRP's files carry could write the channel as 0.
-  constexpr double kSmallestWritable = 0.000001;
-  if (!(value >= kSmallestWritable) || value > FLT_MAX) return std::nullopt;
-  return static_cast<float>(value);
+  // Plain decimal notation only, the whole field one number.
+  std::optional<Frequency::Parsed> parsed = Frequency::ParseMHz(text);
+  if (!parsed || parsed->length != text.size() || !parsed->frequency) return std::nullopt;
+  // Below one hertz the six decimals CHIRP's files carry would write the channel as 0.
+  if (!parsed->frequency->InUse()) return std::nullopt;
+  return parsed->frequency;
 }
 
 // Line ends and Ctrl-Z would end a frequency file's line or the file itself.
@@ -183,7 +175,7 @@ std::string CommentOfRow(std::string_view name, std::string_view comment) {
 void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
              std::map<int, int>& used_on, ChirpCsvImport& result) {
   const std::optional<int>& location = place.channel;
-  std::optional<float> frequency = ReadFrequency(columns.Field(row, "Frequency"));
+  std::optional<Frequency> frequency = ReadFrequency(columns.Field(row, "Frequency"));
   bool bad = false;
   if (!location) {
     if (!place.error.empty()) result.errors.push_back({row.line, place.error});
@@ -264,17 +256,8 @@ std::optional<ModeCode> ModeFromChirpName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string ChirpFrequencyText(float frequency) {
-  // The shortest decimal form that gives back the float (145.525, not 145.524994), then six
-  // decimals of it.
-  char shortest[64];
-  auto shortest_end =
-      std::to_chars(shortest, shortest + sizeof shortest, frequency, std::chars_format::fixed).ptr;
-  double value = 0.0;
-  std::from_chars(shortest, shortest_end, value);
-  char text[400];
-  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
-  return std::string(text, end);
+std::string ChirpFrequencyText(Frequency frequency) {
+  return frequency.MHzText(Frequency::kMHzDecimals);
 }
 
 std::string ChirpName(std::string_view comment) {

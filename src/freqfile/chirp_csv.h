@@ -52,8 +52,8 @@ std::optional<std::string> ChirpModeName(ModeCode mode);
 /// NFM to FMN, FM and WFM to FM, USB and LSB to SSB, AM and NAM to AM (any letter case);
 /// nullopt for any other name.
 std::optional<ModeCode> ModeFromChirpName(std::string_view name);
-/// The frequency in MHz with six decimals, as CHIRP writes it: "146.520000".
-std::string ChirpFrequencyText(float frequency);
+/// The frequency in MHz with six decimals (whole hertz), as CHIRP writes it: "146.520000".
+std::string ChirpFrequencyText(Frequency frequency);
 /// The first kChirpNameLength characters (UTF-8 sequences count as one) of a comment, with
 /// trailing spaces dropped.
 std::string ChirpName(std::string_view comment);
@@ -78,10 +78,10 @@ struct ChirpCsvImport {
 /// offset, or with renumber the next channel from 1 in file order. Errors, each with its line:
 /// no header, a quote never closed, a Location that is no whole number or gives no channel in
 /// 1..99 (the first such error says how to go on) or is given twice, more than 99 rows with
-/// renumber (on the first row left over), a Frequency that is not a number above 0. A mode
-/// without a mapping gives ModeCode 0 and a warning, and so does WFM, read as FM. The comment
-/// is the Comment column; the Name is kept in front of it when the Comment does not already
-/// begin with it.
+/// renumber (on the first row left over), a Frequency that is not a number of MHz of at least
+/// 1 Hz (it is read exactly, to the hertz). A mode without a mapping gives ModeCode 0 and a
+/// warning, and so does WFM, read as FM. The comment is the Comment column; the Name is kept in
+/// front of it when the Comment does not already begin with it.
 ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering = {});
 
 }  // namespace chanbox

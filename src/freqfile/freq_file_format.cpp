@@ -1,8 +1,5 @@
 #include "freqfile/freq_file_format.h"
 
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -19,9 +16,10 @@ constexpr char kCtrlZ = 26;
 constexpr const char* kLineEnd = "\r\n";
 
 // The fixed template covers every frequency below this; larger ones are written in full.
-constexpr double kTemplateLimit = 1e7;
-// Below this a frequency rounds to 0.0000 in the template.
-constexpr double kSmallestFixedFrequency = 0.00005;
+constexpr Frequency kTemplateLimit = Frequency::FromMHz(10'000'000);
+constexpr int kFileDecimals = 4;
+// Below this a frequency rounds to 0.0000 (half a unit of the fourth decimal rounds up).
+constexpr Frequency kSmallestFixedFrequency = Frequency::FromHz(50);
 
 bool IsBlank(char ch) { return ch == ' ' || ch == kTab; }
 
@@ -40,31 +38,26 @@ std::string_view TakeToken(std::string_view& text) {
   return token;
 }
 
-std::string FrequencyField(float frequency) {
-  double value = frequency;
-  char text[64];
-  if (std::isfinite(value) && std::fabs(value) >= kTemplateLimit) {
+std::string FrequencyField(Frequency frequency) {
+  if (frequency >= kTemplateLimit) {
     // The template's exponent form keeps only seven digits; the full fixed form keeps the
     // channel as it was, and the reader takes "%" and a number as that number.
-    std::snprintf(text, sizeof text, "%%%.4f", value);
-    return text;
+    return "%" + frequency.MHzText(kFileDecimals);
   }
-  if (value > 0 && value < kSmallestFixedFrequency) {
-    // Four decimals would write 0.0000 and the channel would come back unused: nine
-    // significant digits give the float back exactly.
-    std::snprintf(text, sizeof text, "%%%.9g", value);
-    return text;
+  if (frequency.InUse() && frequency < kSmallestFixedFrequency) {
+    // Four decimals would write 0.0000 and the channel would come back unused: every decimal
+    // of it keeps it in use.
+    return "%" + frequency.MHzText(Frequency::kMHzDecimals);
   }
-  return FormatTemplate("###.####", {value});
+  return FormatTemplate("###.####", {frequency.ExactMHz()});
 }
 
 // The frequency a token gives: the number it begins with, or after a "%" (the writer's form
-// for values too wide for the field). A value a float cannot hold is no usable frequency.
-float ReadFrequency(std::string_view token) {
+// for values too wide for the field). No number, or one beyond any frequency, is no channel.
+Frequency ReadFrequency(std::string_view token) {
   if (!token.empty() && token.front() == '%') token.remove_prefix(1);
-  std::optional<LeadingNumber> number = ParseLeadingNumber(token);
-  if (!number || !(std::fabs(number->value) <= FLT_MAX)) return 0.0f;
-  return static_cast<float>(number->value);
+  std::optional<Frequency::Parsed> parsed = Frequency::ParseMHz(token);
+  return parsed && parsed->frequency ? *parsed->frequency : Frequency();
 }
 
 // The ModeCode a number token gives, or 0 when it gives none (also when the number does not
@@ -105,7 +98,7 @@ void ReadLine(std::string_view line, int n, FrequencyFileReading& reading) {
   if (rest.empty()) return;
   std::string_view token = TakeToken(rest);
   if (token.starts_with('%')) token.remove_prefix(1);
-  if (!ParseLeadingNumber(token)) {
+  if (!Frequency::ParseMHz(token)) {
     reading.not_channels.push_back({n, "not a channel: its first field is not a number"});
   }
 }

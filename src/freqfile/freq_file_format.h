@@ -14,12 +14,14 @@ namespace chanbox {
 
 /// "0", "AM", "FM", "FMN", "SSB"; any other ModeCode is written as its number.
 std::string ModeText(ModeCode mode);
-/// The whole file for the buffer: lines up to the last channel in use; empty when none. A
-/// frequency that does not fit "###.####" (1000 MHz and more), or would round to 0.0000
-/// there, is written as "%" and the number, which the reader takes back as that number.
+/// The whole file for the buffer: lines up to the last channel in use; empty when none. The
+/// frequency is rounded exactly to four decimals; one that does not fit "###.####" (1000 MHz
+/// and more) is written as "%" and those digits, and one that would round to 0.0000 as "%" and
+/// its six decimals, which the reader takes back as that number.
 std::string FormatFrequencyFile(const ChannelBuffer& buffer);
-/// Parses one line (without its line end) into a channel by the tolerant reader's rules. A
-/// frequency beyond float's range reads as 0; a mode number beyond ModeCode's range counts as
+/// Parses one line (without its line end) into a channel by the tolerant reader's rules. The
+/// frequency is read exactly to the hertz; one beyond Frequency::kLargestMHz, or a first field
+/// that is no number, reads as 0 (not in use); a mode number beyond ModeCode's range counts as
 /// no mode.
 Channel ParseFrequencyLine(std::string_view line);
 /// The longest line the reader takes, line end not counted. The writer's longest line is about

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/frequency.h"
 #include "base/mode.h"
 #include "radio/civ_link.h"
 
@@ -20,21 +21,22 @@ inline constexpr uint8_t kMemoryWrite = 0x09;
 inline constexpr uint8_t kMemoryClear = 0x0B;
 inline constexpr uint8_t kScan = 0x0E;
 
-inline constexpr float kLowestFrequency = 25.0f;
-inline constexpr float kHighestFrequency = 1000.0f;
+inline constexpr Frequency kLowestFrequency = Frequency::FromMHz(25);
+inline constexpr Frequency kHighestFrequency = Frequency::FromMHz(1000);
 
 /// The range the program programs: 25..1000 MHz. The receiver's range above 1 GHz is chosen
 /// on its front panel, so everything else, empty channels included, is cleared.
-bool Programmable(float frequency);
+bool Programmable(Frequency frequency);
 
-/// The 5 data bytes of a frequency, 25 <= MHz <= 1000, least significant first.
-Bytes EncodeFrequency(float frequency);
+/// The 5 data bytes of a set-frequency frame, least significant first (Frequency::ToBcd).
+Bytes EncodeFrequency(Frequency frequency);
 /// The mode data of ModeCode 1 to 4; none for any other value.
 Bytes EncodeMode(ModeCode mode);
 
 /// The frequency a frame carries, bytes before its first FE left off; 0 when a data byte is
-/// not packed BCD (a blank memory) or the frame has none.
-float FrequencyOfFrame(const Bytes& frame);
+/// not packed BCD (a blank memory) or the frame has none. A frame cut short gives the digits
+/// it has.
+Frequency FrequencyOfFrame(const Bytes& frame);
 /// The ModeCode a frame carries: position 6, then position 7 overriding it.
 ModeCode ModeOfFrame(const Bytes& frame);
 
@@ -50,7 +52,7 @@ AnswerContext AnswerContextOf(const CivLink& link);
 /// carries, or nullopt when the receiver answered NG in its place. A frame that is not the
 /// receiver's answer to the command (another command's, or one not addressed to this program),
 /// or that lacks data, throws PortError: the exchanges are out of step.
-std::optional<float> DecodeFrequencyAnswer(const Bytes& frame, const AnswerContext& context);
+std::optional<Frequency> DecodeFrequencyAnswer(const Bytes& frame, const AnswerContext& context);
 std::optional<ModeCode> DecodeModeAnswer(const Bytes& frame, const AnswerContext& context);
 
 }  // namespace chanbox

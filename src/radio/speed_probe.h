@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frequency.h"
 #include "base/mode.h"
 #include "radio/civ_link.h"
 
@@ -27,7 +28,7 @@ struct SpeedProbe {
   };
   Outcome outcome = Outcome::kNothing;
   int baud_rate = 0;    // kAnswers: the speed
-  float frequency = 0;  // kAnswers: the receiver's frequency in MHz, 0 when it sent none
+  Frequency frequency;  // kAnswers: the receiver's frequency, 0 Hz when it sent none
   ModeCode mode = kModeNone;
 };
 

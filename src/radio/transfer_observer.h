@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/frequency.h"
 #include "radio/civ_link.h"
 
 namespace chanbox {
@@ -17,9 +18,9 @@ class TransferObserver {
   /// Before the first exchange.
   virtual void TransferStarted(TransferDirection) {}
   /// Write: before the channel's first frame, with the frequency it is to get.
-  virtual void ChannelStarting(int /*channel*/, float /*frequency*/) {}
+  virtual void ChannelStarting(int /*channel*/, Frequency /*frequency*/) {}
   /// After the channel's last exchange, with the frequency the buffer holds for it.
-  virtual void ChannelFinished(int /*channel*/, float /*frequency*/) {}
+  virtual void ChannelFinished(int /*channel*/, Frequency /*frequency*/) {}
   /// The receiver answered NG; both traces.
   virtual void Refused(const FrameTraces&) {}
   /// A port error is being recovered; the port's status word (0 when it could not say).

@@ -19,8 +19,8 @@ constexpr const char* kEmptyLine = "##.";
 // One channel as the buffer screen shows it.
 std::string BufferLine(int n, const Channel& channel) {
   if (!channel.InUse()) return FormatTemplate(kEmptyLine, {static_cast<double>(n)});
-  return FormatTemplate(
-      kInUseLine, {static_cast<double>(n), channel.frequency, static_cast<double>(channel.mode)});
+  return FormatTemplate(kInUseLine, {static_cast<double>(n), channel.frequency.ExactMHz(),
+                                     static_cast<double>(channel.mode)});
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ TransferOutcome RunTransfer(ProgramState& state, Transfer transfer) {
 
 }  // namespace
 
-std::string ProgressLine(int channel, float frequency) {
-  return FormatTemplate("Memory:##  ###.####Mhz", {static_cast<double>(channel), frequency});
+std::string ProgressLine(int channel, Frequency frequency) {
+  return FormatTemplate("Memory:##  ###.####Mhz",
+                        {static_cast<double>(channel), frequency.ExactMHz()});
 }
 
 void ShowPortStatus(ProgramState& state, uint16_t status_word) {
@@ -82,11 +83,11 @@ void TransferScreens::TransferStarted(TransferOutcome::Direction direction) {
 }
 
 // A write shows the memory it is about to program, a read the memory it has read.
-void TransferScreens::ChannelStarting(int channel, float frequency) {
+void TransferScreens::ChannelStarting(int channel, Frequency frequency) {
   if (direction_ == TransferOutcome::Direction::kWrite) ShowProgress(channel, frequency);
 }
 
-void TransferScreens::ChannelFinished(int channel, float frequency) {
+void TransferScreens::ChannelFinished(int channel, Frequency frequency) {
   if (direction_ == TransferOutcome::Direction::kRead) ShowProgress(channel, frequency);
 }
 
@@ -109,7 +110,7 @@ bool TransferScreens::StopRequested() {
   return key && *key == OrdinaryKey(' ');
 }
 
-void TransferScreens::ShowProgress(int channel, float frequency) {
+void TransferScreens::ShowProgress(int channel, Frequency frequency) {
   TextScreen& screen = state_.io.screen;
   screen.MoveTo(kProgressRow, kProgressColumn);
   screen.Write(ProgressLine(channel, frequency));

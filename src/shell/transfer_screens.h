@@ -21,7 +21,7 @@ inline constexpr int kAbortHintRow = 9;
 inline constexpr int kRecoveryMessageRow = 12;
 
 /// "Memory:##  ###.####Mhz" for a channel and its frequency.
-std::string ProgressLine(int channel, float frequency);
+std::string ProgressLine(int channel, Frequency frequency);
 /// Prints the labels of the port status word at the cursor, one a line, then one more line end.
 void ShowPortStatus(ProgramState& state, uint16_t status_word);
 
@@ -30,8 +30,8 @@ class TransferScreens : public TransferObserver {
  public:
   explicit TransferScreens(ProgramState& state) : state_(state) {}
   void TransferStarted(TransferOutcome::Direction direction) override;
-  void ChannelStarting(int channel, float frequency) override;
-  void ChannelFinished(int channel, float frequency) override;
+  void ChannelStarting(int channel, Frequency frequency) override;
+  void ChannelFinished(int channel, Frequency frequency) override;
   void Refused(const FrameTraces& traces) override;
   void RecoveryStarted(uint16_t status_word) override;
   void RecoveryFinished() override;
@@ -40,7 +40,7 @@ class TransferScreens : public TransferObserver {
   bool StopRequested() override;
 
  private:
-  void ShowProgress(int channel, float frequency);
+  void ShowProgress(int channel, Frequency frequency);
 
   ProgramState& state_;
   TransferOutcome::Direction direction_ = TransferOutcome::Direction::kRead;

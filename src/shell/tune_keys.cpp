@@ -23,7 +23,7 @@ TunedTo ReadCurrentFrequencyMode(ProgramState& state) {
   return tuned;
 }
 
-void SetFrequencyMode(ProgramState& state, float frequency, ModeCode mode) {
+void SetFrequencyMode(ProgramState& state, Frequency frequency, ModeCode mode) {
   if (!Programmable(frequency)) return;
   state.link.Send(kSetFrequency, EncodeFrequency(frequency));
   ReadReplyShowingNg(state);
@@ -35,9 +35,15 @@ void SetFrequencyMode(ProgramState& state, float frequency, ModeCode mode) {
 }
 
 void Tune(ProgramState& state, float step) {
-  const float frequency = ReadCurrentFrequencyMode(state).frequency;
+  const float frequency = ReadCurrentFrequencyMode(state).frequency.SinglePrecisionMHz();
   const float tuned = frequency + step;  // single precision, as the receiver's frequency is kept
-  SetFrequencyMode(state, tuned, kModeNone);
+  // The range is judged on the sum, as it always was: 999.9951 MHz and 0.005 make 1000.00012,
+  // which sends nothing, though its seven digits would read 1000.000.
+  if (tuned < kLowestFrequency.SinglePrecisionMHz() ||
+      tuned > kHighestFrequency.SinglePrecisionMHz()) {
+    return;
+  }
+  SetFrequencyMode(state, Frequency::FromSinglePrecisionMHz(tuned), kModeNone);
 }
 
 }  // namespace chanbox

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
 
 // Each listed channel gets its frequency and a mode and comment of its own, so that moved or
 // emptied channels can be told apart.
-ChannelBuffer BufferWith(const std::vector<float>& frequencies) {
+ChannelBuffer BufferWith(const std::vector<Frequency>& frequencies) {
   ChannelBuffer buffer;
   for (size_t i = 0; i < frequencies.size(); ++i) {
     int n = static_cast<int>(i) + 1;
@@ -24,7 +24,7 @@ ChannelBuffer BufferWith(const std::vector<float>& frequencies) {
 }
 
 TEST(ClearChannels, EmptiesOnlyTheRangeGiven) {
-  const ChannelBuffer full = BufferWith(std::vector<float>(99, 145.5f));
+  const ChannelBuffer full = BufferWith(std::vector<Frequency>(99, 145.5_MHz));
   struct Case {
     int first, last;
   };
@@ -42,23 +42,24 @@ TEST(ClearChannels, EmptiesOnlyTheRangeGiven) {
 
 TEST(SortChannels, GathersUsedChannelsAtTheHighNumbersInAscendingOrder) {
   ChannelBuffer buffer;
-  buffer[3] = Channel{446.0f, kModeFm, FitComment("pmr")};
-  buffer[50] = Channel{118.1f, kModeAm, FitComment("tower")};
-  buffer[99] = Channel{145.5f, kModeFmn, FitComment("calling")};
+  buffer[3] = Channel{446.0_MHz, kModeFm, FitComment("pmr")};
+  buffer[50] = Channel{118.1_MHz, kModeAm, FitComment("tower")};
+  buffer[99] = Channel{145.5_MHz, kModeFmn, FitComment("calling")};
   SortChannels(buffer);
-  EXPECT_EQ(buffer[97], (Channel{118.1f, kModeAm, FitComment("tower")}));
-  EXPECT_EQ(buffer[98], (Channel{145.5f, kModeFmn, FitComment("calling")}));
-  EXPECT_EQ(buffer[99], (Channel{446.0f, kModeFm, FitComment("pmr")}));
+  EXPECT_EQ(buffer[97], (Channel{118.1_MHz, kModeAm, FitComment("tower")}));
+  EXPECT_EQ(buffer[98], (Channel{145.5_MHz, kModeFmn, FitComment("calling")}));
+  EXPECT_EQ(buffer[99], (Channel{446.0_MHz, kModeFm, FitComment("pmr")}));
   for (int n = 1; n <= 96; ++n) EXPECT_EQ(buffer[n], Channel{}) << "channel " << n;
 }
 
 TEST(SortChannels, KeepsEqualFrequenciesInOrderAndNegativesBeforeEmpties) {
-  ChannelBuffer buffer = BufferWith({145.5f, 0.0f, 100.0f, 145.5f, -3.0f, 100.0f});
+  ChannelBuffer buffer = BufferWith(
+      {145.5_MHz, 0.0_MHz, 100.0_MHz, 145.5_MHz, Frequency::FromHz(-3'000'000), 100.0_MHz});
   const ChannelBuffer before = buffer;
   SortChannels(buffer);
   // One negative, then 94 empty channels (channel 2 and the 93 never used), then the rest.
   EXPECT_EQ(buffer[1], before[5]);
-  for (int n = 2; n <= 95; ++n) EXPECT_EQ(buffer[n].frequency, 0.0f) << "channel " << n;
+  for (int n = 2; n <= 95; ++n) EXPECT_EQ(buffer[n].frequency, 0.0_MHz) << "channel " << n;
   EXPECT_EQ(buffer[96], before[3]);
   EXPECT_EQ(buffer[97], before[6]);
   EXPECT_EQ(buffer[98], before[1]);
@@ -67,28 +68,39 @@ TEST(SortChannels, KeepsEqualFrequenciesInOrderAndNegativesBeforeEmpties) {
   EXPECT_EQ(buffer[2], before[2]);
 }
 
+// Neighbours a single-precision float holds as one value: sorted by their exact hertz.
+TEST(SortChannels, OrdersFrequenciesAFloatCannotTellApart) {
+  ChannelBuffer buffer = BufferWith({1234.5679_MHz, 1234.56789_MHz, 1234.5003_MHz, 1234.5002_MHz});
+  const ChannelBuffer before = buffer;
+  SortChannels(buffer);
+  EXPECT_EQ(buffer[96], before[4]);
+  EXPECT_EQ(buffer[97], before[3]);
+  EXPECT_EQ(buffer[98], before[2]);
+  EXPECT_EQ(buffer[99], before[1]);
+}
+
 TEST(SortChannels, SortsAReversedFullBuffer) {
-  std::vector<float> descending;
-  for (int n = 1; n <= 99; ++n) descending.push_back(1000.0f - n);
+  std::vector<Frequency> descending;
+  for (int n = 1; n <= 99; ++n) descending.push_back(Frequency::FromMHz(1000 - n));
   ChannelBuffer buffer = BufferWith(descending);
   SortChannels(buffer);
-  for (int n = 1; n <= 99; ++n) EXPECT_EQ(buffer[n].frequency, 901.0f + (n - 1)) << n;
+  for (int n = 1; n <= 99; ++n) EXPECT_EQ(buffer[n].frequency, Frequency::FromMHz(900 + n)) << n;
 }
 
 TEST(RemoveDuplicateChannels, KeepsTheFirstOfEachRunOfEqualFrequencies) {
   struct Case {
-    std::vector<float> frequencies;
+    std::vector<Frequency> frequencies;
     std::vector<int> emptied;  // of the listed channels
   };
   const Case cases[] = {
-      {{145.0f, 145.0f, 146.0f, 145.0f}, {2}},
+      {{145.0_MHz, 145.0_MHz, 146.0_MHz, 145.0_MHz}, {2}},
       // An emptied channel does not become the comparison value.
-      {{145.0f, 145.0f, 0.0f, 0.0f}, {2, 4}},
+      {{145.0_MHz, 145.0_MHz, 0.0_MHz, 0.0_MHz}, {2, 4}},
       // Empty channels holding a mode and comment count as a run of 0 MHz.
-      {{0.0f, 0.0f, 0.0f, 145.0f}, {2, 3}},
-      {{145.0f, 145.0f, 145.0f, 145.0f}, {2, 3, 4}},
-      // Exact equality of the stored values: neighbours a step apart both stay.
-      {{145.0f, std::nextafter(145.0f, 200.0f), 145.0f}, {}},
+      {{0.0_MHz, 0.0_MHz, 0.0_MHz, 145.0_MHz}, {2, 3}},
+      {{145.0_MHz, 145.0_MHz, 145.0_MHz, 145.0_MHz}, {2, 3, 4}},
+      // Neighbours 100 Hz apart are two frequencies at the receiver: both stay.
+      {{145.0_MHz, 145.0001_MHz, 145.0_MHz}, {}},
   };
   for (const Case& c : cases) {
     ChannelBuffer buffer = BufferWith(c.frequencies);
@@ -97,20 +109,51 @@ TEST(RemoveDuplicateChannels, KeepsTheFirstOfEachRunOfEqualFrequencies) {
     for (int n = 1; n <= static_cast<int>(c.frequencies.size()); ++n) {
       bool emptied = std::find(c.emptied.begin(), c.emptied.end(), n) != c.emptied.end();
       EXPECT_EQ(buffer[n], emptied ? Channel{} : before[n])
-          << "case starting " << c.frequencies[0] << "/" << c.frequencies[1] << ", channel " << n;
+          << "case starting " << c.frequencies[0].MHzText(6) << "/" << c.frequencies[1].MHzText(6)
+          << ", channel " << n;
+    }
+  }
+}
+
+// Repeated means the same at the receiver: not equal in the buffer, nor equal as floats.
+TEST(RemoveDuplicateChannels, TakesFrequenciesTheReceiverHoldsAsOneAsRepeated) {
+  struct Case {
+    const char* what;
+    std::vector<Frequency> frequencies;
+    std::vector<int> emptied;
+  };
+  const Case cases[] = {
+      // The set-frequency frame drops a fifth decimal below 100 MHz.
+      {"below 100 MHz", {50.1234_MHz, 50.12346_MHz, 50.1235_MHz}, {2}},
+      // From 100 MHz on it carries seven digits, rounded.
+      {"seven digits", {145.525_MHz, 145.52504_MHz, 145.52506_MHz, 145.5251_MHz}, {2, 4}},
+      // 100 Hz apart at the receiver, but one single-precision value.
+      {"one float", {1234.5002_MHz, 1234.5003_MHz}, {}},
+      // One single-precision value and the same 100 Hz at the receiver.
+      {"both", {1234.5679_MHz, 1234.56789_MHz}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChannelBuffer buffer = BufferWith(c.frequencies);
+    const ChannelBuffer before = buffer;
+    RemoveDuplicateChannels(buffer);
+    for (int n = 1; n <= static_cast<int>(c.frequencies.size()); ++n) {
+      bool emptied = std::find(c.emptied.begin(), c.emptied.end(), n) != c.emptied.end();
+      EXPECT_EQ(buffer[n], emptied ? Channel{} : before[n]) << "channel " << n;
     }
   }
 }
 
 TEST(RemoveDuplicateChannels, LeavesEachFrequencyOnceAfterSorting) {
-  ChannelBuffer buffer = BufferWith({145.0f, 146.0f, 145.0f, 147.0f, 146.0f, 145.0f});
+  ChannelBuffer buffer =
+      BufferWith({145.0_MHz, 146.0_MHz, 145.0_MHz, 147.0_MHz, 146.0_MHz, 145.0_MHz});
   SortChannels(buffer);
   RemoveDuplicateChannels(buffer);
-  std::vector<float> used;
+  std::vector<Frequency> used;
   for (int n = 1; n <= 99; ++n) {
     if (buffer[n].InUse()) used.push_back(buffer[n].frequency);
   }
-  EXPECT_EQ(used, (std::vector<float>{145.0f, 146.0f, 147.0f}));
+  EXPECT_EQ(used, (std::vector<Frequency>{145.0_MHz, 146.0_MHz, 147.0_MHz}));
 }
 
 }  // namespace

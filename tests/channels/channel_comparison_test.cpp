@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/frequency_literal.h"
+
 namespace chanbox {
 namespace {
 
@@ -19,21 +21,33 @@ struct ComparisonCase {
 
 TEST(CompareChannels, TellsWhatDiffersInOneMemory) {
   const ComparisonCase cases[] = {
-      {"same", {145.5f, kModeFm}, {145.5f, kModeFm}, false, false, false, false},
+      {"same", {145.5_MHz, kModeFm}, {145.5_MHz, kModeFm}, false, false, false, false},
       {"comment only",
-       {145.5f, kModeFm, FitComment("a")},
-       {145.5f, kModeFm},
+       {145.5_MHz, kModeFm, FitComment("a")},
+       {145.5_MHz, kModeFm},
        false,
        false,
        false,
        false},
-      {"below 100 Hz", {145.21249f, kModeFm}, {145.2125f, kModeFm}, false, false, false, false},
-      {"100 Hz apart", {145.2125f, kModeFm}, {145.2126f, kModeFm}, true, false, true, false},
-      {"mode", {145.5f, kModeFm}, {145.5f, kModeFmn}, true, false, false, true},
-      {"both", {145.5f, kModeFm}, {145.6f, kModeAm}, true, false, true, true},
-      {"first empty", {0.0f, kModeNone}, {145.5f, kModeFm}, true, true, false, false},
-      {"second empty", {145.5f, kModeFm}, {0.0f, kModeNone}, true, true, false, false},
-      {"both empty, modes apart", {0.0f, kModeFm}, {0.0f, kModeNone}, false, false, false, false},
+      {"below 100 Hz",
+       {145.21249_MHz, kModeFm},
+       {145.2125_MHz, kModeFm},
+       false,
+       false,
+       false,
+       false},
+      {"100 Hz apart", {145.2125_MHz, kModeFm}, {145.2126_MHz, kModeFm}, true, false, true, false},
+      {"mode", {145.5_MHz, kModeFm}, {145.5_MHz, kModeFmn}, true, false, false, true},
+      {"both", {145.5_MHz, kModeFm}, {145.6_MHz, kModeAm}, true, false, true, true},
+      {"first empty", {0.0_MHz, kModeNone}, {145.5_MHz, kModeFm}, true, true, false, false},
+      {"second empty", {145.5_MHz, kModeFm}, {0.0_MHz, kModeNone}, true, true, false, false},
+      {"both empty, modes apart",
+       {0.0_MHz, kModeFm},
+       {0.0_MHz, kModeNone},
+       false,
+       false,
+       false,
+       false},
   };
   for (const ComparisonCase& test : cases) {
     ChannelBuffer first;
@@ -54,10 +68,10 @@ TEST(CompareChannels, TellsWhatDiffersInOneMemory) {
 TEST(CompareChannels, ListsEveryMemoryInOrderFromFirstToLast) {
   ChannelBuffer first;
   ChannelBuffer second;
-  first[1] = {118.1f, kModeAm};
-  second[50] = {439.05f, kModeFmn};
-  first[99] = {145.5f, kModeFm};
-  second[99] = {145.5f, kModeSsb};
+  first[1] = {118.1_MHz, kModeAm};
+  second[50] = {439.05_MHz, kModeFmn};
+  first[99] = {145.5_MHz, kModeFm};
+  second[99] = {145.5_MHz, kModeSsb};
   std::vector<ChannelDifference> differences = CompareChannels(first, second);
   ASSERT_EQ(differences.size(), 3u);
   EXPECT_EQ(differences[0].channel, 1);

@@ -12,6 +12,7 @@
 #include "receiver_model.h"
 #include "simulated_serial_port.h"
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -22,10 +23,10 @@ class RecordingObserver : public TransferObserver {
   void TransferStarted(TransferOutcome::Direction direction) override {
     events.push_back(direction == TransferOutcome::Direction::kRead ? "read" : "write");
   }
-  void ChannelStarting(int channel, float frequency) override {
+  void ChannelStarting(int channel, Frequency frequency) override {
     events.push_back("starting " + Channel(channel, frequency));
   }
-  void ChannelFinished(int channel, float frequency) override {
+  void ChannelFinished(int channel, Frequency frequency) override {
     events.push_back("finished " + Channel(channel, frequency));
   }
   void Refused(const FrameTraces& traces) override {
@@ -42,8 +43,8 @@ class RecordingObserver : public TransferObserver {
   int stop_at = 0;
 
  private:
-  static std::string Channel(int channel, float frequency) {
-    return std::to_string(channel) + " " + std::to_string(static_cast<int>(frequency));
+  static std::string Channel(int channel, Frequency frequency) {
+    return std::to_string(channel) + " " + std::to_string(frequency.WholeMHz());
   }
 };
 
@@ -75,14 +76,14 @@ TEST(TransferObserver, ARetrievalTellsEachChannelAfterItAndEachRefusalWithBothTr
                     "finished 2 0"}));
   EXPECT_EQ(outcome.FateOf(1), ChannelFate::kExact);
   EXPECT_EQ(outcome.FateOf(2), ChannelFate::kRefused);
-  EXPECT_EQ(buffer[1].frequency, 145.5f);
+  EXPECT_EQ(buffer[1].frequency, 145.5_MHz);
   EXPECT_FALSE(buffer[2].InUse()) << "a refused channel keeps what the buffer held";
 }
 
 TEST(TransferObserver, AWriteTellsEachChannelBeforeAndAfterIt) {
   Bench bench;
   ChannelBuffer buffer;
-  buffer[1] = Channel{145.5f, kModeFm};
+  buffer[1] = Channel{145.5_MHz, kModeFm};
   const TransferOutcome outcome = WriteChannels(bench.Line(), buffer, 1, 2);
   EXPECT_EQ(bench.observer.events,
             (Events{"write", "starting 1 145", "finished 1 145", "starting 2 0", "finished 2 0"}));
@@ -95,8 +96,8 @@ TEST(TransferObserver, AWriteOfTheProgrammableOnlySendsNothingForAnyOtherMemory)
   bench.receiver.SetMemory(2, 27.185, kModeAm);
   bench.receiver.SetMemory(3, 1296.0, kModeFm);
   ChannelBuffer buffer;
-  buffer[1] = Channel{145.5f, kModeFm};
-  buffer[3] = Channel{1200.0f, kModeFm};  // outside what the receiver can hold
+  buffer[1] = Channel{145.5_MHz, kModeFm};
+  buffer[3] = Channel{1200.0_MHz, kModeFm};  // outside what the receiver can hold
   const TransferOutcome outcome =
       WriteChannels(bench.Line(), buffer, 1, 3, WriteScope::kProgrammableOnly);
   EXPECT_EQ(bench.receiver.memory(1).frequency_mhz, 145.5);

@@ -6,10 +6,12 @@
 
 #include <optional>
 
+#include "support/frequency_literal.h"
+
 namespace chanbox {
 namespace {
 
-Channel Ch(float frequency, ModeCode mode) {
+Channel Ch(Frequency frequency, ModeCode mode) {
   Channel channel;
   channel.frequency = frequency;
   channel.mode = mode;
@@ -23,24 +25,25 @@ TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
     Channel held;
     std::optional<WrittenDifference> difference;
   } cases[] = {
-      {"the same", Ch(145.5f, kModeFm), Ch(145.5f, kModeFm), std::nullopt},
+      {"the same", Ch(145.5_MHz, kModeFm), Ch(145.5_MHz, kModeFm), std::nullopt},
       // The frame carries steps of 100 Hz: a fifth decimal never reaches the receiver.
-      {"as the frame carried it", Ch(145.50004f, kModeFm), Ch(145.5f, kModeFm), std::nullopt},
-      {"one step apart", Ch(145.5f, kModeFm), Ch(145.5001f, kModeFm),
+      {"as the frame carried it", Ch(145.50004_MHz, kModeFm), Ch(145.5_MHz, kModeFm), std::nullopt},
+      {"one step apart", Ch(145.5_MHz, kModeFm), Ch(145.5001_MHz, kModeFm),
        WrittenDifference::kFrequency},
-      {"another frequency", Ch(145.5f, kModeFm), Ch(27.185f, kModeFm),
+      {"another frequency", Ch(145.5_MHz, kModeFm), Ch(27.185_MHz, kModeFm),
        WrittenDifference::kFrequency},
-      {"another mode", Ch(145.5f, kModeFm), Ch(145.5f, kModeFmn), WrittenDifference::kMode},
-      {"both", Ch(145.5f, kModeSsb), Ch(27.185f, kModeAm), WrittenDifference::kFrequencyAndMode},
-      {"no mode sent keeps the receiver's", Ch(145.5f, kModeNone), Ch(145.5f, kModeAm),
+      {"another mode", Ch(145.5_MHz, kModeFm), Ch(145.5_MHz, kModeFmn), WrittenDifference::kMode},
+      {"both", Ch(145.5_MHz, kModeSsb), Ch(27.185_MHz, kModeAm),
+       WrittenDifference::kFrequencyAndMode},
+      {"no mode sent keeps the receiver's", Ch(145.5_MHz, kModeNone), Ch(145.5_MHz, kModeAm),
        std::nullopt},
-      {"a mode the receiver has none of", Ch(145.5f, 9), Ch(145.5f, kModeAm), std::nullopt},
-      {"blank in the receiver", Ch(145.5f, kModeFm), Ch(0.0f, kModeNone),
+      {"a mode the receiver has none of", Ch(145.5_MHz, 9), Ch(145.5_MHz, kModeAm), std::nullopt},
+      {"blank in the receiver", Ch(145.5_MHz, kModeFm), Ch(0.0_MHz, kModeNone),
        WrittenDifference::kBlank},
-      {"cleared and blank", Ch(0.0f, kModeNone), Ch(0.0f, kModeNone), std::nullopt},
-      {"cleared but in use", Ch(0.0f, kModeNone), Ch(145.5f, kModeFm),
+      {"cleared and blank", Ch(0.0_MHz, kModeNone), Ch(0.0_MHz, kModeNone), std::nullopt},
+      {"cleared but in use", Ch(0.0_MHz, kModeNone), Ch(145.5_MHz, kModeFm),
        WrittenDifference::kNotCleared},
-      {"out of range, so cleared, but in use", Ch(1200.0f, kModeFm), Ch(1200.0f, kModeFm),
+      {"out of range, so cleared, but in use", Ch(1200.0_MHz, kModeFm), Ch(1200.0_MHz, kModeFm),
        WrittenDifference::kNotCleared},
   };
   for (const Case& c : cases) {
@@ -58,9 +61,9 @@ TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
 TEST(DifferencesAfterWrite, LooksOnlyAtTheChannelsItIsGiven) {
   ChannelBuffer written;
   ChannelBuffer read;
-  written[1] = Ch(145.5f, kModeFm);
-  written[2] = Ch(146.5f, kModeFm);
-  written[3] = Ch(147.5f, kModeFm);
+  written[1] = Ch(145.5_MHz, kModeFm);
+  written[2] = Ch(146.5_MHz, kModeFm);
+  written[3] = Ch(147.5_MHz, kModeFm);
   read[3] = written[3];
   EXPECT_EQ(DifferencesAfterWrite(written, read, {2, 3}),
             (std::vector<MemoryDifference>{{2, WrittenDifference::kBlank}}));

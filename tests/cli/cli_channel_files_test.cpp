@@ -17,6 +17,7 @@
 #include "receiver_model.h"
 #include "simulated_serial_port.h"
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -30,8 +31,8 @@ class CliChannelFiles : public ::testing::Test {
   void SetUp() override {
     receiver.SetMemory(1, 118.1, kModeAm);
     receiver.SetMemory(7, 439.05, kModeFmn);
-    on_receiver[1] = {118.1f, kModeAm, FitComment("")};
-    on_receiver[7] = {439.05f, kModeFmn, FitComment("")};
+    on_receiver[1] = {118.1_MHz, kModeAm, FitComment("")};
+    on_receiver[7] = {439.05_MHz, kModeFmn, FitComment("")};
   }
 
   int Run(const std::vector<std::string>& arguments) {
@@ -132,7 +133,7 @@ TEST_F(CliChannelFiles, DiffNamesEachMemoryThatDiffersAndHow) {
   ChannelBuffer file = on_receiver;
   file[1].comment = FitComment("comments are not compared");
   file[7].mode = kModeFm;
-  file[9] = {145.2125f, kModeFm, FitComment("")};
+  file[9] = {145.2125_MHz, kModeFm, FitComment("")};
   files.files["a.frq"] = FormatFrequencyFile(file);
   files.files["a.csv"] = FormatChirpCsv(file).text;
   EXPECT_EQ(Run({"diff", "a.frq", "a.csv"}), kCliSuccess) << err.str();

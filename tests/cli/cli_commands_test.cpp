@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "receiver_model.h"
 #include "simulated_serial_port.h"
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -27,7 +29,7 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment = "") {
   return Channel{frequency, mode, FitComment(comment)};
 }
 
@@ -37,8 +39,8 @@ ChannelBuffer MemoriesOf(const ReceiverModel& receiver, int first = kFirstChanne
   for (int n = first; n <= kLastChannel; ++n) {
     const sim::Memory& memory = receiver.memory(n);
     if (!memory.blank) {
-      buffer[n] =
-          MakeChannel(static_cast<float>(memory.frequency_mhz), sim::ModeCodeOf(memory.mode_data));
+      buffer[n] = MakeChannel(Frequency::FromHz(std::llround(memory.frequency_mhz * 1e6)),
+                              sim::ModeCodeOf(memory.mode_data));
     }
   }
   return buffer;
@@ -273,12 +275,12 @@ class CliRestore : public CliCommands {
  protected:
   void SetUp() override {
     ChannelBuffer buffer;
-    buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
-    buffer[2] = MakeChannel(145.6f, kModeFm);
-    buffer[5] = MakeChannel(10.0f, kModeAm, "below the range");
-    buffer[40] = MakeChannel(439.05f, kModeFmn);
-    buffer[80] = MakeChannel(1000.0f, kModeSsb);
-    buffer[99] = MakeChannel(1296.2f, kModeSsb, "23 cm");
+    buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
+    buffer[2] = MakeChannel(145.6_MHz, kModeFm);
+    buffer[5] = MakeChannel(10.0_MHz, kModeAm, "below the range");
+    buffer[40] = MakeChannel(439.05_MHz, kModeFmn);
+    buffer[80] = MakeChannel(1000.0_MHz, kModeSsb);
+    buffer[99] = MakeChannel(1296.2_MHz, kModeSsb, "23 cm");
     files.files["mem.frq"] = FormatFrequencyFile(buffer);
     sim::LoadBuiltInMemories(receiver);  // all of it is overwritten
   }
@@ -382,7 +384,7 @@ TEST_F(CliCommands, BackupThenRestoreLeavesTheProgrammableMemoriesAsTheyWere) {
 
 TEST_F(CliCommands, ShowPrintsTheTableOrSaysWhyNot) {
   ChannelBuffer buffer;
-  buffer[3] = MakeChannel(145.5f, kModeFm, "Calling");
+  buffer[3] = MakeChannel(145.5_MHz, kModeFm, "Calling");
   files.files["mem.frq"] = FormatFrequencyFile(buffer);
   files.files["empty.frq"] = "";
   EXPECT_EQ(Run({"show", "mem.frq"}), kCliSuccess);

@@ -12,6 +12,7 @@
 #include "cli/cli_commands.h"
 #include "freqfile/freq_file_format.h"
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -20,7 +21,7 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment = "") {
   return Channel{frequency, mode, FitComment(comment)};
 }
 
@@ -47,8 +48,8 @@ class CliConvert : public ::testing::Test {
 
 TEST_F(CliConvert, GoesBothWaysByTheFileNames) {
   ChannelBuffer buffer;
-  buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
-  buffer[7] = MakeChannel(439.05f, kModeFmn, "70 cm, narrow");
+  buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
+  buffer[7] = MakeChannel(439.05_MHz, kModeFmn, "70 cm, narrow");
   files.files["mem.frq"] = FormatFrequencyFile(buffer);
   EXPECT_EQ(Run({"convert", "mem.frq", "MEM.CSV"}), kCliSuccess) << err.str();
   EXPECT_TRUE(Contains(files.files["MEM.CSV"], "\r\n7,\"70 cm, n\",439.050000,"));

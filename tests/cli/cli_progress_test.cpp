@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -20,17 +21,17 @@ TEST(CliProgress, Times) {
   EXPECT_EQ(ClockTimeText(seconds(3723)), "1:02:03");
   EXPECT_EQ(ClockTimeText(milliseconds(-5000)), "0:00");
 
-  EXPECT_FALSE(RemainingTime({0, 99, 1, 0.0f, seconds(2)}));
-  EXPECT_EQ(RemainingTime({33, 99, 33, 0.0f, seconds(10)}), seconds(20));
-  EXPECT_EQ(RemainingTime({99, 99, 99, 0.0f, seconds(30)}), seconds(0));
+  EXPECT_FALSE(RemainingTime({0, 99, 1, 0.0_MHz, seconds(2)}));
+  EXPECT_EQ(RemainingTime({33, 99, 33, 0.0_MHz, seconds(10)}), seconds(20));
+  EXPECT_EQ(RemainingTime({99, 99, 99, 0.0_MHz, seconds(30)}), seconds(0));
 }
 
 TEST(CliProgress, BarShowsChannelFrequencyAndTimesWithinOneLine) {
-  EXPECT_EQ(ProgressBarLine({33, 99, 33, 145.525f, seconds(10)}),
+  EXPECT_EQ(ProgressBarLine({33, 99, 33, 145.525_MHz, seconds(10)}),
             "memory 33  145.5250 MHz  [######--------------]  33/99  0:10 elapsed  0:20 left");
-  std::string widest = ProgressBarLine({99, 99, 99, 1e9f, seconds(36000)});
+  std::string widest = ProgressBarLine({99, 99, 99, 1e9_MHz, seconds(36000)});
   EXPECT_LE(widest.size(), 79u);
-  EXPECT_EQ(ProgressPlainLine({12, 20, 91, 1296.0f, seconds(3)}),
+  EXPECT_EQ(ProgressPlainLine({12, 20, 91, 1296.0_MHz, seconds(3)}),
             "memory 91 (12/20): 1296.0000 MHz");
 }
 
@@ -39,18 +40,18 @@ TEST(CliProgress, RedrawsTheBarOnATerminalAndWritesLinesOtherwise) {
   std::ostringstream terminal;
   ProgressReporter bar(terminal, true, clock, 2);
   clock.Sleep(seconds(1));
-  bar.Update(1, 1296.0f);
+  bar.Update(1, 1296.0_MHz);
   clock.Sleep(seconds(1));
-  bar.Update(2, 25.0f);
+  bar.Update(2, 25.0_MHz);
   bar.Finish();
-  std::string first = "\r" + ProgressBarLine({1, 2, 1, 1296.0f, seconds(1)});
-  std::string second = ProgressBarLine({2, 2, 2, 25.0f, seconds(2)});
+  std::string first = "\r" + ProgressBarLine({1, 2, 1, 1296.0_MHz, seconds(1)});
+  std::string second = ProgressBarLine({2, 2, 2, 25.0_MHz, seconds(2)});
   // The shorter second bar blanks what is left of the first.
   EXPECT_EQ(terminal.str(), first + "\r" + second + "  \n");
 
   std::ostringstream log;
   ProgressReporter lines(log, false, clock, 2);
-  lines.Update(80, 145.5f);
+  lines.Update(80, 145.5_MHz);
   lines.Finish();
   EXPECT_EQ(log.str(), "memory 80 (1/2): 145.5000 MHz\n");
 }
@@ -59,14 +60,14 @@ TEST(CliProgress, APhaseStartsEveryLineAndTheBarStaysWithinOneLine) {
   testing::FakeClock clock;
   std::ostringstream log;
   ProgressReporter lines(log, false, clock, 2, "verifying");
-  lines.Update(80, 145.5f);
+  lines.Update(80, 145.5_MHz);
   EXPECT_EQ(log.str(), "verifying memory 80 (1/2): 145.5000 MHz\n");
 
   std::ostringstream terminal;
   ProgressReporter bar(terminal, true, clock, 99, "verifying");
-  bar.Update(99, 1296.0f);
+  bar.Update(99, 1296.0_MHz);
   const std::string shown = terminal.str();
-  const std::string line = ProgressBarLine({1, 99, 99, 1296.0f, seconds(0)});
+  const std::string line = ProgressBarLine({1, 99, 99, 1296.0_MHz, seconds(0)});
   EXPECT_EQ(shown.substr(0, 40), ("\rverifying " + line).substr(0, 40));
   EXPECT_LE(shown.size(), 80u) << shown;
 }

@@ -14,6 +14,7 @@
 #include "receiver_model.h"
 #include "simulated_serial_port.h"
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -44,8 +45,8 @@ TEST(CliRestoreQuestion, SaysWhatIsProgrammedClearedLeftAndSavedFirst) {
     std::ostringstream out;
     std::ostringstream err;
     ChannelBuffer buffer;
-    buffer[1].frequency = 145.5f;
-    buffer[7].frequency = 433.5f;
+    buffer[1].frequency = 145.5_MHz;
+    buffer[7].frequency = 433.5_MHz;
     files.files["mem.frq"] = FormatFrequencyFile(buffer);
     std::vector<std::string> questions;
     CliContext context{files,

@@ -2,21 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "support/frequency_literal.h"
+
 namespace chanbox {
 namespace {
 
-Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment = "") {
   return Channel{frequency, mode, FitComment(comment)};
 }
 
 TEST(ChannelTable, AlignsTheChannelsInUse) {
   ChannelBuffer buffer;
-  buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
-  buffer[2] = MakeChannel(0.0f, kModeFm, "empty, not shown");
-  buffer[9] = MakeChannel(50.1f, kModeFmn);
-  buffer[12] = MakeChannel(145.525f, kModeSsb, "  two\tparts  ");
-  buffer[80] = MakeChannel(145.5f, kModeNone, "no mode");
-  buffer[98] = MakeChannel(1296.0f, 7, "23 cm");
+  buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
+  buffer[2] = MakeChannel(0.0_MHz, kModeFm, "empty, not shown");
+  buffer[9] = MakeChannel(50.1_MHz, kModeFmn);
+  buffer[12] = MakeChannel(145.525_MHz, kModeSsb, "  two\tparts  ");
+  buffer[80] = MakeChannel(145.5_MHz, kModeNone, "no mode");
+  buffer[98] = MakeChannel(1296.0_MHz, 7, "23 cm");
   EXPECT_EQ(ChannelTable(buffer),
             "Ch        MHz  Mode  Comment\n"
             " 1   118.1000  AM    Tower\n"
@@ -28,7 +30,7 @@ TEST(ChannelTable, AlignsTheChannelsInUse) {
 
 TEST(ChannelTable, IsEmptyWithoutAChannelInUse) {
   ChannelBuffer buffer;
-  buffer[5] = MakeChannel(-1.0f, kModeFm, "negative is not in use");
+  buffer[5] = MakeChannel(Frequency::FromHz(-1'000'000), kModeFm, "negative is not in use");
   EXPECT_EQ(ChannelTable(buffer), "");
 }
 

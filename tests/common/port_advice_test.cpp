@@ -6,6 +6,7 @@
 
 #include "platform/ncurses_terminal.h"
 #include "radio/simulated_receiver.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -74,13 +75,13 @@ TEST(DetectFinding, SaysWhatAnswered) {
     std::string said;
   };
   for (const Case& test : std::vector<Case>{
-           {{Outcome::kAnswers, 1200, 145.5f, kModeFm},
+           {{Outcome::kAnswers, 1200, 145.5_MHz, kModeFm},
             "IC-R7000 answers on /dev/ttyUSB0 at 1200 bit/s (on 145.5000 MHz FM)"},
-           {{Outcome::kAnswers, 9600, 0.0f, kModeNone},
+           {{Outcome::kAnswers, 9600, 0.0_MHz, kModeNone},
             "IC-R7000 answers on /dev/ttyUSB0 at 9600 bit/s"},
-           {{Outcome::kEchoOnly, 0, 0.0f, kModeNone},
+           {{Outcome::kEchoOnly, 0, 0.0_MHz, kModeNone},
             "/dev/ttyUSB0: frames are echoed but not answered: is the REMOTE switch on?"},
-           {{Outcome::kNothing, 0, 0.0f, kModeNone},
+           {{Outcome::kNothing, 0, 0.0_MHz, kModeNone},
             "nothing answers on /dev/ttyUSB0 at any speed: check the cable and the power"},
        }) {
     EXPECT_EQ(DetectFinding(test.probe, "/dev/ttyUSB0"), test.said);

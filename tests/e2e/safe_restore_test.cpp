@@ -139,5 +139,22 @@ TEST_F(SafeRestore, OnlyListedProgramsTheChannelsInUseAndLeavesEveryOtherMemoryA
   EXPECT_EQ(SimulatorMemories(), FrequencyFile(expected));
 }
 
+// A fifth decimal the set-frequency frame drops: the receiver holds 50.1234 MHz, and the
+// read-back and diff both call that the file's channel.
+TEST_F(SafeRestore, VerifyAndDiffAgreeThatTheReceiverHoldsWhatTheFrameCarried) {
+  directory_.WriteFile("mem.frq", "50.12346\tFM\r\n");
+  StartSimulator({});
+  CommandResult restore = Restore({"--verify"});
+  EXPECT_EQ(restore.exit_status, 0) << Describe(restore);
+  EXPECT_NE(restore.out.find("Verified 99 memories: the receiver holds what was written."),
+            std::string::npos)
+      << Describe(restore);
+  CommandResult diff = RunChanbox({"diff", "mem.frq", "radio", "--port", simulator_->DevicePath()},
+                                  directory_.Path());
+  EXPECT_EQ(diff.exit_status, 0) << Describe(diff);
+  EXPECT_EQ(diff.out, "mem.frq and radio hold the same channels.\n") << Describe(diff);
+  EXPECT_EQ(SimulatorMemories(), " 50.1234\tFM\r\n");
+}
+
 }  // namespace
 }  // namespace chanbox::e2e

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "freqfile/freq_file_format.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
 
 using ::testing::ElementsAre;
 
-Channel MakeChannel(float frequency, ModeCode mode, std::string_view comment = "") {
+Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment = "") {
   return Channel{frequency, mode, FitComment(comment)};
 }
 
@@ -49,19 +50,19 @@ TEST(ChirpCsvImport, LoadsAFileAsChirpWritesIt) {
 
   struct Expected {
     int channel;
-    float frequency;
+    Frequency frequency;
     ModeCode mode;
     std::string comment;
   };
   for (const Expected& e : std::vector<Expected>{
-           {1, 118.1f, kModeAm, "TOWER"},
-           {2, 145.6f, kModeFm, "Rpt, 2m club repeater"},  // Name kept: the Comment lacks it
-           {5, 156.8f, kModeFmn, "Marine16 distress"},     // Comment already begins with Name
-           {7, 98.5f, kModeFm, "BC FM"},
-           {8, 144.3f, kModeSsb, "SSB"},
-           {9, 127.5f, kModeAm, "NAM"},
-           {12, 145.375f, kModeNone, "D-STAR"},
-           {99, 1296.0f, kModeSsb, ""},
+           {1, 118.1_MHz, kModeAm, "TOWER"},
+           {2, 145.6_MHz, kModeFm, "Rpt, 2m club repeater"},  // Name kept: the Comment lacks it
+           {5, 156.8_MHz, kModeFmn, "Marine16 distress"},     // Comment already begins with Name
+           {7, 98.5_MHz, kModeFm, "BC FM"},
+           {8, 144.3_MHz, kModeSsb, "SSB"},
+           {9, 127.5_MHz, kModeAm, "NAM"},
+           {12, 145.375_MHz, kModeNone, "D-STAR"},
+           {99, 1296.0_MHz, kModeSsb, ""},
        }) {
     SCOPED_TRACE("channel " + std::to_string(e.channel));
     const Channel& channel = imported.buffer[e.channel];
@@ -84,7 +85,7 @@ TEST(ChirpCsvImport, FindsColumnsByNameWithLfLineEndsAndAByteOrderMark) {
       "3,146.520000,Call,FM\n"
       ",,,\n");  // a spreadsheet's empty row
   ASSERT_TRUE(imported.errors.empty());
-  EXPECT_EQ(imported.buffer[3], MakeChannel(146.52f, kModeFm, "Call"));
+  EXPECT_EQ(imported.buffer[3], MakeChannel(146.52_MHz, kModeFm, "Call"));
 }
 
 TEST(ChirpCsvImport, TakesExtraColumnsAndAnotherOrderByTheHeadersNames) {
@@ -92,7 +93,7 @@ TEST(ChirpCsvImport, TakesExtraColumnsAndAnotherOrderByTheHeadersNames) {
       "Mode,Bank,Comment,Location,TXFreq,Frequency,Name,RxDtcsCode\r\n"
       "NFM,2,club,7,145.000000,145.212500,Rpt,023\r\n");
   ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
-  EXPECT_EQ(imported.buffer[7], MakeChannel(145.2125f, kModeFmn, "Rpt club"));
+  EXPECT_EQ(imported.buffer[7], MakeChannel(145.2125_MHz, kModeFmn, "Rpt club"));
 }
 
 struct BadCsvCase {
@@ -177,9 +178,9 @@ TEST(ChirpCsvImport, CommentsBecomeOneLineOfAtMost160Characters) {
 
 TEST(ChirpCsvExport, WritesTheHeaderAndOneRowPerChannelInUse) {
   ChannelBuffer buffer;
-  buffer[3] = MakeChannel(145.525f, kModeFmn, "Say \"hi\", then go");
-  buffer[50] = MakeChannel(0.0f, kModeFm, "not in use");
-  buffer[98] = MakeChannel(1296.0f, kModeSsb);
+  buffer[3] = MakeChannel(145.525_MHz, kModeFmn, "Say \"hi\", then go");
+  buffer[50] = MakeChannel(0.0_MHz, kModeFm, "not in use");
+  buffer[98] = MakeChannel(1296.0_MHz, kModeSsb);
   ChirpCsvExport exported = FormatChirpCsv(buffer);
   EXPECT_EQ(exported.text,
             kHeader +
@@ -191,18 +192,18 @@ TEST(ChirpCsvExport, WritesTheHeaderAndOneRowPerChannelInUse) {
 
 TEST(ChirpCsvExport, ModesWithoutAChirpNameAreWrittenAsAutoWithAWarning) {
   ChannelBuffer buffer;
-  buffer[4] = MakeChannel(145.5f, kModeNone);
-  buffer[6] = MakeChannel(145.5f, 9);
+  buffer[4] = MakeChannel(145.5_MHz, kModeNone);
+  buffer[6] = MakeChannel(145.5_MHz, 9);
   ChirpCsvExport exported = FormatChirpCsv(buffer);
   EXPECT_NE(exported.text.find("Tone->Tone,Auto,"), std::string::npos);
   EXPECT_EQ(Lines(exported.warnings), (std::vector<int>{4, 6}));
 }
 
 TEST(ChirpCsvExport, FieldsAndNames) {
-  EXPECT_EQ(ChirpFrequencyText(145.525f), "145.525000");
-  EXPECT_EQ(ChirpFrequencyText(24.9999f), "24.999900");
-  EXPECT_EQ(ChirpFrequencyText(0.5f), "0.500000");
-  EXPECT_EQ(ChirpFrequencyText(1000.0f), "1000.000000");
+  EXPECT_EQ(ChirpFrequencyText(145.525_MHz), "145.525000");
+  EXPECT_EQ(ChirpFrequencyText(24.9999_MHz), "24.999900");
+  EXPECT_EQ(ChirpFrequencyText(0.5_MHz), "0.500000");
+  EXPECT_EQ(ChirpFrequencyText(1000.0_MHz), "1000.000000");
 
   EXPECT_EQ(ChirpName("Marine channel 16"), "Marine c");
   EXPECT_EQ(ChirpName("Rpt     2m"), "Rpt");
@@ -237,11 +238,12 @@ TEST(CsvRecords, ReadsQuotedFieldsByRfc4180) {
 
 TEST(ChirpCsvRoundTrip, FrequencyFileToCsvAndBackGivesTheSameChannels) {
   ChannelBuffer buffer;
-  buffer[1] = MakeChannel(118.1f, kModeAm, "Tower");
-  buffer[2] = MakeChannel(145.6f, kModeFm, "Repeater, \"club\"\tgroup");
-  buffer[40] = MakeChannel(446.00625f, kModeFmn);
-  buffer[80] = MakeChannel(144.3f, kModeSsb, "SSB calling, long comment " + std::string(120, '.'));
-  buffer[99] = MakeChannel(1296.0f, kModeFm, "23 cm");
+  buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
+  buffer[2] = MakeChannel(145.6_MHz, kModeFm, "Repeater, \"club\"\tgroup");
+  buffer[40] = MakeChannel(446.00625_MHz, kModeFmn);
+  buffer[80] =
+      MakeChannel(144.3_MHz, kModeSsb, "SSB calling, long comment " + std::string(120, '.'));
+  buffer[99] = MakeChannel(1296.0_MHz, kModeFm, "23 cm");
   // The frequencies as a frequency file keeps them.
   ChannelBuffer saved = ParseFrequencyFile(FormatFrequencyFile(buffer));
 
@@ -250,6 +252,30 @@ TEST(ChirpCsvRoundTrip, FrequencyFileToCsvAndBackGivesTheSameChannels) {
   EXPECT_TRUE(back.warnings.empty());
   EXPECT_EQ(back.buffer, saved);
   EXPECT_EQ(FormatFrequencyFile(back.buffer), FormatFrequencyFile(saved));
+}
+
+// CHIRP keeps whole hertz, and so does the buffer: every digit of the Frequency column comes back,
+// also where a single-precision float kept fewer (1234.567891 as a float is 1234.567871).
+TEST(ChirpCsvRoundTrip, FrequenciesToTheHertzComeBackExactly) {
+  const std::string csv =
+      "Location,Name,Frequency,Mode\r\n"
+      "1,,145.525001,FM\r\n"
+      "2,,1234.567891,FM\r\n"
+      "3,,0.000001,AM\r\n"
+      "4,,50.123457,FM\r\n"
+      "5,,9999999.999999,FM\r\n";
+  ChirpCsvImport imported = ParseChirpCsv(csv);
+  ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
+  EXPECT_EQ(imported.buffer[1].frequency, Frequency::FromHz(145'525'001));
+  EXPECT_EQ(imported.buffer[2].frequency, Frequency::FromHz(1'234'567'891));
+  EXPECT_EQ(imported.buffer[3].frequency, Frequency::FromHz(1));
+  ChirpCsvExport exported = FormatChirpCsv(imported.buffer);
+  CsvRecords records = ParseCsvRecords(exported.text);
+  ASSERT_EQ(records.records.size(), 6u);
+  const char* const written[] = {"145.525001", "1234.567891", "0.000001", "50.123457",
+                                 "9999999.999999"};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(records.records[n].fields[2], written[n - 1]) << n;
+  EXPECT_EQ(ParseChirpCsv(exported.text).buffer, imported.buffer);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "freqfile/chirp_csv.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -107,19 +108,21 @@ std::vector<std::string> ChirpRefusals(const std::vector<std::string>& header,
 
 TEST(ChirpCsvExport, ChirpTakesEveryRowOnEveryRasterWithTheLargestStep) {
   const struct {
-    float mhz;
+    Frequency mhz;
     ModeCode mode;
     const char* step;
   } cases[] = {
-      {145.5f, kModeFm, "100.00"},   {162.55f, kModeFm, "50.00"},    {145.02f, kModeFm, "30.00"},
-      {145.025f, kModeFm, "25.00"},  {145.04f, kModeFm, "20.00"},    {145.035f, kModeFm, "15.00"},
-      {145.2125f, kModeFm, "12.50"}, {145.01f, kModeFm, "10.00"},    {118.00833f, kModeAm, "8.33"},
-      {118.01666f, kModeAm, "8.33"}, {446.00625f, kModeFmn, "6.25"}, {27.185f, kModeAm, "5.00"},
-      {145.0075f, kModeSsb, "2.50"}, {1296.2f, kModeSsb, "100.00"},  {439.2625f, kModeFmn, "12.50"},
-      {156.525f, kModeFm, "25.00"},
+      {145.5_MHz, kModeFm, "100.00"},    {162.55_MHz, kModeFm, "50.00"},
+      {145.02_MHz, kModeFm, "30.00"},    {145.025_MHz, kModeFm, "25.00"},
+      {145.04_MHz, kModeFm, "20.00"},    {145.035_MHz, kModeFm, "15.00"},
+      {145.2125_MHz, kModeFm, "12.50"},  {145.01_MHz, kModeFm, "10.00"},
+      {118.00833_MHz, kModeAm, "8.33"},  {118.01666_MHz, kModeAm, "8.33"},
+      {446.00625_MHz, kModeFmn, "6.25"}, {27.185_MHz, kModeAm, "5.00"},
+      {145.0075_MHz, kModeSsb, "2.50"},  {1296.2_MHz, kModeSsb, "100.00"},
+      {439.2625_MHz, kModeFmn, "12.50"}, {156.525_MHz, kModeFm, "25.00"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mhz);
+    SCOPED_TRACE(c.mhz.MHzText(6));
     ChannelBuffer buffer;
     buffer[1] = Channel{c.mhz, c.mode, FitComment("x")};
     CsvRecords records = ParseCsvRecords(FormatChirpCsv(buffer).text);
@@ -133,13 +136,16 @@ TEST(ChirpCsvExport, ChirpTakesEveryRowOnEveryRasterWithTheLargestStep) {
 
 TEST(ChirpCsvExport, AFrequencyOnNoRasterGetsFiveKilohertz) {
   // 100 Hz off every raster; and 8.33 and 6.25 kHz channels as a frequency file's four
-  // decimals hold them, 30 and 50 Hz off CHIRP's points.
-  for (float mhz : {145.0001f, 118.0083f, 446.0063f}) {
+  // decimals hold them, 30 and 50 Hz off CHIRP's points, also above 512 MHz, where a
+  // single-precision float could not tell them from the points.
+  for (Frequency mhz :
+       {145.0001_MHz, 118.0083_MHz, 446.0063_MHz, 512.0062_MHz, 1000.0083_MHz, 1296.2001_MHz}) {
     ChannelBuffer buffer;
     buffer[1] = Channel{mhz, kModeAm, FitComment("")};
     CsvRecords records = ParseCsvRecords(FormatChirpCsv(buffer).text);
     ASSERT_EQ(records.records.size(), 2u);
-    EXPECT_EQ(records.records[1].fields[13], "5.00") << mhz;
+    EXPECT_EQ(records.records[1].fields[2], mhz.MHzText(6)) << "the channel, not a point";
+    EXPECT_EQ(records.records[1].fields[13], "5.00") << mhz.MHzText(6);
   }
 }
 

@@ -1,9 +1,8 @@
 // The CHIRP CSV reader on any text: records written back field by field read back the same;
 // an import without errors gives 160-character comments, exports back to a CSV that imports
-// without errors to the same channels, and saves as a frequency file that loads back with one
-// line a channel (nothing in a comment may break the file's lines).
+// without errors to the same channels (frequencies to the hertz), and saves as a frequency file
+// that loads back with one line a channel (nothing in a comment may break the file's lines).
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -24,10 +23,6 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
 std::string_view WithoutOuterBlanks(std::string_view text) {
   text = WithoutLeadingBlanks(text);
   return text.substr(0, text.find_last_not_of(" \t") + 1);
-}
-
-bool CloseTo(double value, double expected, double rounding) {
-  return std::fabs(value - expected) <= rounding / 2 + 1e-6 * std::max(1.0, std::fabs(expected));
 }
 
 // Records written back with CsvField read back the same, except for what the writer cannot
@@ -91,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     FUZZ_CHECK(before.InUse() == after.InUse(), context());
     if (!before.InUse()) continue;
-    FUZZ_CHECK(CloseTo(after.frequency, before.frequency, 1e-6), context());
+    FUZZ_CHECK(after.frequency == before.frequency, context());
     ModeCode expected_mode = ChirpModeName(before.mode) ? before.mode : kModeNone;
     // The import takes the Comment column without the blanks around it.
     FUZZ_CHECK(after.mode == expected_mode &&
@@ -111,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     if (!before.InUse()) continue;
     FUZZ_CHECK(after.InUse() && after.mode == before.mode &&
-                   CloseTo(after.frequency, before.frequency, 1e-4),
+                   after.frequency == KeptByFrequencyFile(before.frequency),
                context());
     // The frequency file keeps a comment without the blanks at its start.
     FUZZ_CHECK(after.comment == FitComment(WithoutLeadingBlanks(before.comment)), context());

@@ -1,12 +1,11 @@
 // The frequency file reader on any file: every comment is 160 characters and, from a text in
 // UTF-8, still UTF-8; no line fills more than one channel; the notes of the reading stay within
 // the 99 lines and a stop within the first 100; a save of what was loaded loads back with the
-// same channels (frequencies kept to four decimals) and with no note and no stop, so that
-// restore always takes it; a second save is byte for byte the first, and the buffer screen shows
-// whatever was loaded with the cursor on the screen.
+// same channels (frequencies rounded exactly to four decimals) and with no note and no stop, so
+// that restore always takes it; a second save is byte for byte the first, and the buffer screen
+// shows whatever was loaded with the cursor on the screen.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -36,13 +35,6 @@ int ChannelsInUse(const ChannelBuffer& buffer) {
 int MostLines(std::string_view content) {
   return 1 + static_cast<int>(std::count_if(content.begin(), content.end(),
                                             [](char ch) { return ch == '\r' || ch == '\n'; }));
-}
-
-// The file keeps a frequency to four decimals at least: it comes back within half of the last
-// decimal (and the single-precision step of the value read back).
-bool KeptByTheFile(float saved, float loaded) {
-  return std::fabs(double{loaded} - double{saved}) <=
-         0.00005 + 1e-6 * std::max(1.0, std::fabs(double{saved}));
 }
 
 // True when the bytes are UTF-8 by its encoding rules (no check of overlong forms needed here:
@@ -119,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(after.InUse() && after.mode == before.mode && after.comment == before.comment,
                context());
-    FUZZ_CHECK(KeptByTheFile(before.frequency, after.frequency), context());
+    FUZZ_CHECK(after.frequency == KeptByFrequencyFile(before.frequency), context());
   }
   std::string saved_again = FormatFrequencyFile(reloaded);
   FUZZ_CHECK(saved_again == saved, input() + ": a second save differs: " + HexDump(saved) +

@@ -29,8 +29,14 @@ bool IsPlainShortTyping(std::string_view line) {
 std::string DescribeChannel(int n, const Channel& channel) {
   std::string comment = channel.comment;
   comment.erase(comment.find_last_not_of(' ') + 1);
-  return "channel " + std::to_string(n) + " (" + std::to_string(channel.frequency) + " MHz, mode " +
+  return "channel " + std::to_string(n) + " (" + channel.frequency.MHzText(6) + " MHz, mode " +
          std::to_string(channel.mode) + ", comment \"" + comment + "\")";
+}
+
+Frequency KeptByFrequencyFile(Frequency frequency) {
+  const int64_t hz = frequency.hz();
+  if (hz < 50) return frequency;
+  return Frequency::FromHz((hz + 50) / 100 * 100);
 }
 
 std::string HexDump(std::string_view bytes) {

@@ -36,6 +36,10 @@ bool IsPlainShortTyping(std::string_view line);
 std::string HexDump(std::string_view bytes);
 /// A channel as a property's message shows it: number, frequency, mode, comment.
 std::string DescribeChannel(int n, const Channel& channel);
+/// What a frequency file gives back for a frequency in use, worked out apart from the writer:
+/// the nearest 100 Hz (its four decimals), a half up; below 50 Hz, which would be 0.0000, the
+/// frequency itself.
+Frequency KeptByFrequencyFile(Frequency frequency);
 
 /// Serves a fixed byte string, then reports a read timeout (as the real port does when the
 /// receiver goes quiet). Counts what was read so that a test can bound each read.

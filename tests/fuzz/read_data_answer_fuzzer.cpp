@@ -4,7 +4,6 @@
 // five digit pairs or a blank marker), and then it is what the plain reader gives for the same
 // frame; a refusal only from an NG; anything else is a port error, never data.
 
-#include <cmath>
 #include <optional>
 
 #include "fuzz/frame_stream.h"
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool frequency_reader = data[0] % 2 == 0;
   FuzzProgram program({data + 1, size - 1});
   const uint8_t command = frequency_reader ? 0x03 : 0x04;
-  std::optional<float> frequency;
+  std::optional<Frequency> frequency;
   std::optional<ModeCode> mode;
   bool out_of_step = false;  // a whole frame read, then refused as no answer to the read
   ReadEveryFrame(
@@ -71,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(to_us && frame[4] == command, context() + ": data from another frame");
         FUZZ_CHECK(complete, context() + ": a value from a frame without all of its data");
         if (frequency_reader) {
-          const float plain = FrequencyOfFrame(Bytes(read.frame.begin(), read.frame.end()));
+          const Frequency plain = FrequencyOfFrame(Bytes(read.frame.begin(), read.frame.end()));
           FUZZ_CHECK(*frequency == plain, context() + ": not the plain reader's frequency");
         } else {
           const ModeCode plain = ModeOfFrame(Bytes(read.frame.begin(), read.frame.end()));

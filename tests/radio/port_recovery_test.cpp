@@ -10,6 +10,7 @@
 #include "radio/radio_commands.h"
 #include "radio/simulated_receiver.h"
 #include "shell/transfer_screens.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(TransferLinkTest, DoesTheWholeAttemptAgainAfterAPortErrorAnywhereInIt) {
     TransferLink channel_link(program.state.link, program.fakes.clock, screens);
     c.fault(program.port);
     int attempts = 0;
-    std::optional<float> read = channel_link.Run([&] {
+    std::optional<Frequency> read = channel_link.Run([&] {
       ++attempts;
       CivLink& civ = program.state.link;
       civ.Send(kSelectMemory, {0x01});
@@ -96,7 +97,7 @@ TEST_F(TransferLinkTest, DoesTheWholeAttemptAgainAfterAPortErrorAnywhereInIt) {
       civ.ReadReply();
       return DecodeFrequencyAnswer(civ.ReadFrame(), AnswerContextOf(civ));
     });
-    EXPECT_EQ(read, 145.5f);
+    EXPECT_EQ(read, 145.5_MHz);
     EXPECT_EQ(attempts, 2);
     // Whatever the first attempt got through to the receiver, the second starts at select.
     const std::vector<Bytes>& frames = program.receiver.frames_received;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "radio/simulated_receiver.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -80,7 +81,7 @@ TEST_P(ProbeReceiverSpeedsTest, TriesTheSpeedsInOrderUntilOneIsAnswered) {
   EXPECT_EQ(bench.fakes.screen.RowText(1), screen_before) << "the probe draws nothing";
   if (test.outcome == Outcome::kAnswers) {
     EXPECT_EQ(probe.baud_rate, test.receiver_baud);
-    EXPECT_FLOAT_EQ(probe.frequency, 145.5f);
+    EXPECT_EQ(probe.frequency, 145.5_MHz);
     EXPECT_EQ(probe.mode, kModeFm);
   } else {
     EXPECT_EQ(probe.baud_rate, 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(DisplayBufferTest, ShowsAnEmptyBufferAsNumbersInFiveBlocksThenWaitsForOne
 }
 
 TEST_F(DisplayBufferTest, ShowsChannelsInUseAndNegativeFrequenciesAsEmpty) {
-  buffer_[21] = Channel{145.525f, kModeFm, FitComment("calling")};
-  buffer_[42] = Channel{-5.0f, kModeAm, FitComment("odd")};
-  buffer_[43] = Channel{118.1f, 12};
+  buffer_[21] = Channel{145.525_MHz, kModeFm, FitComment("calling")};
+  buffer_[42] = Channel{Frequency::FromHz(-5'000'000), kModeAm, FitComment("odd")};
+  buffer_[43] = Channel{118.1_MHz, 12};
   Show();
   EXPECT_EQ(At(4, 16, 15), "21. 145.5250~2 ");
   EXPECT_EQ(At(5, 31, 15), "42.            ");
@@ -53,10 +54,10 @@ TEST_F(DisplayBufferTest, ShowsChannelsInUseAndNegativeFrequenciesAsEmpty) {
 }
 
 TEST_F(DisplayBufferTest, AGigahertzChannelsModeDigitIsOverwrittenByTheNextBlock) {
-  buffer_[1] = Channel{1000.0f, kModeFm};    // row 4: channel 21 follows at column 16
-  buffer_[20] = Channel{1296.0f, kModeFm};   // row 23: channel 40 follows
-  buffer_[80] = Channel{1000.0f, kModeAm};   // row 23: no channel at column 61
-  buffer_[81] = Channel{1000.0f, kModeSsb};  // last block: nothing follows
+  buffer_[1] = Channel{1000.0_MHz, kModeFm};    // row 4: channel 21 follows at column 16
+  buffer_[20] = Channel{1296.0_MHz, kModeFm};   // row 23: channel 40 follows
+  buffer_[80] = Channel{1000.0_MHz, kModeAm};   // row 23: no channel at column 61
+  buffer_[81] = Channel{1000.0_MHz, kModeSsb};  // last block: nothing follows
   Show();
   EXPECT_EQ(At(4, 1, 18), " 1. %1000.0000~21.");
   EXPECT_EQ(At(23, 1, 18), "20. %1296.0000~40.");
@@ -65,7 +66,7 @@ TEST_F(DisplayBufferTest, AGigahertzChannelsModeDigitIsOverwrittenByTheNextBlock
 }
 
 TEST_F(DisplayBufferTest, ALineTooLongForTheLastBlockDoesNotWrapOntoTheNextRow) {
-  buffer_[81] = Channel{12345678.0f, -32768};
+  buffer_[81] = Channel{12345678.0_MHz, -32768};
   Show();
   EXPECT_EQ(At(4, 61, 20), "81. %1.234568E+07~%-");
   EXPECT_EQ(At(5, 1, 4), " 2. ");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -30,8 +31,8 @@ class HandoverScreen : public ScreenGrid {
 class EditBufferTest : public ::testing::Test {
  protected:
   EditBufferTest() {
-    state.buffer[1] = Channel{145.5f, kModeFm, FitComment("Repeater")};
-    state.buffer[2] = Channel{146.0f, kModeAm, FitComment("")};
+    state.buffer[1] = Channel{145.5_MHz, kModeFm, FitComment("Repeater")};
+    state.buffer[2] = Channel{146.0_MHz, kModeAm, FitComment("")};
     fakes.commands.on_run = [this](const std::string&) {
       EXPECT_TRUE(screen.suspended) << "the editor runs with the terminal handed over";
       return 0;
@@ -55,19 +56,19 @@ TEST_F(EditBufferTest, EditorChangesReachTheBuffer) {
   EditBuffer(state);
   EXPECT_EQ(fakes.commands.commands, std::vector<std::string>{"vi buffer.frq"});
   EXPECT_EQ(state.current_file_name, "buffer.frq");
-  EXPECT_EQ(state.buffer[1], (Channel{145.5f, kModeFm, FitComment("Repeater")}));
-  EXPECT_EQ(state.buffer[2], (Channel{147.25f, kModeSsb, FitComment("edited")}));
+  EXPECT_EQ(state.buffer[1], (Channel{145.5_MHz, kModeFm, FitComment("Repeater")}));
+  EXPECT_EQ(state.buffer[2], (Channel{147.25_MHz, kModeSsb, FitComment("edited")}));
   EXPECT_EQ(screen.resumes, 1);
 }
 
 TEST_F(EditBufferTest, EditWithoutChangesGivesTheSameBuffer) {
-  state.buffer[3] = Channel{145.5f, kModeNone, FitComment("no mode\tyet")};
-  state.buffer[4] = Channel{145.5f, kModeFmn, FitComment("")};
-  state.buffer[5] = Channel{145.5f, kModeSsb, FitComment("a  b")};
-  state.buffer[7] = Channel{145.5f, 9, FitComment("unknown mode")};
-  state.buffer[8] = Channel{1000.0f, kModeFm, FitComment("")};
-  state.buffer[9] = Channel{1296.125f, -7, FitComment("FM")};
-  state.buffer[99] = Channel{25.0f, kModeAm, FitComment("last")};
+  state.buffer[3] = Channel{145.5_MHz, kModeNone, FitComment("no mode\tyet")};
+  state.buffer[4] = Channel{145.5_MHz, kModeFmn, FitComment("")};
+  state.buffer[5] = Channel{145.5_MHz, kModeSsb, FitComment("a  b")};
+  state.buffer[7] = Channel{145.5_MHz, 9, FitComment("unknown mode")};
+  state.buffer[8] = Channel{1000.0_MHz, kModeFm, FitComment("")};
+  state.buffer[9] = Channel{1296.125_MHz, -7, FitComment("FM")};
+  state.buffer[99] = Channel{25.0_MHz, kModeAm, FitComment("last")};
   ChannelBuffer before = state.buffer;
   fakes.commands.on_run = [](const std::string&) { return 0; };
   EditBuffer(state);
@@ -193,7 +194,7 @@ TEST_F(EditBufferTest, AnEditorThatFailsIsReportedAndTheFileIsStillReadBack) {
       EXPECT_NE(keyboard.shown.find(c.line), std::string::npos) << keyboard.shown;
       EXPECT_NE(keyboard.shown.find("Press any key to continue..."), std::string::npos);
     }
-    EXPECT_EQ(edited.buffer[1], (Channel{150.0f, kModeAm, FitComment("partly edited")}));
+    EXPECT_EQ(edited.buffer[1], (Channel{150.0_MHz, kModeAm, FitComment("partly edited")}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -43,7 +44,7 @@ class ScreenAtEachAnswer : public Keyboard {
 class LoadFrequencyFileTest : public ::testing::Test {
  protected:
   LoadFrequencyFileTest() {
-    state_.buffer[5] = Channel{433.0f, kModeAm, FitComment("kept")};
+    state_.buffer[5] = Channel{433.0_MHz, kModeAm, FitComment("kept")};
     state_.current_file_name = "before.frq";
     before = state_.buffer;
   }
@@ -185,7 +186,7 @@ TEST_F(LoadFrequencyFileTest, ChosenFileIsOpenedByItsRealName) {
   EXPECT_EQ(Choose(), "My Scan.frq");
   EXPECT_EQ(state().current_file_name, "My Scan.frq");
   ChannelBuffer expected;
-  expected[1] = Channel{145.5f, kModeAm, FitComment("Local")};
+  expected[1] = Channel{145.5_MHz, kModeAm, FitComment("Local")};
   EXPECT_EQ(state().buffer, expected);
   EXPECT_EQ(Asked().TextAt(7, 1, 32), Padded(" 1. Air", 16) + Padded(" 2. My Scan", 16));
 }
@@ -195,7 +196,7 @@ TEST_F(LoadFrequencyFileTest, MoreFilesThanFitArePagedAndAllReachable) {
   Type("\r86\r");  // Enter shows the next page
   Choose();
   EXPECT_EQ(state().current_file_name, "f086.frq");
-  EXPECT_EQ(state().buffer[1].frequency, 186.0f);
+  EXPECT_EQ(state().buffer[1].frequency, 186.0_MHz);
 
   const ScreenGrid& first = Asked(0);
   EXPECT_EQ(first.TextAt(7, 1, 9), " 1. f001 ");

@@ -9,6 +9,7 @@
 #include "shell/screen_text.h"
 #include "shell/tune_keys.h"
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(MainMenuTest, InitializeStartsInOrderAndLeavesItsMessageUp) {
   state_.settings = {300, "ed"};
   state_.current_file_name = "old.frq";
   state_.link.SetAddresses(0x10, 0xE0);
-  state_.buffer[5].frequency = 145.5f;
+  state_.buffer[5].frequency = 145.5_MHz;
   Initialize(state_);
 
   EXPECT_EQ(fakes().screen.TextAt(1, 13, 55), kBanner);
@@ -194,8 +195,8 @@ TEST_F(MainMenuTest, KeysThatMeanNothingOnlyRedrawTheMenu) {
       ExtendedKey(68),  ExtendedKey(133), ExtendedKey(71),     ExtendedKey(83),
       ExtendedKey(104), ExtendedKey(107), ExtendedKey(109),    ExtendedKey(112),
   };
-  state_.buffer[1].frequency = 145.5f;
-  state_.buffer[2].frequency = 100.0f;
+  state_.buffer[1].frequency = 145.5_MHz;
+  state_.buffer[2].frequency = 100.0_MHz;
   ChannelBuffer before = state_.buffer;
   for (const Key& key : idle_keys) keys().Press(key);
   keys().Type("q");
@@ -212,15 +213,15 @@ TEST_F(MainMenuTest, KeysThatMeanNothingOnlyRedrawTheMenu) {
 }
 
 TEST_F(MainMenuTest, MenuKeysWorkInLowerCase) {
-  state_.buffer[1].frequency = 145.5f;
-  state_.buffer[2].frequency = 100.0f;
-  state_.buffer[3].frequency = 100.0f;
+  state_.buffer[1].frequency = 145.5_MHz;
+  state_.buffer[2].frequency = 100.0_MHz;
+  state_.buffer[3].frequency = 100.0_MHz;
   keys().Type("su6 q");
   RunMainMenu(state_);
   // Sorted, the used channels gather at the end; then the repeated 100 MHz is emptied.
-  EXPECT_EQ(state_.buffer[97].frequency, 100.0f) << "s sorted";
+  EXPECT_EQ(state_.buffer[97].frequency, 100.0_MHz) << "s sorted";
   EXPECT_FALSE(state_.buffer[98].InUse()) << "u emptied the repeated frequency";
-  EXPECT_EQ(state_.buffer[99].frequency, 145.5f);
+  EXPECT_EQ(state_.buffer[99].frequency, 145.5_MHz);
   ASSERT_EQ(keyboard_.seen.size(), 5u);
   EXPECT_EQ(keyboard_.seen[3].TextAt(25, 26, 28), kPressAnyKey) << "6 showed the buffer";
   EXPECT_TRUE(ShowsMenu(keyboard_.seen[4]));
@@ -228,8 +229,8 @@ TEST_F(MainMenuTest, MenuKeysWorkInLowerCase) {
 
 TEST_F(MainMenuTest, KeyOneForgetsTheFileAndEmptiesEveryChannelBeforeRetrieving) {
   state_.current_file_name = "scan.frq";
-  state_.buffer[5].frequency = 145.5f;
-  state_.buffer[85].frequency = 440.0f;
+  state_.buffer[5].frequency = 145.5_MHz;
+  state_.buffer[85].frequency = 440.0_MHz;
   keys().Type("1 q");  // the space bar stops the transfer before its first channel
   RunMainMenu(state_);
   EXPECT_EQ(state_.current_file_name, "");
@@ -239,13 +240,13 @@ TEST_F(MainMenuTest, KeyOneForgetsTheFileAndEmptiesEveryChannelBeforeRetrieving)
 
 TEST_F(MainMenuTest, KeyThreeKeepsTheFileAndChannelsBelowEighty) {
   state_.current_file_name = "scan.frq";
-  state_.buffer[79].frequency = 145.5f;
-  state_.buffer[80].frequency = 440.0f;
-  state_.buffer[99].frequency = 441.0f;
+  state_.buffer[79].frequency = 145.5_MHz;
+  state_.buffer[80].frequency = 440.0_MHz;
+  state_.buffer[99].frequency = 441.0_MHz;
   keys().Type("3 q");
   RunMainMenu(state_);
   EXPECT_EQ(state_.current_file_name, "scan.frq");
-  EXPECT_EQ(state_.buffer[79].frequency, 145.5f);
+  EXPECT_EQ(state_.buffer[79].frequency, 145.5_MHz);
   EXPECT_FALSE(state_.buffer[80].InUse());
   EXPECT_FALSE(state_.buffer[99].InUse());
 }

@@ -7,6 +7,7 @@
 
 #include "channels/transfers.h"
 #include "shell/simulated_receiver_program.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -29,16 +30,16 @@ TEST_F(RetrieveChannelsTest, SelectsReadsFrequencyThenModeAndStoresThem) {
     const char* what;
     double memory_mhz;  // 0: a blank memory
     ModeCode memory_mode;
-    float stored_frequency;
+    Frequency stored_frequency;
     ModeCode stored_mode;
   };
   const Case cases[] = {
-      {"25 MHz FM", 25.0, kModeFm, 25.0f, kModeFm},
-      {"145.525 MHz FMN", 145.525, kModeFmn, 145.525f, kModeFmn},
-      {"999.9999 MHz SSB", 999.9999, kModeSsb, 999.9999f, kModeSsb},
-      {"1000 MHz AM", 1000.0, kModeAm, 1000.0f, kModeAm},
-      {"1296 MHz, set on the front panel", 1296.0, kModeSsb, 1296.0f, kModeSsb},
-      {"blank", 0.0, kModeNone, 0.0f, kModeNone},
+      {"25 MHz FM", 25.0, kModeFm, 25.0_MHz, kModeFm},
+      {"145.525 MHz FMN", 145.525, kModeFmn, 145.525_MHz, kModeFmn},
+      {"999.9999 MHz SSB", 999.9999, kModeSsb, 999.9999_MHz, kModeSsb},
+      {"1000 MHz AM", 1000.0, kModeAm, 1000.0_MHz, kModeAm},
+      {"1296 MHz, set on the front panel", 1296.0, kModeSsb, 1296.0_MHz, kModeSsb},
+      {"blank", 0.0, kModeNone, 0.0_MHz, kModeNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,13 +69,14 @@ TEST_F(RetrieveChannelsTest, ShowsItsScreenAndOneProgressLineOverTheOther) {
 TEST_F(RetrieveChannelsTest, KeepsTheChannelsOutsideItsRange) {
   for (int n = 1; n <= 99; ++n) {
     receiver_.SetMemory(n, 100.0 + n, kModeFm);
-    buffer_[n] = Channel{50.0f, kModeAm, FitComment("from the file")};
+    buffer_[n] = Channel{50.0_MHz, kModeAm, FitComment("from the file")};
   }
   const ChannelBuffer before = buffer_;
   program_.Retrieve(80, 99);
   for (int n = 1; n <= 79; ++n) EXPECT_EQ(buffer_[n], before[n]) << "channel " << n;
   for (int n = 80; n <= 99; ++n) {
-    EXPECT_EQ(buffer_[n], (Channel{100.0f + n, kModeFm, FitComment("from the file")}))
+    EXPECT_EQ(buffer_[n],
+              (Channel{Frequency::FromMHz(100 + n), kModeFm, FitComment("from the file")}))
         << "channel " << n;
   }
   EXPECT_EQ(receiver_.frames_received.front(), F({0x08, 0x80}));
@@ -95,8 +97,8 @@ TEST_F(RetrieveChannelsTest, OtherKeysAreIgnoredAndTheSpaceBarStopsBetweenChanne
   for (int n = 1; n <= 99; ++n) receiver_.SetMemory(n, 400.0 + n, kModeFm);
   program_.keyboard.Type("a\r ");
   program_.Retrieve(1, 99);
-  EXPECT_EQ(buffer_[1].frequency, 401.0f);
-  EXPECT_EQ(buffer_[2].frequency, 402.0f);
+  EXPECT_EQ(buffer_[1].frequency, 401.0_MHz);
+  EXPECT_EQ(buffer_[2].frequency, 402.0_MHz);
   EXPECT_EQ(buffer_[3], Channel{});
   EXPECT_EQ(receiver_.frames_received.size(), 6u) << "two channels, three frames each";
 }
@@ -124,7 +126,7 @@ TEST_F(RetrieveChannelsTest, ARefusalIsNeverStoredAndNamesTheChannel) {
     program.receiver.SetMemory(3, 1296.0, kModeSsb);
     program.receiver.faults.ng_commands = c.ng_commands;
     program.receiver.faults.ng_in_memory = c.ng_in_memory;
-    const Channel held{50.0f, kModeFmn, FitComment("held")};
+    const Channel held{50.0_MHz, kModeFmn, FitComment("held")};
     for (int n = 1; n <= 3; ++n) program.state.buffer[n] = held;
     // Each channel's poll, then a key for each NG screen.
     program.keyboard.Type(std::string(3 + c.refused.size(), '.'));
@@ -132,7 +134,7 @@ TEST_F(RetrieveChannelsTest, ARefusalIsNeverStoredAndNamesTheChannel) {
 
     EXPECT_EQ(program.keyboard.Remaining(), 0u) << "one NG screen for each refusal";
     EXPECT_EQ(program.receiver.frames_received.size(), c.frames);
-    const float read[] = {0.0f, 145.5f, 433.5f, 1296.0f};
+    const Frequency read[] = {0.0_MHz, 145.5_MHz, 433.5_MHz, 1296.0_MHz};
     const ModeCode mode[] = {kModeNone, kModeFm, kModeAm, kModeSsb};
     for (int n = 1; n <= 3; ++n) {
       SCOPED_TRACE(n);
@@ -179,9 +181,9 @@ TEST_F(RetrieveChannelsTest, APortErrorAnywhereInAChannelReadsItAgainFromItsSele
 
     EXPECT_TRUE(outcome.AllExact());
     EXPECT_EQ(outcome.recoveries, 1);
-    EXPECT_EQ(program.state.buffer[1], (Channel{145.525f, kModeFm}));
-    EXPECT_EQ(program.state.buffer[2], (Channel{433.5f, kModeAm}));
-    EXPECT_EQ(program.state.buffer[3], (Channel{27.185f, kModeSsb}));
+    EXPECT_EQ(program.state.buffer[1], (Channel{145.525_MHz, kModeFm}));
+    EXPECT_EQ(program.state.buffer[2], (Channel{433.5_MHz, kModeAm}));
+    EXPECT_EQ(program.state.buffer[3], (Channel{27.185_MHz, kModeSsb}));
     // The channel is read again whole: its last three frames are its own, in order.
     const std::vector<Frame>& frames = program.receiver.frames_received;
     ASSERT_GE(frames.size(), 6u);
@@ -214,16 +216,17 @@ TEST_F(RetrieveChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMess
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
     for (int n = 1; n <= 99; ++n) program.receiver.SetMemory(n, 200.0 + n, kModeAm);
-    program.state.buffer[4] = Channel{77.0f, kModeAm, FitComment("untouched")};
+    program.state.buffer[4] = Channel{77.0_MHz, kModeAm, FitComment("untouched")};
     // Keys for the polls of the channels and for the message; the polls ignore them.
     program.keyboard.Type(std::string(10, '.'));
     const TransferOutcome outcome = program.Retrieve(1, 99, [&](int channel) {
       if (channel == 3) c.fault(program);
     });
 
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(program.state.buffer[n].frequency, 200.0f + n);
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(program.state.buffer[n].frequency, Frequency::FromMHz(200 + n));
     // Nothing was read from memory 4: it keeps what it held.
-    EXPECT_EQ(program.state.buffer[4], (Channel{77.0f, kModeAm, FitComment("untouched")}));
+    EXPECT_EQ(program.state.buffer[4], (Channel{77.0_MHz, kModeAm, FitComment("untouched")}));
     EXPECT_EQ(program.keyboard.waits(), 1) << "the message waits for one key";
     ASSERT_TRUE(outcome.aborted().has_value());
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(outcome.FateOf(n), ChannelFate::kExact);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fakes.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class SaveFrequencyFileTest : public ::testing::Test {
  protected:
   SaveFrequencyFileTest() {
-    program.state.buffer[1] = Channel{145.5f, kModeFm, FitComment("Repeater")};
+    program.state.buffer[1] = Channel{145.5_MHz, kModeFm, FitComment("Repeater")};
   }
   FakeFileSystem& files() { return program.fakes.files; }
   ScreenGrid& screen() { return program.fakes.screen; }

@@ -19,7 +19,7 @@ class HookedScreens : public TransferScreens {
  public:
   HookedScreens(ProgramState& state, std::function<void(int)> after_channel)
       : TransferScreens(state), after_channel_(std::move(after_channel)) {}
-  void ChannelFinished(int channel, float frequency) override {
+  void ChannelFinished(int channel, Frequency frequency) override {
     TransferScreens::ChannelFinished(channel, frequency);
     if (after_channel_) after_channel_(channel);
   }

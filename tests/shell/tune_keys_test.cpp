@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "radio/simulated_receiver.h"
 #include "shell/scan_test.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -18,7 +21,7 @@ TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
   radio.receiver.SetMemory(36, 430.025, kModeFmn);
   radio.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xE0, 0x08, 0x36, 0xFD});
   const TunedTo tuned = ReadCurrentFrequencyMode(radio.state);
-  EXPECT_EQ(tuned.frequency, 430.025f);
+  EXPECT_EQ(tuned.frequency, 430.025_MHz);
   EXPECT_EQ(tuned.mode, kModeFmn);
   EXPECT_EQ(radio.port.written(),
             (Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD, 0xFE, 0xFE, 0x08, 0xF1, 0x04, 0xFD}));
@@ -26,23 +29,24 @@ TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
 }
 
 TEST(SetFrequencyMode, SendsNothingOutsideTheReceiversRange) {
-  for (float frequency : {24.9999f, 1000.0001f, 0.0f, -145.5f, 1296.2f, std::nanf("")}) {
+  for (Frequency frequency :
+       {24.9999_MHz, 1000.0001_MHz, 0_MHz, Frequency::FromHz(-145'500'000), 1296.2_MHz}) {
     SimulatedReceiver radio;
     SetFrequencyMode(radio.state, frequency, kModeFm);
-    EXPECT_TRUE(radio.port.written().empty()) << frequency;
+    EXPECT_TRUE(radio.port.written().empty()) << frequency.MHzText(6);
   }
 }
 
 TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
   struct Case {
-    float frequency;
+    Frequency frequency;
     ModeCode mode;
     std::vector<Bytes> frames;
   };
   const std::vector<Case> cases = {
-      {25.0f, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
-      {1000.0f, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
-      {145.5f,
+      {25.0_MHz, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
+      {1000.0_MHz, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
+      {145.5_MHz,
        kModeFmn,
        {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
         {0xFE, 0xFE, 0x08, 0xF1, 0x06, 0x05, 0x02, 0xFD}}},
@@ -50,8 +54,8 @@ TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
   for (const Case& set : cases) {
     SimulatedReceiver radio;
     SetFrequencyMode(radio.state, set.frequency, set.mode);
-    EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency;
-    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency);
+    EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency.MHzText(6);
+    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency.hz() / 1e6);
     EXPECT_TRUE(radio.port.incoming().empty()) << "echo and answer both read";
   }
 }
@@ -60,9 +64,56 @@ TEST(SetFrequencyMode, ShowsTheNgScreenWhenTheReceiverRefuses) {
   SimulatedReceiver radio;
   radio.receiver.faults.ng_commands = {0x05};
   radio.fakes.keyboard.Type("x");
-  SetFrequencyMode(radio.state, 145.5f, kModeNone);
+  SetFrequencyMode(radio.state, 145.5_MHz, kModeNone);
   EXPECT_EQ(radio.fakes.keyboard.Remaining(), 0u);
   EXPECT_NE(radio.fakes.screen.ToString().find("*** ERROR ***"), std::string::npos);
+}
+
+// The frames Up and Down send come from single-precision arithmetic, and stay what they were:
+// the frequency read as the frame reader has always added it up, the step added in float, the
+// sum written with seven significant digits and without what lies below 100 Hz, and nothing
+// sent when the sum lies outside 25..1000 MHz.
+TEST(Tune, SendsTheFramesTheSinglePrecisionSumHasAlwaysGiven) {
+  const float floor_step = kTuningStepIncrement;  // after enough Left keys
+  float eight_left = kStartTuningStep;
+  for (int left = 0; left < 8; ++left) eight_left = SmallerTuningStep(eight_left);
+  const struct {
+    Frequency from;
+    float step;
+    std::optional<Bytes> sent;  // the set-frequency data; nullopt: nothing sent
+  } cases[] = {
+      {145_MHz, kStartTuningStep, Bytes{0x00, 0x50, 0x00, 0x45, 0x01}},
+      {145_MHz, -kStartTuningStep, Bytes{0x00, 0x50, 0x99, 0x44, 0x01}},
+      {145_MHz, LargerTuningStep(kStartTuningStep), Bytes{0x00, 0x55, 0x00, 0x45, 0x01}},
+      {100_MHz, floor_step, Bytes{0x00, 0x05, 0x00, 0x00, 0x01}},
+      // The float sum is 64.00529 and 512.0016 where decimal arithmetic gives 64.0053 and
+      // 512.0017.
+      {64.0003_MHz, kStartTuningStep, Bytes{0x00, 0x52, 0x00, 0x64, 0x00}},
+      {512.0007_MHz, eight_left, Bytes{0x00, 0x16, 0x00, 0x12, 0x05}},
+      {999.995_MHz, kStartTuningStep, Bytes{0x00, 0x00, 0x00, 0x00, 0x10}},
+      {999.9951_MHz, kStartTuningStep, std::nullopt},  // 1000.00012 in float
+      {25.005_MHz, -kStartTuningStep, Bytes{0x00, 0x00, 0x00, 0x25, 0x00}},
+      {25.0049_MHz, -kStartTuningStep, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from.MHzText(4) + " MHz, step " + std::to_string(c.step));
+    SimulatedReceiver radio;
+    Bytes tune_to = {0xFE, 0xFE, 0x08, 0xE0, 0x05};
+    for (uint8_t byte : c.from.ToBcd()) tune_to.push_back(byte);
+    tune_to.push_back(0xFD);
+    radio.receiver.Receive(tune_to);
+    radio.receiver.frames_received.clear();
+    Tune(radio.state, c.step);
+    std::vector<Bytes> expected = {{0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD},
+                                   {0xFE, 0xFE, 0x08, 0xF1, 0x04, 0xFD}};
+    if (c.sent) {
+      Bytes set = {0xFE, 0xFE, 0x08, 0xF1, 0x05};
+      for (uint8_t byte : *c.sent) set.push_back(byte);
+      set.push_back(0xFD);
+      expected.push_back(set);
+    }
+    EXPECT_EQ(radio.receiver.frames_received, expected);
+  }
 }
 
 TEST(ScanCommandTest, EmptiesTheInputThenShowsTheEchoAndTheAnswer) {

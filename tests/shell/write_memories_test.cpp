@@ -8,6 +8,7 @@
 
 #include "channels/transfers.h"
 #include "shell/simulated_receiver_program.h"
+#include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
@@ -36,32 +37,32 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
   };
   const Case cases[] = {
       {"25 MHz FM",
-       {25.0f, kModeFm},
+       {25.0_MHz, kModeFm},
        {select, F({0x05, 0, 0, 0, 0x25, 0}), F({0x06, 5}), write},
        0},
       {"1000 MHz AM",
-       {1000.0f, kModeAm},
+       {1000.0_MHz, kModeAm},
        {select, F({0x05, 0, 0, 0, 0, 0x10}), F({0x06, 2}), write},
        0},
       {"146.235 MHz FMN with a comment",
-       {146.235f, kModeFmn, FitComment("repeater, 88.5 Hz tone")},
+       {146.235_MHz, kModeFmn, FitComment("repeater, 88.5 Hz tone")},
        {select, F({0x05, 0, 0x50, 0x23, 0x46, 1}), F({0x06, 5, 2}), write},
        0},
       {"999.9999 MHz SSB",
-       {999.9999f, kModeSsb},
+       {999.9999_MHz, kModeSsb},
        {select, F({0x05, 0, 0x99, 0x99, 0x99, 9}), F({0x06, 5, 0}), write},
        0},
       {"ModeCode 0",
-       {145.5f, kModeNone},
+       {145.5_MHz, kModeNone},
        {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write},
        1},
-      {"ModeCode 9", {145.5f, 9}, {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write}, 1},
-      {"24.9999 MHz", {24.9999f, kModeFm}, {select, clear}, 0},
+      {"ModeCode 9", {145.5_MHz, 9}, {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write}, 1},
+      {"24.9999 MHz", {24.9999_MHz, kModeFm}, {select, clear}, 0},
       {"empty", {}, {select, clear}, 0},
-      {"empty with a mode and comment", {0.0f, kModeAm, FitComment("old")}, {select, clear}, 0},
-      {"negative", {-145.5f, kModeFm}, {select, clear}, 0},
-      {"1000.001 MHz", {1000.001f, kModeFm}, {select, clear}, 0},
-      {"1296 MHz", {1296.0f, kModeSsb}, {select, clear}, 0},
+      {"empty with a mode and comment", {0.0_MHz, kModeAm, FitComment("old")}, {select, clear}, 0},
+      {"negative", {Frequency::FromHz(-145'500'000), kModeFm}, {select, clear}, 0},
+      {"1000.001 MHz", {1000.001_MHz, kModeFm}, {select, clear}, 0},
+      {"1296 MHz", {1296.0_MHz, kModeSsb}, {select, clear}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,7 +81,7 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
 }
 
 TEST_F(WriteChannelsTest, AsksFirstAndShowsEachChannelBeforeSendingIt) {
-  buffer_[2] = Channel{1296.0f, kModeFm};
+  buffer_[2] = Channel{1296.0_MHz, kModeFm};
   program_.keyboard.Type("Y");
   program_.Write(1, 2);
   EXPECT_EQ(program_.At(5, 25, 31), "Transferring:  Buffer --> Radio");
@@ -90,7 +91,7 @@ TEST_F(WriteChannelsTest, AsksFirstAndShowsEachChannelBeforeSendingIt) {
 }
 
 TEST_F(WriteChannelsTest, AnyKeyButYAtTheQuestionSendsNothing) {
-  buffer_[1] = Channel{145.5f, kModeFm};
+  buffer_[1] = Channel{145.5_MHz, kModeFm};
   for (Key key : {OrdinaryKey('n'), OrdinaryKey('N'), OrdinaryKey(kEnter), OrdinaryKey(' '),
                   OrdinaryKey(kEscape), ExtendedKey(kKeyUp), ExtendedKey('y')}) {
     SCOPED_TRACE(::testing::Message() << "key " << int(key.ch) << "/" << key.extended);
@@ -130,24 +131,24 @@ TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
     int ng_screens;
   };
   const Case cases[] = {
-      {"select refused", {433.5f, kModeAm}, {0x08}, {}, {1, 2, 3}, {select_2}, 3},
-      {"select of memory 2 only", {433.5f, kModeAm}, {}, {{0x08, 2}}, {2}, {select_2}, 1},
+      {"select refused", {433.5_MHz, kModeAm}, {0x08}, {}, {1, 2, 3}, {select_2}, 3},
+      {"select of memory 2 only", {433.5_MHz, kModeAm}, {}, {{0x08, 2}}, {2}, {select_2}, 1},
       {"set frequency refused",
-       {433.5f, kModeAm},
+       {433.5_MHz, kModeAm},
        {0x05},
        {},
        {1, 2, 3},
        {select_2, set_433, F({0x06, 2})},
        3},
       {"set mode refused",
-       {433.5f, kModeAm},
+       {433.5_MHz, kModeAm},
        {0x06},
        {},
        {1, 2, 3},
        {select_2, set_433, F({0x06, 2})},
        3},
       {"memory write of memory 2 only",
-       {433.5f, kModeAm},
+       {433.5_MHz, kModeAm},
        {},
        {{0x09, 2}},
        {2},
@@ -156,15 +157,15 @@ TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
       {"memory clear of memory 2 only", {}, {}, {{0x0B, 2}}, {2}, {select_2, F({0x0B})}, 1},
       // Without a mode the set-mode frame has no data, and the receiver's answer to it does
       // not keep the frequency from being stored.
-      {"no mode", {433.5f, kModeNone}, {}, {}, {}, {select_2, set_433, F({0x06}), F({0x09})}, 1},
+      {"no mode", {433.5_MHz, kModeNone}, {}, {}, {}, {select_2, set_433, F({0x06}), F({0x09})}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
     for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
-    program.state.buffer[1] = Channel{145.5f, kModeFm};
+    program.state.buffer[1] = Channel{145.5_MHz, kModeFm};
     program.state.buffer[2] = c.channel;
-    program.state.buffer[3] = Channel{27.185f, kModeSsb};
+    program.state.buffer[3] = Channel{27.185_MHz, kModeSsb};
     program.receiver.faults.ng_commands = c.ng_commands;
     program.receiver.faults.ng_in_memory = c.ng_in_memory;
     program.keyboard.Type("y" + std::string(3 + c.ng_screens, '.'));
@@ -221,8 +222,8 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
     for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
-    program.state.buffer[1] = Channel{145.5f, kModeFm};
-    program.state.buffer[2] = Channel{433.5f, kModeAm};
+    program.state.buffer[1] = Channel{145.5_MHz, kModeFm};
+    program.state.buffer[2] = Channel{433.5_MHz, kModeAm};
     program.keyboard.Type("y");
     c.fault(program.port);
     const TransferOutcome outcome = program.Write(1, 3);
@@ -239,7 +240,7 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
 
 TEST_F(WriteChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMessage) {
   for (int n = 1; n <= 99; ++n) {
-    buffer_[n] = Channel{300.0f + n, kModeFm};
+    buffer_[n] = Channel{Frequency::FromMHz(300 + n), kModeFm};
     receiver_.SetMemory(n, 100.0 + n, kModeAm);
   }
   program_.keyboard.Type("y" + std::string(10, '.'));  // polls and the message key
