@@ -1,6 +1,5 @@
 #include "receiver_model.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +28,19 @@ bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; 
 int BcdValue(uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
 
 bool Applies(int every, long count) { return every > 0 && count % every == 0; }
+
+// Ten decimal digits of hertz, two to a byte, least significant byte first.
+Bytes BcdOf(Hertz hertz) {
+  Bytes data;
+  for (int n = 0; n < kFrequencyBytes; ++n) {
+    int low = static_cast<int>(hertz % 10);
+    hertz /= 10;
+    int high = static_cast<int>(hertz % 10);
+    hertz /= 10;
+    data.push_back(static_cast<uint8_t>(high << 4 | low));
+  }
+  return data;
+}
 
 }  // namespace
 
@@ -69,8 +81,8 @@ const Memory& ReceiverModel::memory(int n) const {
   return const_cast<ReceiverModel*>(this)->memory(n);
 }
 
-void ReceiverModel::SetMemory(int n, double mhz, ModeCode mode) {
-  memory(n) = Memory{false, mhz, ModeDataOf(mode)};
+void ReceiverModel::SetMemory(int n, Hertz frequency, ModeCode mode) {
+  memory(n) = Memory{false, frequency, ModeDataOf(mode)};
 }
 
 void ReceiverModel::ClearMemory(int n) { memory(n) = Memory{}; }
@@ -156,7 +168,7 @@ Bytes ReceiverModel::AnswerCommand(uint8_t command, std::span<const uint8_t> dat
     case kMemoryWrite:
       if (!data.empty() || selected_memory_ == 0 || current_blank_) return verdict(false);
       if (!faults.ack_without_store.contains(selected_memory_)) {
-        memory(selected_memory_) = Memory{false, frequency_mhz_, mode_data_};
+        memory(selected_memory_) = Memory{false, frequency_hz_, mode_data_};
       }
       return verdict(true);
     case kMemoryClear:
@@ -195,17 +207,7 @@ Bytes ReceiverModel::FrequencyData() const {
   if (current_blank_) {
     return faults.blank_reads_zero ? Bytes(kFrequencyBytes, 0x00) : Bytes{kBlankData};
   }
-  // Ten decimal digits of hertz, two to a byte, least significant byte first.
-  long long hertz = std::llround(frequency_mhz_ * 1e6);
-  Bytes data;
-  for (int n = 0; n < kFrequencyBytes; ++n) {
-    int low = static_cast<int>(hertz % 10);
-    hertz /= 10;
-    int high = static_cast<int>(hertz % 10);
-    hertz /= 10;
-    data.push_back(static_cast<uint8_t>(high << 4 | low));
-  }
-  return data;
+  return BcdOf(frequency_hz_);
 }
 
 bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
@@ -225,7 +227,7 @@ bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
   const Memory& selected = memory(number);
   current_blank_ = selected.blank;
   if (!selected.blank) {
-    frequency_mhz_ = selected.frequency_mhz;
+    frequency_hz_ = selected.frequency_hz;
     mode_data_ = selected.mode_data;
   }
   return true;
@@ -233,14 +235,13 @@ bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
 
 bool ReceiverModel::SetFrequency(std::span<const uint8_t> data) {
   if (data.size() != kFrequencyBytes) return false;
-  long long hertz = 0;
+  Hertz hertz = 0;
   for (size_t n = data.size(); n-- > 0;) {
     if (!IsPackedBcd(data[n])) return false;
     hertz = hertz * 100 + BcdValue(data[n]);
   }
-  double mhz = static_cast<double>(hertz) / 1e6;
-  if (mhz < kLowestTunableMhz || mhz > kHighestTunableMhz) return false;
-  frequency_mhz_ = mhz;
+  if (hertz < kLowestTunable || hertz > kHighestTunable) return false;
+  frequency_hz_ = hertz;
   current_blank_ = false;
   return true;
 }

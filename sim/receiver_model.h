@@ -10,21 +10,25 @@
 #include <utility>
 #include <vector>
 
-#include "channels/channel_buffer.h"
-#include "platform/serial_port.h"
+#include "base/bytes.h"
+#include "base/mode.h"
+#include "hertz.h"
 
 namespace chanbox::sim {
 
 inline constexpr uint8_t kReceiverAddress = 0x08;
 inline constexpr int kMemoryCount = 99;
-inline constexpr double kLowestTunableMhz = 25.0;
-inline constexpr double kHighestTunableMhz = 1000.0;
+/// What a set-frequency frame may tune: the receiver's 25-1000 MHz band. Its 1025-2000 MHz
+/// band is chosen on the front panel, and a memory may hold a frequency there, but no frame
+/// sets one.
+inline constexpr Hertz kLowestTunable = MHz(25);
+inline constexpr Hertz kHighestTunable = MHz(1000);
 
 /// One memory channel. mode_data is what the receiver sends for it in a mode frame:
 /// {02} AM, {05} FM, {05,02} FMN, {05,00} SSB.
 struct Memory {
   bool blank = true;
-  double frequency_mhz = 0;
+  Hertz frequency_hz = 0;
   Bytes mode_data;
   bool operator==(const Memory&) const = default;
 };
@@ -85,10 +89,12 @@ class ReceiverModel {
   Memory& memory(int n);
   const Memory& memory(int n) const;
   /// Stores a memory from a ModeCode 1..4 (any other code stores no mode data).
-  void SetMemory(int n, double mhz, ModeCode mode);
+  void SetMemory(int n, Hertz frequency, ModeCode mode);
+  /// A frequency in floating-point MHz is not exact: use Hertz (MHz(), 145.5_MHz).
+  void SetMemory(int n, double, ModeCode) = delete;
   void ClearMemory(int n);
 
-  double frequency_mhz() const { return frequency_mhz_; }
+  Hertz frequency_hz() const { return frequency_hz_; }
   const Bytes& mode_data() const { return mode_data_; }
   /// 0 while no memory has been selected.
   int selected_memory() const { return selected_memory_; }
@@ -119,7 +125,7 @@ class ReceiverModel {
   bool SetMode(std::span<const uint8_t> data);
 
   std::vector<Memory> memories_;
-  double frequency_mhz_ = 145.0;
+  Hertz frequency_hz_ = MHz(145);
   Bytes mode_data_ = {0x05};
   int selected_memory_ = 0;
   bool current_blank_ = false;

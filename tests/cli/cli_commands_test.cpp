@@ -18,6 +18,8 @@
 namespace chanbox {
 namespace {
 
+using namespace sim::literals;
+
 using sim::ReceiverModel;
 using sim::SimulatedSerialPort;
 
@@ -37,8 +39,9 @@ ChannelBuffer MemoriesOf(const ReceiverModel& receiver, int first = kFirstChanne
   for (int n = first; n <= kLastChannel; ++n) {
     const sim::Memory& memory = receiver.memory(n);
     if (!memory.blank) {
-      buffer[n] =
-          MakeChannel(static_cast<float>(memory.frequency_mhz), sim::ModeCodeOf(memory.mode_data));
+      // The buffer keeps single-precision MHz.
+      const double mhz = static_cast<double>(memory.frequency_hz) / sim::kHertzPerMHz;
+      buffer[n] = MakeChannel(static_cast<float>(mhz), sim::ModeCodeOf(memory.mode_data));
     }
   }
   return buffer;
@@ -287,14 +290,14 @@ class CliRestore : public CliCommands {
 TEST_F(CliRestore, ProgramsTheInRangeChannelsAndClearsTheRest) {
   EXPECT_EQ(Run({"restore", "mem.frq"}), kCliSuccess) << err.str();
   ReceiverModel expected;
-  expected.SetMemory(1, 118.1, kModeAm);
-  expected.SetMemory(2, 145.6, kModeFm);
-  expected.SetMemory(40, 439.05, kModeFmn);
-  expected.SetMemory(80, 1000.0, kModeSsb);
+  expected.SetMemory(1, 118.1_MHz, kModeAm);
+  expected.SetMemory(2, 145.6_MHz, kModeFm);
+  expected.SetMemory(40, 439.05_MHz, kModeFmn);
+  expected.SetMemory(80, 1000.0_MHz, kModeSsb);
   for (int n = 1; n <= kLastChannel; ++n) {
     SCOPED_TRACE("memory " + std::to_string(n));
     EXPECT_EQ(receiver.memory(n).blank, expected.memory(n).blank);
-    EXPECT_NEAR(receiver.memory(n).frequency_mhz, expected.memory(n).frequency_mhz, 1e-4);
+    EXPECT_EQ(receiver.memory(n).frequency_hz, expected.memory(n).frequency_hz);
     EXPECT_EQ(receiver.memory(n).mode_data, expected.memory(n).mode_data);
   }
   EXPECT_TRUE(Contains(out.str(), "Programmed 4 memories and cleared 95 from mem.frq."))
@@ -367,10 +370,10 @@ TEST_F(CliCommands, BackupThenRestoreLeavesTheProgrammableMemoriesAsTheyWere) {
   for (int n = 1; n <= kLastChannel; ++n) {
     SCOPED_TRACE("memory " + std::to_string(n));
     const sim::Memory& before = original.memory(n);
-    bool programmable = !before.blank && before.frequency_mhz <= 1000.0;
+    bool programmable = !before.blank && before.frequency_hz <= sim::kHighestTunable;
     EXPECT_EQ(receiver.memory(n).blank, !programmable);
     if (programmable) {
-      EXPECT_NEAR(receiver.memory(n).frequency_mhz, before.frequency_mhz, 1e-4);
+      EXPECT_EQ(receiver.memory(n).frequency_hz, before.frequency_hz);
       EXPECT_EQ(receiver.memory(n).mode_data, before.mode_data);
     }
   }

@@ -13,9 +13,11 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
   SimulatedReceiver radio;
-  radio.receiver.SetMemory(36, 430.025, kModeFmn);
+  radio.receiver.SetMemory(36, 430.025_MHz, kModeFmn);
   radio.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xE0, 0x08, 0x36, 0xFD});
   const TunedTo tuned = ReadCurrentFrequencyMode(radio.state);
   EXPECT_EQ(tuned.frequency, 430.025f);
@@ -38,20 +40,28 @@ TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
     float frequency;
     ModeCode mode;
     std::vector<Bytes> frames;
+    sim::Hertz tuned;
   };
   const std::vector<Case> cases = {
-      {25.0f, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
-      {1000.0f, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
+      {25.0f,
+       kModeNone,
+       {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}},
+       25.0_MHz},
+      {1000.0f,
+       7,
+       {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}},
+       1000.0_MHz},
       {145.5f,
        kModeFmn,
        {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
-        {0xFE, 0xFE, 0x08, 0xF1, 0x06, 0x05, 0x02, 0xFD}}},
+        {0xFE, 0xFE, 0x08, 0xF1, 0x06, 0x05, 0x02, 0xFD}},
+       145.5_MHz},
   };
   for (const Case& set : cases) {
     SimulatedReceiver radio;
     SetFrequencyMode(radio.state, set.frequency, set.mode);
     EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency;
-    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency);
+    EXPECT_EQ(radio.receiver.frequency_hz(), set.tuned);
     EXPECT_TRUE(radio.port.incoming().empty()) << "echo and answer both read";
   }
 }

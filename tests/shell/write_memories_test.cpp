@@ -12,6 +12,8 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 using Frames = std::vector<Bytes>;
 
 Bytes F(std::initializer_list<uint8_t> bytes) { return SimulatedReceiverProgram::Frame(bytes); }
@@ -108,7 +110,7 @@ TEST_F(WriteChannelsTest, AnyKeyButYAtTheQuestionSendsNothing) {
 }
 
 TEST_F(WriteChannelsTest, ASpaceWaitingAfterTheAnswerLeavesTheReceiverUnchanged) {
-  receiver_.SetMemory(7, 433.5, kModeAm);
+  receiver_.SetMemory(7, 433.5_MHz, kModeAm);
   const sim::Memory before = receiver_.memory(7);
   program_.keyboard.Type("y ");
   const TransferOutcome outcome = program_.Write(1, 99);
@@ -161,7 +163,7 @@ TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
+    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, sim::MHz(100 + n), kModeFm);
     program.state.buffer[1] = Channel{145.5f, kModeFm};
     program.state.buffer[2] = c.channel;
     program.state.buffer[3] = Channel{27.185f, kModeSsb};
@@ -178,18 +180,20 @@ TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
 
     EXPECT_EQ(program.keyboard.Remaining(), 0u) << "one NG screen for each refusal";
     EXPECT_EQ(frames_of[2], c.memory_2_frames);
-    const sim::Memory written[] = {
-        {}, {false, 145.5, {0x05}}, {false, 433.5, {0x02}}, {false, 27.185, {0x05, 0x00}}};
+    const sim::Memory written[] = {{},
+                                   {false, 145.5_MHz, {0x05}},
+                                   {false, 433.5_MHz, {0x02}},
+                                   {false, 27.185_MHz, {0x05, 0x00}}};
     for (int n = 1; n <= 3; ++n) {
       SCOPED_TRACE(n);
       const bool refused = std::find(c.refused.begin(), c.refused.end(), n) != c.refused.end();
       EXPECT_EQ(outcome.FateOf(n), refused ? ChannelFate::kRefused : ChannelFate::kExact);
       if (refused) {
-        EXPECT_EQ(program.receiver.memory(n), (sim::Memory{false, 100.0 + n, {0x05}}));
+        EXPECT_EQ(program.receiver.memory(n), (sim::Memory{false, sim::MHz(100 + n), {0x05}}));
       } else if (n != 2 || c.channel.mode != kModeNone) {
         EXPECT_EQ(program.receiver.memory(n), written[n]);
       } else {
-        EXPECT_EQ(program.receiver.memory(n).frequency_mhz, 433.5);
+        EXPECT_EQ(program.receiver.memory(n).frequency_hz, 433.5_MHz);
       }
     }
     EXPECT_EQ(outcome.AllExact(), c.refused.empty());
@@ -220,7 +224,7 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
+    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, sim::MHz(100 + n), kModeFm);
     program.state.buffer[1] = Channel{145.5f, kModeFm};
     program.state.buffer[2] = Channel{433.5f, kModeAm};
     program.keyboard.Type("y");
@@ -230,8 +234,8 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
     EXPECT_TRUE(outcome.AllExact());
     EXPECT_EQ(outcome.recoveries, 1);
     // Nothing lands in a neighbour: each memory holds its own channel.
-    EXPECT_EQ(program.receiver.memory(1), (sim::Memory{false, 145.5, {0x05}}));
-    EXPECT_EQ(program.receiver.memory(2), (sim::Memory{false, 433.5, {0x02}}));
+    EXPECT_EQ(program.receiver.memory(1), (sim::Memory{false, 145.5_MHz, {0x05}}));
+    EXPECT_EQ(program.receiver.memory(2), (sim::Memory{false, 433.5_MHz, {0x02}}));
     EXPECT_EQ(program.receiver.memory(3), sim::Memory{});
     EXPECT_EQ(program.port.closes(), 1);
   }
@@ -240,16 +244,16 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
 TEST_F(WriteChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMessage) {
   for (int n = 1; n <= 99; ++n) {
     buffer_[n] = Channel{300.0f + n, kModeFm};
-    receiver_.SetMemory(n, 100.0 + n, kModeAm);
+    receiver_.SetMemory(n, sim::MHz(100 + n), kModeAm);
   }
   program_.keyboard.Type("y" + std::string(10, '.'));  // polls and the message key
   const TransferOutcome outcome = program_.Write(1, 99, [&](int channel) {
     if (channel == 2) receiver_.faults.silence = sim::ReceiverFaults::Silence::kEchoOnly;
   });
 
-  EXPECT_EQ(receiver_.memory(1).frequency_mhz, 301.0);
-  EXPECT_EQ(receiver_.memory(2).frequency_mhz, 302.0);
-  for (int n = 3; n <= 99; ++n) EXPECT_EQ(receiver_.memory(n).frequency_mhz, 100.0 + n);
+  EXPECT_EQ(receiver_.memory(1).frequency_hz, 301.0_MHz);
+  EXPECT_EQ(receiver_.memory(2).frequency_hz, 302.0_MHz);
+  for (int n = 3; n <= 99; ++n) EXPECT_EQ(receiver_.memory(n).frequency_hz, sim::MHz(100 + n));
   EXPECT_EQ(program_.keyboard.waits(), 2) << "the question and the message";
   const std::string screen = program_.screen.ToString();
   EXPECT_NE(screen.find("Transfer stopped at memory 3"), std::string::npos) << screen;
@@ -260,16 +264,17 @@ TEST(BackupAndRestore, LeaveTheReceiversMemoriesAsTheyWere) {
   SimulatedReceiverProgram original;
   const struct {
     int n;
-    double mhz;
+    sim::Hertz frequency;
     ModeCode mode;
-  } memories[] = {{1, 25.0, kModeFm},     {2, 118.1, kModeAm},     {3, 145.525, kModeFmn},
-                  {10, 433.075, kModeFm}, {11, 50.1234, kModeSsb}, {45, 999.9999, kModeSsb},
-                  {80, 1000.0, kModeAm},  {81, 162.55, kModeFmn},  {99, 27.185, kModeAm}};
-  for (const auto& m : memories) original.receiver.SetMemory(m.n, m.mhz, m.mode);
+  } memories[] = {
+      {1, 25.0_MHz, kModeFm},     {2, 118.1_MHz, kModeAm},     {3, 145.525_MHz, kModeFmn},
+      {10, 433.075_MHz, kModeFm}, {11, 50.1234_MHz, kModeSsb}, {45, 999.9999_MHz, kModeSsb},
+      {80, 1000.0_MHz, kModeAm},  {81, 162.55_MHz, kModeFmn},  {99, 27.185_MHz, kModeAm}};
+  for (const auto& m : memories) original.receiver.SetMemory(m.n, m.frequency, m.mode);
   ASSERT_TRUE(original.Retrieve(1, 99).AllExact());
 
   SimulatedReceiverProgram restored;
-  for (int n = 1; n <= 99; ++n) restored.receiver.SetMemory(n, 500.0, kModeFm);  // overwritten
+  for (int n = 1; n <= 99; ++n) restored.receiver.SetMemory(n, 500.0_MHz, kModeFm);  // overwritten
   restored.state.buffer = original.state.buffer;
   restored.keyboard.Type("y");
   const TransferOutcome outcome = restored.Write(1, 99);
