@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The layers of the source tree, as the README's "How the code is laid out" states them. Each
 # folder may include only the folders listed for it here; curses only through platform/curses.h;
-# termios only in the platform's .cpp files. Prints each include that breaks a rule and fails
-# when there is one.
-#   scripts/check-layers.sh SRC_DIR
+# termios only in the platform's .cpp files. The simulated receiver (SIM_DIR, when given) may
+# include base and the platform only: it frames, reads and writes with code of its own, so that
+# a fault in chanbox's core cannot hide in the model that tests it. Prints each include that
+# breaks a rule and fails when there is one.
+#   scripts/check-layers.sh SRC_DIR [SIM_DIR]
 set -uo pipefail
 
-src=${1:?usage: check-layers.sh SRC_DIR}
+src=${1:?usage: check-layers.sh SRC_DIR [SIM_DIR]}
+sim=${2:-}
 status=0
 
 report() {
@@ -66,5 +69,14 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(sys/)?termios\.h>' \
   --include='*.cpp' --include='*.h' "$src")
 
-[ $status -eq 0 ] && echo "layers kept: ${!allowed[*]}"
+if [ -n "$sim" ]; then
+  while IFS= read -r line; do
+    path=$(sed -E 's/^[^"]*"([^"]*)".*/\1/' <<<"${line#*:}")
+    case "$path" in
+      */*) grep -qE '^(base|platform)/' <<<"$path" || report "sim may not include $path: ${line%%:*}" ;;
+    esac
+  done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.cpp' --include='*.h' "$sim")
+fi
+
+[ $status -eq 0 ] && echo "layers kept: ${!allowed[*]}${sim:+ sim}"
 exit $status

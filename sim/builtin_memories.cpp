@@ -3,77 +3,80 @@
 namespace chanbox::sim {
 namespace {
 
+using namespace literals;
+
 struct Preset {
   int memory;
-  double mhz;
+  Hertz frequency;
   ModeCode mode;
 };
 
 constexpr Preset kPresets[] = {
     // Airband, AM
-    {1, 118.1, kModeAm},
-    {2, 118.7, kModeAm},
-    {3, 119.25, kModeAm},
-    {4, 120.5, kModeAm},
-    {5, 121.5, kModeAm},
-    {6, 122.8, kModeAm},
-    {7, 123.45, kModeAm},
-    {8, 124.325, kModeAm},
-    {9, 125.8, kModeAm},
-    {10, 127.725, kModeAm},
-    {11, 129.9, kModeAm},
-    {12, 132.35, kModeAm},
-    {13, 135.975, kModeAm},
+    {1, 118.1_MHz, kModeAm},
+    {2, 118.7_MHz, kModeAm},
+    {3, 119.25_MHz, kModeAm},
+    {4, 120.5_MHz, kModeAm},
+    {5, 121.5_MHz, kModeAm},
+    {6, 122.8_MHz, kModeAm},
+    {7, 123.45_MHz, kModeAm},
+    {8, 124.325_MHz, kModeAm},
+    {9, 125.8_MHz, kModeAm},
+    {10, 127.725_MHz, kModeAm},
+    {11, 129.9_MHz, kModeAm},
+    {12, 132.35_MHz, kModeAm},
+    {13, 135.975_MHz, kModeAm},
     // 2 m amateur band, FM
-    {16, 144.8, kModeFm},
-    {17, 145.0, kModeFm},
-    {18, 145.2125, kModeFm},
-    {19, 145.5, kModeFm},
-    {20, 145.6, kModeFm},
-    {21, 145.65, kModeFm},
-    {22, 145.7125, kModeFm},
-    {23, 145.775, kModeFm},
+    {16, 144.8_MHz, kModeFm},
+    {17, 145.0_MHz, kModeFm},
+    {18, 145.2125_MHz, kModeFm},
+    {19, 145.5_MHz, kModeFm},
+    {20, 145.6_MHz, kModeFm},
+    {21, 145.65_MHz, kModeFm},
+    {22, 145.7125_MHz, kModeFm},
+    {23, 145.775_MHz, kModeFm},
     // Marine VHF, FM
-    {26, 156.3, kModeFm},
-    {27, 156.525, kModeFm},
-    {28, 156.65, kModeFm},
-    {29, 156.8, kModeFm},
-    {30, 157.1, kModeFm},
-    {31, 160.65, kModeFm},
-    {32, 161.975, kModeFm},
-    {33, 162.025, kModeFm},
+    {26, 156.3_MHz, kModeFm},
+    {27, 156.525_MHz, kModeFm},
+    {28, 156.65_MHz, kModeFm},
+    {29, 156.8_MHz, kModeFm},
+    {30, 157.1_MHz, kModeFm},
+    {31, 160.65_MHz, kModeFm},
+    {32, 161.975_MHz, kModeFm},
+    {33, 162.025_MHz, kModeFm},
     // 70 cm amateur band, narrow FM
-    {36, 430.025, kModeFmn},
-    {37, 433.5, kModeFmn},
-    {38, 434.0, kModeFmn},
-    {39, 438.65, kModeFmn},
-    {40, 439.05, kModeFmn},
-    {41, 439.2625, kModeFmn},
+    {36, 430.025_MHz, kModeFmn},
+    {37, 433.5_MHz, kModeFmn},
+    {38, 434.0_MHz, kModeFmn},
+    {39, 438.65_MHz, kModeFmn},
+    {40, 439.05_MHz, kModeFmn},
+    {41, 439.2625_MHz, kModeFmn},
     // 23 cm, above the 1025 MHz band edge
-    {44, 1296.2, kModeSsb},
-    {45, 1297.5, kModeFmn},
+    {44, 1296.2_MHz, kModeSsb},
+    {45, 1297.5_MHz, kModeFmn},
     // SSB
-    {47, 28.5, kModeSsb},
-    {48, 50.2, kModeSsb},
-    {49, 144.3, kModeSsb},
-    {50, 432.2, kModeSsb},
+    {47, 28.5_MHz, kModeSsb},
+    {48, 50.2_MHz, kModeSsb},
+    {49, 144.3_MHz, kModeSsb},
+    {50, 432.2_MHz, kModeSsb},
     // Scan memories
-    {80, 121.5, kModeAm},
-    {81, 243.0, kModeAm},
-    {82, 156.8, kModeFm},
-    {83, 145.5, kModeFm},
-    {84, 433.5, kModeFmn},
-    {85, 118.1, kModeAm},
-    {86, 162.025, kModeFm},
-    {87, 438.925, kModeFmn},
-    {88, 430.9125, kModeFmn},
-    {90, 27.185, kModeAm},
+    {80, 121.5_MHz, kModeAm},
+    {81, 243.0_MHz, kModeAm},
+    {82, 156.8_MHz, kModeFm},
+    {83, 145.5_MHz, kModeFm},
+    {84, 433.5_MHz, kModeFmn},
+    {85, 118.1_MHz, kModeAm},
+    {86, 162.025_MHz, kModeFm},
+    {87, 438.925_MHz, kModeFmn},
+    {88, 430.9125_MHz, kModeFmn},
+    {90, 27.185_MHz, kModeAm},
 };
 
 }  // namespace
 
 void LoadBuiltInMemories(ReceiverModel& receiver) {
-  for (const Preset& preset : kPresets) receiver.SetMemory(preset.memory, preset.mhz, preset.mode);
+  for (const Preset& preset : kPresets)
+    receiver.SetMemory(preset.memory, preset.frequency, preset.mode);
 }
 
 }  // namespace chanbox::sim

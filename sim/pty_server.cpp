@@ -166,6 +166,10 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
         Schedule(wire_free_, part.bytes);
         continue;
       }
+      if (part.kind == BusOutput::Kind::kStrayFrame) {
+        PutStrayFrame(part.bytes, byte_time);
+        continue;
+      }
       const TimePoint answer_starts = wire_free_ + receiver_.faults.answer_delay;
       if (byte_time.count() == 0) {
         Schedule(answer_starts, part.bytes, &part.bytes);
@@ -185,6 +189,20 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
       return;
     }
   }
+}
+
+void PtyServer::PutStrayFrame(const Bytes& frame, std::chrono::nanoseconds byte_time) {
+  // Another device's frame, or the receiver's transceive broadcast, takes the wire after what
+  // is on it, each byte in its turn like every other; what comes after it waits for it.
+  Log("bus", frame);
+  if (byte_time.count() == 0) {
+    Schedule(wire_free_, frame);
+    return;
+  }
+  for (size_t n = 0; n < frame.size(); ++n) {
+    Schedule(wire_free_ + byte_time * static_cast<long>(n + 1), Bytes{frame[n]});
+  }
+  wire_free_ += byte_time * static_cast<long>(frame.size());
 }
 
 void PtyServer::WriteDueBytes(TimePoint now) {

@@ -60,6 +60,9 @@ class PtyServer {
   /// Queues bytes for the line at `due`; `answer`, when given, is the whole answer these bytes
   /// end, logged when they have been written.
   void Schedule(TimePoint due, const Bytes& bytes, const Bytes* answer = nullptr);
+  /// Queues a frame of the shared bus (BusOutput::Kind::kStrayFrame) after what is on the
+  /// wire, paced like every byte; logged as "bus" when it is queued.
+  void PutStrayFrame(const Bytes& frame, std::chrono::nanoseconds byte_time);
   void WriteDueBytes(TimePoint now);
   std::chrono::nanoseconds ByteTime() const;
   /// The speed the controller set the line to, 0 when it cannot be read.
@@ -69,7 +72,8 @@ class PtyServer {
   bool LosesFrame(long frame) const;
   /// True when the line is to hang up once frame number `frame` has been carried out.
   bool HangsUpAfter(long frame) const;
-  /// One frame: "  12.345 ctl FE FE 08 F1 03 FD" (ctl from the controller, rcv the answer).
+  /// One frame: "  12.345 ctl FE FE 08 F1 03 FD" (ctl from the controller, rcv the answer,
+  /// bus a frame of the shared bus's faults).
   void Log(const char* direction, const Bytes& bytes);
   void LogEvent(const char* event);
   double ElapsedMs() const;

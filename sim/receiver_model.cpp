@@ -1,6 +1,5 @@
 #include "receiver_model.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +12,8 @@ constexpr uint8_t kOk = 0xFB;
 constexpr uint8_t kNg = 0xFA;
 constexpr uint8_t kBroadcastAddress = 0x00;
 constexpr uint8_t kBlankData = 0xFF;
+// The transceive frame a receiver sends when its frequency changes at the front panel.
+constexpr uint8_t kTransceiveFrequency = 0x00;
 constexpr int kFrequencyBytes = 5;
 
 // The commands the receiver knows.
@@ -29,6 +30,19 @@ bool IsPackedBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; 
 int BcdValue(uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
 
 bool Applies(int every, long count) { return every > 0 && count % every == 0; }
+
+// Ten decimal digits of hertz, two to a byte, least significant byte first.
+Bytes BcdOf(Hertz hertz) {
+  Bytes data;
+  for (int n = 0; n < kFrequencyBytes; ++n) {
+    int low = static_cast<int>(hertz % 10);
+    hertz /= 10;
+    int high = static_cast<int>(hertz % 10);
+    hertz /= 10;
+    data.push_back(static_cast<uint8_t>(high << 4 | low));
+  }
+  return data;
+}
 
 }  // namespace
 
@@ -69,8 +83,8 @@ const Memory& ReceiverModel::memory(int n) const {
   return const_cast<ReceiverModel*>(this)->memory(n);
 }
 
-void ReceiverModel::SetMemory(int n, double mhz, ModeCode mode) {
-  memory(n) = Memory{false, mhz, ModeDataOf(mode)};
+void ReceiverModel::SetMemory(int n, Hertz frequency, ModeCode mode) {
+  memory(n) = Memory{false, frequency, ModeDataOf(mode)};
 }
 
 void ReceiverModel::ClearMemory(int n) { memory(n) = Memory{}; }
@@ -84,26 +98,82 @@ Bytes ReceiverModel::Receive(std::span<const uint8_t> bytes) {
 }
 
 std::vector<BusOutput> ReceiverModel::ReceiveParts(std::span<const uint8_t> bytes) {
+  using Position = ReceiverFaults::StrayPosition;
   std::vector<BusOutput> out;
+  auto put_stray = [&](std::vector<Bytes> frames) {
+    for (Bytes& frame : frames) out.push_back({BusOutput::Kind::kStrayFrame, std::move(frame)});
+  };
   for (uint8_t byte : bytes) {
     partial_frame_.push_back(byte);
     if (byte != kEndOfFrame) continue;
     Bytes frame = std::move(partial_frame_);
     partial_frame_.clear();
     frames_received.push_back(frame);
-    const bool switched_off =
-        faults.silent_after_frames > 0 &&
-        frames_received.size() > static_cast<size_t>(faults.silent_after_frames);
-    if (faults.silence == ReceiverFaults::Silence::kSilent || switched_off) continue;
+    const long number = static_cast<long>(frames_received.size());
+    const bool switched_off = faults.silent_after_frames > 0 && number > faults.silent_after_frames;
+    const bool powered = faults.silence != ReceiverFaults::Silence::kSilent && !switched_off;
+    const bool listening = powered && faults.silence != ReceiverFaults::Silence::kEchoOnly;
+    // Another device may take the bus just before the controller's frame goes out; a
+    // transceive broadcast made then carries the frequency from before the frame.
+    if (faults.stray_position == Position::kBeforeEcho) {
+      put_stray(StrayFramesAfter(number, listening));
+    }
     // The bus is one line: the controller hears its own bytes back, whatever they are.
-    out.push_back({BusOutput::Kind::kEcho, frame});
-    if (faults.silence == ReceiverFaults::Silence::kEchoOnly) continue;
-    Bytes answer = Answer(frame);
-    if (answer.empty()) continue;
-    answer = ApplyAnswerFaults(std::move(answer));
+    if (powered) out.push_back({BusOutput::Kind::kEcho, frame});
+    Bytes answer = listening ? Answer(frame) : Bytes{};
+    if (!answer.empty()) answer = ApplyAnswerFaults(std::move(answer));
+    if (faults.stray_position == Position::kBeforeAnswer) {
+      put_stray(StrayFramesAfter(number, listening));
+    }
     if (!answer.empty()) out.push_back({BusOutput::Kind::kAnswer, std::move(answer)});
+    if (faults.stray_position == Position::kAfterAnswer) {
+      put_stray(StrayFramesAfter(number, listening));
+    }
   }
   return out;
+}
+
+std::vector<Bytes> ReceiverModel::StrayFramesAfter(long frame, bool listening) {
+  std::vector<Bytes> frames;
+  if (listening && Applies(faults.transceive_every, frame)) {
+    // The frequency it is tuned to, also while a blank memory is selected: the dial tunes.
+    Bytes broadcast = {kPreamble, kPreamble, kBroadcastAddress, kReceiverAddress,
+                       kTransceiveFrequency};
+    const Bytes data = BcdOf(frequency_hz_);
+    broadcast.insert(broadcast.end(), data.begin(), data.end());
+    broadcast.push_back(kEndOfFrame);
+    frames.push_back(std::move(broadcast));
+  }
+  if (Applies(faults.other_device_every, frame)) {
+    for (Bytes& other : NextOtherDeviceExchange(listening)) frames.push_back(std::move(other));
+  }
+  return frames;
+}
+
+std::vector<Bytes> ReceiverModel::NextOtherDeviceExchange(bool listening) {
+  const Bytes other_frequency(std::begin(kOtherRadioFrequency), std::end(kOtherRadioFrequency));
+  auto frame = [](uint8_t to, uint8_t from, uint8_t command, const Bytes& data) {
+    Bytes bytes = {kPreamble, kPreamble, to, from, command};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.push_back(kEndOfFrame);
+    return bytes;
+  };
+  switch (other_device_turns_++ % kOtherDeviceExchanges) {
+    case 0:
+      return {frame(kOtherRadioAddress, kOtherControllerAddress, kReadFrequency, {}),
+              frame(kOtherControllerAddress, kOtherRadioAddress, kReadFrequency, other_frequency)};
+    case 1:
+      return {frame(kBroadcastAddress, kOtherRadioAddress, kTransceiveFrequency, other_frequency)};
+    default: {
+      std::vector<Bytes> exchange = {
+          frame(kReceiverAddress, kOtherControllerAddress, kReadFrequency, {})};
+      if (listening) {
+        exchange.push_back(
+            frame(kOtherControllerAddress, kReceiverAddress, kReadFrequency, FrequencyData()));
+      }
+      return exchange;
+    }
+  }
 }
 
 Bytes ReceiverModel::Answer(const Bytes& frame) {
@@ -118,7 +188,9 @@ Bytes ReceiverModel::Answer(const Bytes& frame) {
   const uint8_t destination = frame[at];
   const uint8_t controller = frame[at + 1];
   const uint8_t command = frame[at + 2];
-  if (destination != kReceiverAddress && destination != kBroadcastAddress) return {};
+  // Only frames addressed to this receiver: not another radio's, and not a broadcast, which
+  // no radio answers (every radio on the bus would answer at once).
+  if (destination != kReceiverAddress) return {};
   if (controller == kReceiverAddress) return {};
   std::span<const uint8_t> data(frame.begin() + at + 3, frame.end() - 1);
   if (faults.ng_commands.contains(command) || RefusedHere(command, data)) {
@@ -156,7 +228,7 @@ Bytes ReceiverModel::AnswerCommand(uint8_t command, std::span<const uint8_t> dat
     case kMemoryWrite:
       if (!data.empty() || selected_memory_ == 0 || current_blank_) return verdict(false);
       if (!faults.ack_without_store.contains(selected_memory_)) {
-        memory(selected_memory_) = Memory{false, frequency_mhz_, mode_data_};
+        memory(selected_memory_) = Memory{false, frequency_hz_, mode_data_};
       }
       return verdict(true);
     case kMemoryClear:
@@ -195,17 +267,7 @@ Bytes ReceiverModel::FrequencyData() const {
   if (current_blank_) {
     return faults.blank_reads_zero ? Bytes(kFrequencyBytes, 0x00) : Bytes{kBlankData};
   }
-  // Ten decimal digits of hertz, two to a byte, least significant byte first.
-  long long hertz = std::llround(frequency_mhz_ * 1e6);
-  Bytes data;
-  for (int n = 0; n < kFrequencyBytes; ++n) {
-    int low = static_cast<int>(hertz % 10);
-    hertz /= 10;
-    int high = static_cast<int>(hertz % 10);
-    hertz /= 10;
-    data.push_back(static_cast<uint8_t>(high << 4 | low));
-  }
-  return data;
+  return BcdOf(frequency_hz_);
 }
 
 bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
@@ -225,7 +287,7 @@ bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
   const Memory& selected = memory(number);
   current_blank_ = selected.blank;
   if (!selected.blank) {
-    frequency_mhz_ = selected.frequency_mhz;
+    frequency_hz_ = selected.frequency_hz;
     mode_data_ = selected.mode_data;
   }
   return true;
@@ -233,14 +295,13 @@ bool ReceiverModel::SelectMemory(std::span<const uint8_t> data) {
 
 bool ReceiverModel::SetFrequency(std::span<const uint8_t> data) {
   if (data.size() != kFrequencyBytes) return false;
-  long long hertz = 0;
+  Hertz hertz = 0;
   for (size_t n = data.size(); n-- > 0;) {
     if (!IsPackedBcd(data[n])) return false;
     hertz = hertz * 100 + BcdValue(data[n]);
   }
-  double mhz = static_cast<double>(hertz) / 1e6;
-  if (mhz < kLowestTunableMhz || mhz > kHighestTunableMhz) return false;
-  frequency_mhz_ = mhz;
+  if (hertz < kLowestTunable || hertz > kHighestTunable) return false;
+  frequency_hz_ = hertz;
   current_blank_ = false;
   return true;
 }

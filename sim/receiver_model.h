@@ -10,29 +10,37 @@
 #include <utility>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/mode.h"
-#include "platform/serial_port.h"
+#include "hertz.h"
 
 namespace chanbox::sim {
 
 inline constexpr uint8_t kReceiverAddress = 0x08;
 inline constexpr int kMemoryCount = 99;
-inline constexpr double kLowestTunableMhz = 25.0;
-inline constexpr double kHighestTunableMhz = 1000.0;
+/// What a set-frequency frame may tune: the receiver's 25-1000 MHz band. Its 1025-2000 MHz
+/// band is chosen on the front panel, and a memory may hold a frequency there, but no frame
+/// sets one.
+inline constexpr Hertz kLowestTunable = MHz(25);
+inline constexpr Hertz kHighestTunable = MHz(1000);
 
 /// One memory channel. mode_data is what the receiver sends for it in a mode frame:
 /// {02} AM, {05} FM, {05,02} FMN, {05,00} SSB.
 struct Memory {
   bool blank = true;
-  double frequency_mhz = 0;
+  Hertz frequency_hz = 0;
   Bytes mode_data;
   bool operator==(const Memory&) const = default;
 };
 
 /// Fault switches. A fault with an "every" count applies to every Nth answer the receiver
-/// would give (1 = each one, 0 = never); the answers are counted from the model's start.
+/// would give (1 = each one, 0 = never); the answers are counted from the model's start. The
+/// faults of a shared bus count the controller's frames instead.
 struct ReceiverFaults {
   enum class Silence { kNone, kSilent, kEchoOnly };
+  /// Where the frames of the shared bus land among the echo and the answer of the
+  /// controller's frame that set them off.
+  enum class StrayPosition { kBeforeEcho, kBeforeAnswer, kAfterAnswer };
 
   /// Pause before each answer (the pty server waits it; the in-process model ignores it).
   std::chrono::milliseconds answer_delay{0};
@@ -48,6 +56,15 @@ struct ReceiverFaults {
   int cut_every = 0;    // only the first half of the answer is sent, without its FD
   int stray_every = 0;  // stray_bytes go out just before the answer
   Bytes stray_bytes = {0x00, 0x11, 0x7F};
+  /// After every Nth frame from the controller the receiver broadcasts its current frequency,
+  /// as its dial sends it in transceive mode: FE FE 00 08 00 <5 bytes> FD. Only while it
+  /// listens (not switched off, REMOTE switch on).
+  int transceive_every = 0;
+  /// After every Nth frame from the controller, other devices on the bus talk: the next of the
+  /// exchanges listed at kOtherDeviceExchanges, whatever the receiver's state.
+  int other_device_every = 0;
+  /// Where those frames land; stray_bytes always go just before the answer.
+  StrayPosition stray_position = StrayPosition::kBeforeAnswer;
   /// kSilent: switched off, not even the echo; kEchoOnly: the REMOTE switch off, the bus
   /// echoes but the receiver ignores every frame.
   Silence silence = Silence::kNone;
@@ -69,12 +86,27 @@ struct ReceiverFaults {
   std::chrono::milliseconds hangup_pause{300};
 };
 
-/// What one stretch of controller bytes puts on the bus, in order: echoes, then answers.
+/// What one stretch of controller bytes puts on the bus, in order: for each frame its echo,
+/// the receiver's answer and, where the faults put them, frames nobody asked this receiver
+/// for (kStrayFrame: its transceive broadcast, other devices' frames).
 struct BusOutput {
-  enum class Kind { kEcho, kAnswer };
+  enum class Kind { kEcho, kAnswer, kStrayFrame };
   Kind kind;
   Bytes bytes;
 };
+
+/// The addresses of the shared bus's other devices: a controller polling a radio of its own.
+inline constexpr uint8_t kOtherControllerAddress = 0xE0;
+inline constexpr uint8_t kOtherRadioAddress = 0x5C;
+/// The other radio's frequency, 14.074 MHz, as its frames carry it.
+inline constexpr uint8_t kOtherRadioFrequency[] = {0x00, 0x40, 0x07, 0x14, 0x00};
+
+/// The exchanges of other_device_every, one a turn, in this order and over again:
+///   0: E0 reads the other radio's frequency: FE FE 5C E0 03 FD, FE FE E0 5C 03 <5> FD
+///   1: the other radio's transceive broadcast: FE FE 00 5C 00 <5> FD
+///   2: E0 reads this receiver's frequency: FE FE 08 E0 03 FD, and while the receiver listens
+///      its answer to E0: FE FE E0 08 03 <5 bytes of its frequency> FD
+inline constexpr int kOtherDeviceExchanges = 3;
 
 class ReceiverModel {
  public:
@@ -85,10 +117,12 @@ class ReceiverModel {
   Memory& memory(int n);
   const Memory& memory(int n) const;
   /// Stores a memory from a ModeCode 1..4 (any other code stores no mode data).
-  void SetMemory(int n, double mhz, ModeCode mode);
+  void SetMemory(int n, Hertz frequency, ModeCode mode);
+  /// A frequency in floating-point MHz is not exact: use Hertz (MHz(), 145.5_MHz).
+  void SetMemory(int n, double, ModeCode) = delete;
   void ClearMemory(int n);
 
-  double frequency_mhz() const { return frequency_mhz_; }
+  Hertz frequency_hz() const { return frequency_hz_; }
   const Bytes& mode_data() const { return mode_data_; }
   /// 0 while no memory has been selected.
   int selected_memory() const { return selected_memory_; }
@@ -97,7 +131,8 @@ class ReceiverModel {
 
   /// Bytes from the controller -> the bytes that appear on the bus after them: the echo of
   /// each complete frame, then the receiver's answer, faults applied. A frame split over
-  /// several calls is answered when its FD arrives.
+  /// several calls is answered when its FD arrives. Only frames addressed to 08 are carried
+  /// out and answered: another device's frame or a broadcast (00) is echoed, nothing more.
   Bytes Receive(std::span<const uint8_t> bytes);
   /// The same, kept apart in echoes and answers (the pty server paces and delays them).
   std::vector<BusOutput> ReceiveParts(std::span<const uint8_t> bytes);
@@ -111,6 +146,11 @@ class ReceiverModel {
   Bytes Answer(const Bytes& frame);
   Bytes AnswerCommand(uint8_t command, std::span<const uint8_t> data, uint8_t controller);
   Bytes ApplyAnswerFaults(Bytes answer);
+  /// The frames the shared bus's faults put on it after the controller's frame number
+  /// `frame`; `listening` when the receiver takes frames at all.
+  std::vector<Bytes> StrayFramesAfter(long frame, bool listening);
+  /// The next of the exchanges listed at kOtherDeviceExchanges.
+  std::vector<Bytes> NextOtherDeviceExchange(bool listening);
   /// True when a fault refuses the command for the memory it concerns.
   bool RefusedHere(uint8_t command, std::span<const uint8_t> data) const;
   Bytes FrequencyData() const;
@@ -119,12 +159,13 @@ class ReceiverModel {
   bool SetMode(std::span<const uint8_t> data);
 
   std::vector<Memory> memories_;
-  double frequency_mhz_ = 145.0;
+  Hertz frequency_hz_ = MHz(145);
   Bytes mode_data_ = {0x05};
   int selected_memory_ = 0;
   bool current_blank_ = false;
   Bytes partial_frame_;
   long answers_ = 0;
+  long other_device_turns_ = 0;
 };
 
 /// The data bytes of a ModeCode as the receiver sends and accepts them; none outside 1..4.

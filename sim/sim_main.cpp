@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,9 @@ void LoadRequestedMemories(const SimOptions& options, ReceiverModel& receiver) {
       if (!file) throw std::runtime_error("Cannot read " + options.memories_file);
       std::ostringstream content;
       content << file.rdbuf();
-      LoadMemories(receiver, content.str());
+      if (std::optional<std::string> error = LoadMemories(receiver, content.str())) {
+        throw std::runtime_error(options.memories_file + ", " + *error);
+      }
       break;
     }
   }

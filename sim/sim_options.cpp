@@ -58,6 +58,14 @@ std::optional<std::set<int>> MemoryList(const std::string& text) {
   return memories;
 }
 
+std::optional<ReceiverFaults::StrayPosition> StrayPositionNamed(const std::string& name) {
+  using Position = ReceiverFaults::StrayPosition;
+  if (name == "before-echo") return Position::kBeforeEcho;
+  if (name == "before-answer") return Position::kBeforeAnswer;
+  if (name == "after-answer") return Position::kAfterAnswer;
+  return std::nullopt;
+}
+
 }  // namespace
 
 SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
@@ -84,6 +92,9 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     kHangupPauseMs,
     kAckWithoutStore,
     kSilentAfterFrames,
+    kTransceiveEvery,
+    kOtherDeviceEvery,
+    kStrayPosition,
   };
   static const ::option kLongOptions[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -109,6 +120,9 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       {"hangup-pause-ms", required_argument, nullptr, kHangupPauseMs},
       {"ack-without-store", required_argument, nullptr, kAckWithoutStore},
       {"silent-after-frames", required_argument, nullptr, kSilentAfterFrames},
+      {"transceive-every", required_argument, nullptr, kTransceiveEvery},
+      {"other-device-every", required_argument, nullptr, kOtherDeviceEvery},
+      {"stray-position", required_argument, nullptr, kStrayPosition},
       {nullptr, 0, nullptr, 0}};
   SimOptions options;
   ReceiverFaults& faults = options.faults;
@@ -212,6 +226,22 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
               option->value + "\"";
         }
         break;
+      case kTransceiveEvery:
+        count(faults.transceive_every);
+        break;
+      case kOtherDeviceEvery:
+        count(faults.other_device_every);
+        break;
+      case kStrayPosition:
+        if (std::optional<ReceiverFaults::StrayPosition> position =
+                StrayPositionNamed(option->value)) {
+          faults.stray_position = *position;
+        } else {
+          options.error =
+              "--stray-position needs before-echo, before-answer or after-answer, not \"" +
+              option->value + "\"";
+        }
+        break;
       case ReadOption::kMissingValue:
         options.error = option->name + " needs a value";
         break;
@@ -228,50 +258,70 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
 
 std::string SimUsageText() {
   return R"(Usage: chanbox-sim [OPTION]...
-Serves a simulated ICOM IC-R7000 on a pseudo-terminal. The first line on standard output
-is the device to use as the serial port. Ends on SIGTERM, SIGINT or when its parent ends.
+Serves a simulated ICOM IC-R7000 on a pseudo-terminal. The first line on
+standard output is the device to use as the serial port. Ends on SIGTERM,
+SIGINT or when its parent ends.
 
 Memories:
-  --memories FILE        load memories 1-99 from a frequency file (*.frq)
-  --blank                start with all 99 memories blank
-                         (default: a built-in set of airband, 2 m, marine, 70 cm, 23 cm
-                         and SSB memories with some blank ones between)
-  --dump-memories FILE   write the memories to FILE on exit and on SIGUSR1, in the
-                         frequency-file format: line n is memory n, an empty line a blank
-                         memory, lines end after the last memory in use
+  --memories FILE       load memories 1-99 from a frequency file (*.frq): line
+                        n is memory n, MHz then AM, FM, FMN or SSB; a line
+                        without a frequency is a blank memory
+  --blank               start with all 99 memories blank (default: a built-in
+                        set of airband, 2 m, marine, 70 cm, 23 cm and SSB
+                        memories with some blank ones between)
+  --dump-memories FILE  write the memories to FILE on exit and on SIGUSR1, as
+                        chanbox saves them: line n is memory n, an empty line
+                        a blank memory, lines end after the last in use
 The line:
-  --link PATH            keep a symbolic link PATH pointing at the device
-  --log FILE             log every frame both ways in hexadecimal: the controller's as
-                         its end arrives, each answer as its last byte leaves
-  --pace                 send every byte at the line's speed (10 bits a byte), the speed
-                         read from the device's settings; controller and receiver take
-                         turns on one wire
-  --baud N               the receiver's own CI-V speed: with the line set to any other
-                         speed the bus only echoes, the receiver answers nothing
-                         (default: it answers at every speed)
-  --delay-ms N           wait N ms before each answer
-Faults:
-  --ng CODES             answer NG to these commands (hexadecimal, e.g. 05,06); CODE@N
-                         only while memory N is selected (for 08: when N is asked
-                         for), e.g. 09@42 refuses the memory write of memory 42
-  --ack-without-store N  answer OK to the memory write of memory N (or N,M,...) but
-                         store nothing: the memory keeps what it held
-  --silent               switched off: no echo, no answer
-  --silent-after-frames N  switched off after N frames: no echo, no answer from then on
-  --silent-with-echo     REMOTE switch off: the bus echoes, the receiver ignores frames
-  --drop-every N         leave out every Nth answer
-  --cut-every N          send only the first half of every Nth answer
-  --stray-every N        put stray bytes before every Nth answer
-  --blank-reads-zero     a blank memory reads as 0 Hz instead of a single FF byte
-  --hangup-after-frames N  after N frames hang the line up, and bring it back on a new
-                         device (the --link follows it) after the pause
-  --hangup-after-every N the same after every Nth frame
-  --lose-frame N         hang the line up while frame N is on its way: the frame is
-                         lost, neither echoed nor carried out; the line comes back after
-                         the pause as above
-  --lose-every N         the same for every Nth frame
-  --hangup-pause-ms N    that pause (default 300)
-  --help                 show this text
+  --link PATH           keep a symbolic link PATH pointing at the device
+  --log FILE            log every frame in hexadecimal: the controller's (ctl)
+                        as its end arrives, each answer (rcv) as its last byte
+                        leaves, the shared bus's frames (bus) as they are sent
+  --pace                send every byte at the line's speed (10 bits a byte),
+                        read from the device's settings; controller, receiver
+                        and other devices take turns on one wire
+  --baud N              the receiver's own CI-V speed: at any other line speed
+                        the bus only echoes (default: it answers at every one)
+  --delay-ms N          wait N ms before each answer
+Faults of the receiver:
+  --ng CODES            answer NG to these commands (hexadecimal, e.g. 05,06);
+                        CODE@N only while memory N is selected (for 08: when
+                        N is asked for): 09@42 refuses memory 42's write
+  --ack-without-store N answer OK to the memory write of memory N (or N,M,...)
+                        but store nothing: the memory keeps what it held
+  --silent              switched off: no echo, no answer
+  --silent-after-frames N
+                        switched off after N frames: no echo, no answer
+  --silent-with-echo    REMOTE switch off: the bus echoes, no answer
+  --drop-every N        leave out every Nth answer
+  --cut-every N         send only the first half of every Nth answer
+  --stray-every N       put stray bytes (00 11 7F) before every Nth answer
+  --blank-reads-zero    a blank memory reads as 0 Hz, not as one FF byte
+Faults of a shared bus (N counts the controller's frames):
+  --transceive-every N  after every Nth frame the receiver broadcasts its
+                        frequency, as its dial does: FE FE 00 08 00 <5> FD
+  --other-device-every N
+                        after every Nth frame other devices talk, in turn:
+                        E0 reads radio 5C (FE FE 5C E0 03 FD, its answer
+                        FE FE E0 5C 03 <5> FD); 5C's transceive broadcast
+                        (FE FE 00 5C 00 <5> FD); E0 reads this receiver
+                        (FE FE 08 E0 03 FD, the answer FE FE E0 08 03 <5> FD)
+  --stray-position WHERE
+                        where those frames land: before-echo (before the echo
+                        of the frame), before-answer (between echo and answer,
+                        the default) or after-answer
+Faults of the line:
+  --hangup-after-frames N
+                        after N frames hang the line up, and bring it back on
+                        a new device (the --link follows it) after the pause
+  --hangup-after-every N
+                        the same after every Nth frame
+  --lose-frame N        hang the line up while frame N is on its way: the
+                        frame is lost, neither echoed nor carried out; the
+                        line comes back after the pause as above
+  --lose-every N        the same for every Nth frame
+  --hangup-pause-ms N   that pause (default 300)
+  --help                show this text
 )";
 }
 

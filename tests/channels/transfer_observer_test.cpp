@@ -17,6 +17,8 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 // Every event as a line of text, and a stop asked for before channel `stop_at`.
 class RecordingObserver : public TransferObserver {
  public:
@@ -66,8 +68,8 @@ using Events = std::vector<std::string>;
 
 TEST(TransferObserver, ARetrievalTellsEachChannelAfterItAndEachRefusalWithBothTraces) {
   Bench bench;
-  bench.receiver.SetMemory(1, 145.5, kModeFm);
-  bench.receiver.SetMemory(2, 433.5, kModeAm);
+  bench.receiver.SetMemory(1, 145.5_MHz, kModeFm);
+  bench.receiver.SetMemory(2, 433.5_MHz, kModeAm);
   bench.receiver.faults.ng_in_memory = {{0x04, 2}};
   ChannelBuffer buffer;
   const TransferOutcome outcome = RetrieveChannels(bench.Line(), buffer, 1, 2);
@@ -88,21 +90,21 @@ TEST(TransferObserver, AWriteTellsEachChannelBeforeAndAfterIt) {
   EXPECT_EQ(bench.observer.events,
             (Events{"write", "starting 1 145", "finished 1 145", "starting 2 0", "finished 2 0"}));
   EXPECT_TRUE(outcome.AllExact());
-  EXPECT_EQ(bench.receiver.memory(1).frequency_mhz, 145.5);
+  EXPECT_EQ(bench.receiver.memory(1).frequency_hz, 145.5_MHz);
 }
 
 TEST(TransferObserver, AWriteOfTheProgrammableOnlySendsNothingForAnyOtherMemory) {
   Bench bench;
-  bench.receiver.SetMemory(2, 27.185, kModeAm);
-  bench.receiver.SetMemory(3, 1296.0, kModeFm);
+  bench.receiver.SetMemory(2, 27.185_MHz, kModeAm);
+  bench.receiver.SetMemory(3, 1296.0_MHz, kModeFm);
   ChannelBuffer buffer;
   buffer[1] = Channel{145.5_MHz, kModeFm};
   buffer[3] = Channel{1200.0_MHz, kModeFm};  // outside what the receiver can hold
   const TransferOutcome outcome =
       WriteChannels(bench.Line(), buffer, 1, 3, WriteScope::kProgrammableOnly);
-  EXPECT_EQ(bench.receiver.memory(1).frequency_mhz, 145.5);
-  EXPECT_EQ(bench.receiver.memory(2), (sim::Memory{false, 27.185, {0x02}}));
-  EXPECT_EQ(bench.receiver.memory(3).frequency_mhz, 1296.0);
+  EXPECT_EQ(bench.receiver.memory(1).frequency_hz, 145.5_MHz);
+  EXPECT_EQ(bench.receiver.memory(2), (sim::Memory{false, 27.185_MHz, {0x02}}));
+  EXPECT_EQ(bench.receiver.memory(3).frequency_hz, 1296.0_MHz);
   EXPECT_EQ(outcome.With(ChannelFate::kLeftAlone), (std::vector<int>{2, 3}));
   EXPECT_TRUE(outcome.AllExact());
   EXPECT_TRUE(outcome.Faults().empty());
@@ -126,7 +128,7 @@ TEST(TransferObserver, AStopAskedForEndsTheTransferBeforeTheNextChannel) {
 TEST(TransferObserver, ARecoveryIsToldWithTheStatusWordAndTheLinkGivingUpIsReturned) {
   Bench bench;
   bench.port.FailWrite(2);  // the first select
-  bench.receiver.SetMemory(1, 145.5, kModeFm);
+  bench.receiver.SetMemory(1, 145.5_MHz, kModeFm);
   ChannelBuffer buffer;
   TransferOutcome outcome = RetrieveChannels(bench.Line(), buffer, 1, 1);
   const uint16_t status = bench.port.StatusWord();

@@ -22,6 +22,8 @@
 namespace chanbox {
 namespace {
 
+using namespace sim::literals;
+
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -29,8 +31,8 @@ bool Contains(const std::string& text, const std::string& part) {
 class CliChannelFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    receiver.SetMemory(1, 118.1, kModeAm);
-    receiver.SetMemory(7, 439.05, kModeFmn);
+    receiver.SetMemory(1, 118.1_sim_MHz, kModeAm);
+    receiver.SetMemory(7, 439.05_sim_MHz, kModeFmn);
     on_receiver[1] = {118.1_MHz, kModeAm, FitComment("")};
     on_receiver[7] = {439.05_MHz, kModeFmn, FitComment("")};
   }
@@ -72,8 +74,8 @@ TEST_F(CliChannelFiles, BackupRestoreAndShowTakeCsvFiles) {
       << err.str();
   EXPECT_EQ(Run({"restore", "ht.csv", "--yes", "--renumber"}), kCliSuccess) << err.str();
   EXPECT_FALSE(receiver.memory(1).blank);
-  EXPECT_NEAR(receiver.memory(1).frequency_mhz, 145.5, 1e-6);
-  EXPECT_NEAR(receiver.memory(2).frequency_mhz, 145.6, 1e-6);
+  EXPECT_EQ(receiver.memory(1).frequency_hz, 145.5_sim_MHz);
+  EXPECT_EQ(receiver.memory(2).frequency_hz, 145.6_sim_MHz);
   EXPECT_TRUE(receiver.memory(7).blank);
 }
 

@@ -20,6 +20,8 @@
 namespace chanbox {
 namespace {
 
+using namespace sim::literals;
+
 using sim::ReceiverModel;
 using sim::SimulatedSerialPort;
 
@@ -39,8 +41,7 @@ ChannelBuffer MemoriesOf(const ReceiverModel& receiver, int first = kFirstChanne
   for (int n = first; n <= kLastChannel; ++n) {
     const sim::Memory& memory = receiver.memory(n);
     if (!memory.blank) {
-      buffer[n] = MakeChannel(Frequency::FromHz(std::llround(memory.frequency_mhz * 1e6)),
-                              sim::ModeCodeOf(memory.mode_data));
+      buffer[n] = MakeChannel(Frequency::FromHz(memory.frequency_hz), sim::ModeCodeOf(memory.mode_data));
     }
   }
   return buffer;
@@ -124,7 +125,10 @@ TEST_F(CliCommands, BackupOfTheScanMemoriesReadsOnlyThose) {
   sim::LoadBuiltInMemories(receiver);
   EXPECT_EQ(Run({"backup", "scan.frq", "--scan-only", "--port", "/dev/ttyUSB0"}), kCliSuccess)
       << err.str();
-  EXPECT_EQ(files.files["scan.frq"], FormatFrequencyFile(MemoriesOf(receiver, 80)));
+  // The memories it did not read are marked so: a restore of the file leaves them alone.
+  std::vector<int> unread;
+  for (int n = 1; n < 80; ++n) unread.push_back(n);
+  EXPECT_EQ(files.files["scan.frq"], FormatFrequencyFile(MemoriesOf(receiver, 80), unread));
   std::vector<int> selected = SelectedMemories();
   ASSERT_EQ(selected.size(), 20u);
   EXPECT_EQ(selected.front(), 80);
@@ -210,10 +214,14 @@ TEST_F(CliCommands, ReceiverSwitchedOffHalfWayKeepsWhatWasReadOnlyWithPartial) {
   ChannelBuffer first_ten;
   ChannelBuffer all = MemoriesOf(receiver);
   for (int n = 1; n <= 10; ++n) first_ten[n] = all[n];
-  EXPECT_EQ(files.files["mem.frq"], FormatFrequencyFile(first_ten));
+  std::vector<int> unread;
+  for (int n = 11; n <= 99; ++n) unread.push_back(n);
+  EXPECT_EQ(files.files["mem.frq"], FormatFrequencyFile(first_ten, unread));
   EXPECT_TRUE(Contains(err.str(), "Memories not read: 11 (line failed), 12-99 (not reached)."))
       << err.str();
-  EXPECT_TRUE(Contains(err.str(), "memories 11-99 are empty in it")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "memories 11-99 are marked in it as not read, so a restore of "
+                                  "it leaves them as they are."))
+      << err.str();
 }
 
 TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
@@ -239,7 +247,7 @@ TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
        0,
        true,
        kCliFailure,
-       "memory 42 is empty in it because it was not read",
+       "memory 42 is marked in it as not read, so a restore of it leaves it as it is",
        true},
       {"a recovered port error is a success, and said",
        {},
@@ -265,7 +273,8 @@ TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
     EXPECT_TRUE(Contains(err.str(), c.said)) << err.str();
     ChannelBuffer expected = MemoriesOf(model);
     if (!c.ng_in_memory.empty()) expected[42] = Channel{};
-    EXPECT_EQ(files.files["mem.frq"], c.saved ? FormatFrequencyFile(expected) : "kept\r\n");
+    const std::vector<int> unread = c.ng_in_memory.empty() ? std::vector<int>{} : std::vector<int>{42};
+    EXPECT_EQ(files.files["mem.frq"], c.saved ? FormatFrequencyFile(expected, unread) : "kept\r\n");
   }
 }
 
@@ -286,26 +295,32 @@ class CliRestore : public CliCommands {
   }
 };
 
-TEST_F(CliRestore, ProgramsTheInRangeChannelsAndClearsTheRest) {
+TEST_F(CliRestore, ProgramsTheInRangeChannelsClearsTheEmptyAndLeavesWhatCiVCannotSet) {
   EXPECT_EQ(Run({"restore", "mem.frq"}), kCliSuccess) << err.str();
   ReceiverModel expected;
-  expected.SetMemory(1, 118.1, kModeAm);
-  expected.SetMemory(2, 145.6, kModeFm);
-  expected.SetMemory(40, 439.05, kModeFmn);
-  expected.SetMemory(80, 1000.0, kModeSsb);
+  expected.SetMemory(1, 118.1_sim_MHz, kModeAm);
+  expected.SetMemory(2, 145.6_sim_MHz, kModeFm);
+  expected.SetMemory(40, 439.05_sim_MHz, kModeFmn);
+  expected.SetMemory(80, 1000.0_sim_MHz, kModeSsb);
   for (int n = 1; n <= kLastChannel; ++n) {
     SCOPED_TRACE("memory " + std::to_string(n));
     EXPECT_EQ(receiver.memory(n).blank, expected.memory(n).blank);
-    EXPECT_NEAR(receiver.memory(n).frequency_mhz, expected.memory(n).frequency_mhz, 1e-4);
+    EXPECT_EQ(receiver.memory(n).frequency_hz, expected.memory(n).frequency_hz);
     EXPECT_EQ(receiver.memory(n).mode_data, expected.memory(n).mode_data);
   }
-  EXPECT_TRUE(Contains(out.str(), "Programmed 4 memories and cleared 95 from mem.frq."))
+  EXPECT_TRUE(Contains(out.str(),
+                       "Programmed 4 memories and cleared 94 from mem.frq; left 1 as they were."))
       << out.str();
-  EXPECT_TRUE(Contains(out.str(), "outside 25 to 1000 MHz: 5 (10.0000 MHz), 99 (1296.2000 MHz)."))
+  EXPECT_TRUE(Contains(out.str(), "Left as they were because CI-V cannot set them: 99 (1296.2000 "
+                                  "MHz).\nCleared because their frequency is below 25 MHz: 5 "
+                                  "(10.0000 MHz)."))
       << out.str();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(Contains(questions[0],
-                       "on /dev/ttyS0.\nmem.frq: 4 memories to be programmed, 95 to be cleared."))
+                       "This will overwrite 98 of the 99 memory channels of the receiver on "
+                       "/dev/ttyS0.\nmem.frq: 4 memories to be programmed, 94 to be cleared, 1 left "
+                       "as they are.\nLeft as they are, as CI-V cannot set frequencies above 1000 "
+                       "MHz: 99 (1296.2000 MHz).\n"))
       << questions[0];
   EXPECT_TRUE(files.writes.empty());
 }
@@ -369,10 +384,10 @@ TEST_F(CliCommands, BackupThenRestoreLeavesTheProgrammableMemoriesAsTheyWere) {
   for (int n = 1; n <= kLastChannel; ++n) {
     SCOPED_TRACE("memory " + std::to_string(n));
     const sim::Memory& before = original.memory(n);
-    bool programmable = !before.blank && before.frequency_mhz <= 1000.0;
+    bool programmable = !before.blank && before.frequency_hz <= sim::kHighestTunable;
     EXPECT_EQ(receiver.memory(n).blank, !programmable);
     if (programmable) {
-      EXPECT_NEAR(receiver.memory(n).frequency_mhz, before.frequency_mhz, 1e-4);
+      EXPECT_EQ(receiver.memory(n).frequency_hz, before.frequency_hz);
       EXPECT_EQ(receiver.memory(n).mode_data, before.mode_data);
     }
   }

@@ -15,6 +15,8 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 using Labels = std::vector<std::string>;
 
 TEST(PortStatusLabels, ListTheSetBitsLineStatusFirst) {
@@ -50,7 +52,7 @@ TEST(ShowPortStatus, PrintsOneLabelALineAtTheCursorThenAnEmptyLine) {
 
 class TransferLinkTest : public ::testing::Test {
  protected:
-  TransferLinkTest() { radio.receiver.SetMemory(1, 145.5, kModeFm); }
+  TransferLinkTest() { radio.receiver.SetMemory(1, 145.5_MHz, kModeFm); }
 
   // The select exchange of memory 1: the frame, its echo, the receiver's answer.
   Verdict Select() {
@@ -82,7 +84,7 @@ TEST_F(TransferLinkTest, DoesTheWholeAttemptAgainAfterAPortErrorAnywhereInIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiver program;
-    program.receiver.SetMemory(1, 145.5, kModeFm);
+    program.receiver.SetMemory(1, 145.5_MHz, kModeFm);
     TransferScreens screens(program.state);
     TransferLink channel_link(program.state.link, program.fakes.clock, screens);
     c.fault(program.port);

@@ -11,6 +11,8 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 using Outcome = SpeedProbe::Outcome;
 
 // A line whose receiver runs at one speed: at any other the receiver hears noise and answers
@@ -65,7 +67,7 @@ TEST_P(ProbeReceiverSpeedsTest, TriesTheSpeedsInOrderUntilOneIsAnswered) {
   const ProbeCase& test = GetParam();
   SimulatedReceiver bench;
   bench.receiver.faults.silence = test.silence;
-  bench.receiver.SetMemory(1, 145.5, kModeFm);
+  bench.receiver.SetMemory(1, 145.5_MHz, kModeFm);
   OneSpeedLine line(bench.port, bench.receiver, test.receiver_baud, test.noise);
   CivLink link(line, bench.state.link);
   // The receiver tuned to 145.5 MHz FM: memory 1 selected.

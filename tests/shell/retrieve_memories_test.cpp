@@ -12,6 +12,8 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 using Frame = Bytes;
 
 class RetrieveChannelsTest : public ::testing::Test {
@@ -28,23 +30,25 @@ class RetrieveChannelsTest : public ::testing::Test {
 TEST_F(RetrieveChannelsTest, SelectsReadsFrequencyThenModeAndStoresThem) {
   struct Case {
     const char* what;
-    double memory_mhz;  // 0: a blank memory
+    sim::Hertz memory_frequency;  // 0: a blank memory
     ModeCode memory_mode;
     Frequency stored_frequency;
     ModeCode stored_mode;
   };
   const Case cases[] = {
-      {"25 MHz FM", 25.0, kModeFm, 25.0_MHz, kModeFm},
-      {"145.525 MHz FMN", 145.525, kModeFmn, 145.525_MHz, kModeFmn},
-      {"999.9999 MHz SSB", 999.9999, kModeSsb, 999.9999_MHz, kModeSsb},
-      {"1000 MHz AM", 1000.0, kModeAm, 1000.0_MHz, kModeAm},
-      {"1296 MHz, set on the front panel", 1296.0, kModeSsb, 1296.0_MHz, kModeSsb},
-      {"blank", 0.0, kModeNone, 0.0_MHz, kModeNone},
+      {"25 MHz FM", 25.0_sim_MHz, kModeFm, 25.0_MHz, kModeFm},
+      {"145.525 MHz FMN", 145.525_sim_MHz, kModeFmn, 145.525_MHz, kModeFmn},
+      {"999.9999 MHz SSB", 999.9999_sim_MHz, kModeSsb, 999.9999_MHz, kModeSsb},
+      {"1000 MHz AM", 1000.0_sim_MHz, kModeAm, 1000.0_MHz, kModeAm},
+      {"1296 MHz, set on the front panel", 1296.0_sim_MHz, kModeSsb, 1296.0_MHz, kModeSsb},
+      {"blank", 0.0_sim_MHz, kModeNone, 0.0_MHz, kModeNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    if (c.memory_mhz > 0) program.receiver.SetMemory(45, c.memory_mhz, c.memory_mode);
+    if (c.memory_frequency > 0) {
+      program.receiver.SetMemory(45, c.memory_frequency, c.memory_mode);
+    }
     program.state.buffer[45].comment = FitComment("kept");
     const TransferOutcome outcome = program.Retrieve(45, 45);
     EXPECT_EQ(program.receiver.frames_received,
@@ -52,13 +56,13 @@ TEST_F(RetrieveChannelsTest, SelectsReadsFrequencyThenModeAndStoresThem) {
     EXPECT_EQ(program.state.buffer[45],
               (Channel{c.stored_frequency, c.stored_mode, FitComment("kept")}));
     EXPECT_TRUE(program.port.incoming().empty()) << "every echo and answer is read";
-    EXPECT_EQ(outcome.recoveries, 0);
+    EXPECT_EQ(outcome.recoveries(), 0);
   }
 }
 
 TEST_F(RetrieveChannelsTest, ShowsItsScreenAndOneProgressLineOverTheOther) {
-  receiver_.SetMemory(1, 1296.0, kModeSsb);
-  receiver_.SetMemory(2, 145.5, kModeFm);
+  receiver_.SetMemory(1, 1296.0_sim_MHz, kModeSsb);
+  receiver_.SetMemory(2, 145.5_sim_MHz, kModeFm);
   program_.Retrieve(1, 2);
   EXPECT_EQ(program_.At(5, 21, 38), "Transferring:  Radio Memory --> Buffer");
   EXPECT_EQ(program_.At(9, 28, 24), "(Press <SPACE> to abort)");
@@ -68,7 +72,7 @@ TEST_F(RetrieveChannelsTest, ShowsItsScreenAndOneProgressLineOverTheOther) {
 
 TEST_F(RetrieveChannelsTest, KeepsTheChannelsOutsideItsRange) {
   for (int n = 1; n <= 99; ++n) {
-    receiver_.SetMemory(n, 100.0 + n, kModeFm);
+    receiver_.SetMemory(n, sim::MHz(100 + n), kModeFm);
     buffer_[n] = Channel{50.0_MHz, kModeAm, FitComment("from the file")};
   }
   const ChannelBuffer before = buffer_;
@@ -83,18 +87,18 @@ TEST_F(RetrieveChannelsTest, KeepsTheChannelsOutsideItsRange) {
 }
 
 TEST_F(RetrieveChannelsTest, ASpaceAlreadyWaitingStopsBeforeTheFirstChannel) {
-  receiver_.SetMemory(1, 145.5, kModeFm);
+  receiver_.SetMemory(1, 145.5_sim_MHz, kModeFm);
   program_.port.incoming() = {0x11, 0x22, 0xFD, 0x33, 0x44};  // stale bytes
   program_.keyboard.Type(" ");
   const TransferOutcome outcome = program_.Retrieve(1, 99);
   EXPECT_TRUE(receiver_.frames_received.empty());
   EXPECT_EQ(buffer_, ChannelBuffer{});
   EXPECT_TRUE(program_.port.incoming().empty()) << "stale input is thrown away first";
-  EXPECT_TRUE(outcome.stopped_by_operator);
+  EXPECT_TRUE(outcome.stopped_by_operator());
 }
 
 TEST_F(RetrieveChannelsTest, OtherKeysAreIgnoredAndTheSpaceBarStopsBetweenChannels) {
-  for (int n = 1; n <= 99; ++n) receiver_.SetMemory(n, 400.0 + n, kModeFm);
+  for (int n = 1; n <= 99; ++n) receiver_.SetMemory(n, sim::MHz(400 + n), kModeFm);
   program_.keyboard.Type("a\r ");
   program_.Retrieve(1, 99);
   EXPECT_EQ(buffer_[1].frequency, 401.0_MHz);
@@ -121,9 +125,9 @@ TEST_F(RetrieveChannelsTest, ARefusalIsNeverStoredAndNamesTheChannel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    program.receiver.SetMemory(1, 145.5, kModeFm);
-    program.receiver.SetMemory(2, 433.5, kModeAm);
-    program.receiver.SetMemory(3, 1296.0, kModeSsb);
+    program.receiver.SetMemory(1, 145.5_sim_MHz, kModeFm);
+    program.receiver.SetMemory(2, 433.5_sim_MHz, kModeAm);
+    program.receiver.SetMemory(3, 1296.0_sim_MHz, kModeSsb);
     program.receiver.faults.ng_commands = c.ng_commands;
     program.receiver.faults.ng_in_memory = c.ng_in_memory;
     const Channel held{50.0_MHz, kModeFmn, FitComment("held")};
@@ -147,7 +151,7 @@ TEST_F(RetrieveChannelsTest, ARefusalIsNeverStoredAndNamesTheChannel) {
     EXPECT_NE(screen.find("*** ERROR ***"), std::string::npos);
     // The NG in place of a data frame is traced like any other answer.
     if (c.refused.back() == 3) {
-      EXPECT_EQ(program.state.link.traces().message_back, " FE FE F1 8 FA FD");
+      EXPECT_EQ(program.state.receiver.link().traces().message_back, " FE FE F1 8 FA FD");
     }
   }
 }
@@ -173,14 +177,14 @@ TEST_F(RetrieveChannelsTest, APortErrorAnywhereInAChannelReadsItAgainFromItsSele
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    program.receiver.SetMemory(1, 145.525, kModeFm);
-    program.receiver.SetMemory(2, 433.5, kModeAm);
-    program.receiver.SetMemory(3, 27.185, kModeSsb);
+    program.receiver.SetMemory(1, 145.525_sim_MHz, kModeFm);
+    program.receiver.SetMemory(2, 433.5_sim_MHz, kModeAm);
+    program.receiver.SetMemory(3, 27.185_sim_MHz, kModeSsb);
     c.fault(program.port);
     const TransferOutcome outcome = program.Retrieve(1, 3);
 
     EXPECT_TRUE(outcome.AllExact());
-    EXPECT_EQ(outcome.recoveries, 1);
+    EXPECT_EQ(outcome.recoveries(), 1);
     EXPECT_EQ(program.state.buffer[1], (Channel{145.525_MHz, kModeFm}));
     EXPECT_EQ(program.state.buffer[2], (Channel{433.5_MHz, kModeAm}));
     EXPECT_EQ(program.state.buffer[3], (Channel{27.185_MHz, kModeSsb}));
@@ -215,7 +219,7 @@ TEST_F(RetrieveChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMess
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    for (int n = 1; n <= 99; ++n) program.receiver.SetMemory(n, 200.0 + n, kModeAm);
+    for (int n = 1; n <= 99; ++n) program.receiver.SetMemory(n, sim::MHz(200 + n), kModeAm);
     program.state.buffer[4] = Channel{77.0_MHz, kModeAm, FitComment("untouched")};
     // Keys for the polls of the channels and for the message; the polls ignore them.
     program.keyboard.Type(std::string(10, '.'));

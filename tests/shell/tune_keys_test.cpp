@@ -9,64 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "radio/simulated_receiver.h"
+#include "shell/ng_screen.h"
 #include "shell/scan_test.h"
+#include "shell/simulated_receiver_program.h"
 #include "support/frequency_literal.h"
 
 namespace chanbox::testing {
 namespace {
 
-TEST(ReadCurrentFrequencyMode, AsksForFrequencyThenModeReadingEachEchoFirst) {
-  SimulatedReceiver radio;
-  radio.receiver.SetMemory(36, 430.025, kModeFmn);
-  radio.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xE0, 0x08, 0x36, 0xFD});
-  const TunedTo tuned = ReadCurrentFrequencyMode(radio.state);
-  EXPECT_EQ(tuned.frequency, 430.025_MHz);
-  EXPECT_EQ(tuned.mode, kModeFmn);
-  EXPECT_EQ(radio.port.written(),
-            (Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x03, 0xFD, 0xFE, 0xFE, 0x08, 0xF1, 0x04, 0xFD}));
-  EXPECT_TRUE(radio.port.incoming().empty());
-}
+using namespace sim::literals;
 
-TEST(SetFrequencyMode, SendsNothingOutsideTheReceiversRange) {
-  for (Frequency frequency :
-       {24.9999_MHz, 1000.0001_MHz, 0_MHz, Frequency::FromHz(-145'500'000), 1296.2_MHz}) {
-    SimulatedReceiver radio;
-    SetFrequencyMode(radio.state, frequency, kModeFm);
-    EXPECT_TRUE(radio.port.written().empty()) << frequency.MHzText(6);
-  }
-}
-
-TEST(SetFrequencyMode, SetsTheFrequencyAndOnlyAModeFromOneToFour) {
-  struct Case {
-    Frequency frequency;
-    ModeCode mode;
-    std::vector<Bytes> frames;
-  };
-  const std::vector<Case> cases = {
-      {25.0_MHz, kModeNone, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFD}}},
-      {1000.0_MHz, 7, {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10, 0xFD}}},
-      {145.5_MHz,
-       kModeFmn,
-       {{0xFE, 0xFE, 0x08, 0xF1, 0x05, 0x00, 0x00, 0x50, 0x45, 0x01, 0xFD},
-        {0xFE, 0xFE, 0x08, 0xF1, 0x06, 0x05, 0x02, 0xFD}}},
-  };
-  for (const Case& set : cases) {
-    SimulatedReceiver radio;
-    SetFrequencyMode(radio.state, set.frequency, set.mode);
-    EXPECT_EQ(radio.receiver.frames_received, set.frames) << set.frequency.MHzText(6);
-    EXPECT_DOUBLE_EQ(radio.receiver.frequency_mhz(), set.frequency.hz() / 1e6);
-    EXPECT_TRUE(radio.port.incoming().empty()) << "echo and answer both read";
-  }
-}
-
-TEST(SetFrequencyMode, ShowsTheNgScreenWhenTheReceiverRefuses) {
-  SimulatedReceiver radio;
-  radio.receiver.faults.ng_commands = {0x05};
-  radio.fakes.keyboard.Type("x");
-  SetFrequencyMode(radio.state, 145.5_MHz, kModeNone);
-  EXPECT_EQ(radio.fakes.keyboard.Remaining(), 0u);
-  EXPECT_NE(radio.fakes.screen.ToString().find("*** ERROR ***"), std::string::npos);
+TEST(Tune, ShowsTheNgScreenAndSendsNothingWhenTheReceiverRefusesToTellItsFrequency) {
+  SimulatedReceiverProgram radio;
+  NgScreens ng_screens(radio.state);
+  Receiver::ObserverScope observing(radio.state.receiver, ng_screens);
+  radio.receiver.faults.ng_commands = {0x03};
+  radio.keyboard.Type("x");
+  Tune(radio.state, kStartTuningStep);
+  EXPECT_EQ(radio.keyboard.Remaining(), 0u);
+  EXPECT_NE(radio.screen.ToString().find("*** ERROR ***"), std::string::npos);
+  EXPECT_EQ(radio.receiver.frames_received,
+            (std::vector<Bytes>{SimulatedReceiverProgram::Frame({0x03})}));
 }
 
 // The frames Up and Down send come from single-precision arithmetic, and stay what they were:
@@ -97,7 +60,7 @@ TEST(Tune, SendsTheFramesTheSinglePrecisionSumHasAlwaysGiven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from.MHzText(4) + " MHz, step " + std::to_string(c.step));
-    SimulatedReceiver radio;
+    SimulatedReceiverProgram radio;
     Bytes tune_to = {0xFE, 0xFE, 0x08, 0xE0, 0x05};
     for (uint8_t byte : c.from.ToBcd()) tune_to.push_back(byte);
     tune_to.push_back(0xFD);
@@ -117,19 +80,19 @@ TEST(Tune, SendsTheFramesTheSinglePrecisionSumHasAlwaysGiven) {
 }
 
 TEST(ScanCommandTest, EmptiesTheInputThenShowsTheEchoAndTheAnswer) {
-  SimulatedReceiver radio;
+  SimulatedReceiverProgram radio;
   radio.port.incoming().assign({0x01, 0x02, 0x03, 0x04, 0x05});
-  radio.fakes.screen.MoveTo(3, 1);
-  radio.fakes.keyboard.Type("k");
+  radio.screen.MoveTo(3, 1);
+  radio.keyboard.Type("k");
   ScanCommandTest(radio.state);
   EXPECT_EQ(radio.port.written(), (Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x0E, 0x42, 0xFD}));
-  EXPECT_EQ(radio.fakes.screen.RowText(3).substr(0, 20), "FE FE 8 F1 E 42 FD  ");
-  EXPECT_EQ(radio.fakes.screen.RowText(4).substr(0, 18), "FE FE F1 8 FB FD  ");
-  EXPECT_EQ(radio.fakes.keyboard.Remaining(), 0u);
+  EXPECT_EQ(radio.screen.RowText(3).substr(0, 20), "FE FE 8 F1 E 42 FD  ");
+  EXPECT_EQ(radio.screen.RowText(4).substr(0, 18), "FE FE F1 8 FB FD  ");
+  EXPECT_EQ(radio.keyboard.Remaining(), 0u);
 }
 
 TEST(ScanCommandTest, ASilentReceiverIsAPortErrorForTheMenuToShow) {
-  SimulatedReceiver radio;
+  SimulatedReceiverProgram radio;
   radio.receiver.faults.silence = sim::ReceiverFaults::Silence::kSilent;
   EXPECT_THROW(ScanCommandTest(radio.state), PortError);
 }

@@ -13,6 +13,8 @@
 namespace chanbox::testing {
 namespace {
 
+using namespace sim::literals;
+
 using Frames = std::vector<Bytes>;
 
 Bytes F(std::initializer_list<uint8_t> bytes) { return SimulatedReceiverProgram::Frame(bytes); }
@@ -25,7 +27,10 @@ class WriteChannelsTest : public ::testing::Test {
   ChannelBuffer& buffer_ = program_.state.buffer;
 };
 
-TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
+// A write programs 25 to 1000 MHz and clears what is really empty (below 25 MHz, none); a
+// frequency above 1000 MHz, which the receiver may hold but CI-V cannot set, is left alone, as
+// clearing it would destroy what cannot be put back.
+TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzClearsTheEmptyAndLeavesTheRest) {
   const Bytes select = F({0x08, 0x05});
   const Bytes clear = F({0x0B});
   const Bytes write = F({0x09});
@@ -34,6 +39,7 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
     Channel channel;
     Frames frames;
     int ng_answers;  // the receiver refuses a set-mode frame without data
+    ChannelFate fate = ChannelFate::kExact;
   };
   const Case cases[] = {
       {"25 MHz FM",
@@ -56,13 +62,17 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
        {145.5_MHz, kModeNone},
        {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write},
        1},
-      {"ModeCode 9", {145.5_MHz, 9}, {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write}, 1},
+      {"ModeCode 9",
+       {145.5_MHz, 9},
+       {select, F({0x05, 0, 0, 0x50, 0x45, 1}), F({0x06}), write},
+       1,
+       ChannelFate::kModeNotSet},
       {"24.9999 MHz", {24.9999_MHz, kModeFm}, {select, clear}, 0},
       {"empty", {}, {select, clear}, 0},
       {"empty with a mode and comment", {0.0_MHz, kModeAm, FitComment("old")}, {select, clear}, 0},
       {"negative", {Frequency::FromHz(-145'500'000), kModeFm}, {select, clear}, 0},
-      {"1000.001 MHz", {1000.001_MHz, kModeFm}, {select, clear}, 0},
-      {"1296 MHz", {1296.0_MHz, kModeSsb}, {select, clear}, 0},
+      {"1000.001 MHz", {1000.001_MHz, kModeFm}, {}, 0, ChannelFate::kLeftAlone},
+      {"1296 MHz", {1296.0_MHz, kModeSsb}, {}, 0, ChannelFate::kLeftAlone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +83,7 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
     const TransferOutcome outcome = program.Write(5, 5);
     EXPECT_EQ(program.receiver.frames_received, c.frames);
     EXPECT_EQ(program.keyboard.Remaining(), 0u);
-    EXPECT_TRUE(outcome.AllExact())
+    EXPECT_EQ(outcome.FateOf(5), c.fate)
         << "a refused set-mode frame without data is written all the same";
     EXPECT_TRUE(program.port.incoming().empty()) << "every echo and answer is read";
     EXPECT_EQ(program.state.buffer[5], c.channel) << "the buffer is only read";
@@ -81,13 +91,13 @@ TEST_F(WriteChannelsTest, ProgramsChannelsFrom25To1000MhzAndClearsAllOthers) {
 }
 
 TEST_F(WriteChannelsTest, AsksFirstAndShowsEachChannelBeforeSendingIt) {
-  buffer_[2] = Channel{1296.0_MHz, kModeFm};
+  buffer_[2] = Channel{1000.0_MHz, kModeFm};
   program_.keyboard.Type("Y");
   program_.Write(1, 2);
   EXPECT_EQ(program_.At(5, 25, 31), "Transferring:  Buffer --> Radio");
   EXPECT_EQ(program_.At(9, 28, 24), "(Press <SPACE> to abort)");
-  EXPECT_EQ(program_.At(7, 29, 24), "Memory: 2  %1296.0000Mhz");
-  EXPECT_EQ(receiver_.frames_received.size(), 4u);
+  EXPECT_EQ(program_.At(7, 29, 24), "Memory: 2  %1000.0000Mhz");
+  EXPECT_EQ(receiver_.frames_received.size(), 6u);
 }
 
 TEST_F(WriteChannelsTest, AnyKeyButYAtTheQuestionSendsNothing) {
@@ -109,13 +119,13 @@ TEST_F(WriteChannelsTest, AnyKeyButYAtTheQuestionSendsNothing) {
 }
 
 TEST_F(WriteChannelsTest, ASpaceWaitingAfterTheAnswerLeavesTheReceiverUnchanged) {
-  receiver_.SetMemory(7, 433.5, kModeAm);
+  receiver_.SetMemory(7, 433.5_sim_MHz, kModeAm);
   const sim::Memory before = receiver_.memory(7);
   program_.keyboard.Type("y ");
   const TransferOutcome outcome = program_.Write(1, 99);
   EXPECT_TRUE(receiver_.frames_received.empty());
   EXPECT_EQ(receiver_.memory(7), before);
-  EXPECT_TRUE(outcome.stopped_by_operator);
+  EXPECT_TRUE(outcome.stopped_by_operator());
 }
 
 TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
@@ -162,7 +172,7 @@ TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
+    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, sim::MHz(100 + n), kModeFm);
     program.state.buffer[1] = Channel{145.5_MHz, kModeFm};
     program.state.buffer[2] = c.channel;
     program.state.buffer[3] = Channel{27.185_MHz, kModeSsb};
@@ -179,18 +189,20 @@ TEST_F(WriteChannelsTest, ARefusalLeavesTheMemoryAsItWasAndNamesTheChannel) {
 
     EXPECT_EQ(program.keyboard.Remaining(), 0u) << "one NG screen for each refusal";
     EXPECT_EQ(frames_of[2], c.memory_2_frames);
-    const sim::Memory written[] = {
-        {}, {false, 145.5, {0x05}}, {false, 433.5, {0x02}}, {false, 27.185, {0x05, 0x00}}};
+    const sim::Memory written[] = {{},
+                                   {false, 145.5_sim_MHz, {0x05}},
+                                   {false, 433.5_sim_MHz, {0x02}},
+                                   {false, 27.185_sim_MHz, {0x05, 0x00}}};
     for (int n = 1; n <= 3; ++n) {
       SCOPED_TRACE(n);
       const bool refused = std::find(c.refused.begin(), c.refused.end(), n) != c.refused.end();
       EXPECT_EQ(outcome.FateOf(n), refused ? ChannelFate::kRefused : ChannelFate::kExact);
       if (refused) {
-        EXPECT_EQ(program.receiver.memory(n), (sim::Memory{false, 100.0 + n, {0x05}}));
+        EXPECT_EQ(program.receiver.memory(n), (sim::Memory{false, sim::MHz(100 + n), {0x05}}));
       } else if (n != 2 || c.channel.mode != kModeNone) {
         EXPECT_EQ(program.receiver.memory(n), written[n]);
       } else {
-        EXPECT_EQ(program.receiver.memory(n).frequency_mhz, 433.5);
+        EXPECT_EQ(program.receiver.memory(n).frequency_hz, 433.5_sim_MHz);
       }
     }
     EXPECT_EQ(outcome.AllExact(), c.refused.empty());
@@ -221,7 +233,7 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedReceiverProgram program;
-    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, 100.0 + n, kModeFm);
+    for (int n = 1; n <= 3; ++n) program.receiver.SetMemory(n, sim::MHz(100 + n), kModeFm);
     program.state.buffer[1] = Channel{145.5_MHz, kModeFm};
     program.state.buffer[2] = Channel{433.5_MHz, kModeAm};
     program.keyboard.Type("y");
@@ -229,10 +241,10 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
     const TransferOutcome outcome = program.Write(1, 3);
 
     EXPECT_TRUE(outcome.AllExact());
-    EXPECT_EQ(outcome.recoveries, 1);
+    EXPECT_EQ(outcome.recoveries(), 1);
     // Nothing lands in a neighbour: each memory holds its own channel.
-    EXPECT_EQ(program.receiver.memory(1), (sim::Memory{false, 145.5, {0x05}}));
-    EXPECT_EQ(program.receiver.memory(2), (sim::Memory{false, 433.5, {0x02}}));
+    EXPECT_EQ(program.receiver.memory(1), (sim::Memory{false, 145.5_sim_MHz, {0x05}}));
+    EXPECT_EQ(program.receiver.memory(2), (sim::Memory{false, 433.5_sim_MHz, {0x02}}));
     EXPECT_EQ(program.receiver.memory(3), sim::Memory{});
     EXPECT_EQ(program.port.closes(), 1);
   }
@@ -241,16 +253,16 @@ TEST_F(WriteChannelsTest, APortErrorAnywhereInAChannelWritesItAgainFromItsSelect
 TEST_F(WriteChannelsTest, AReceiverThatStopsAnsweringEndsTheTransferWithAMessage) {
   for (int n = 1; n <= 99; ++n) {
     buffer_[n] = Channel{Frequency::FromMHz(300 + n), kModeFm};
-    receiver_.SetMemory(n, 100.0 + n, kModeAm);
+    receiver_.SetMemory(n, sim::MHz(100 + n), kModeAm);
   }
   program_.keyboard.Type("y" + std::string(10, '.'));  // polls and the message key
   const TransferOutcome outcome = program_.Write(1, 99, [&](int channel) {
     if (channel == 2) receiver_.faults.silence = sim::ReceiverFaults::Silence::kEchoOnly;
   });
 
-  EXPECT_EQ(receiver_.memory(1).frequency_mhz, 301.0);
-  EXPECT_EQ(receiver_.memory(2).frequency_mhz, 302.0);
-  for (int n = 3; n <= 99; ++n) EXPECT_EQ(receiver_.memory(n).frequency_mhz, 100.0 + n);
+  EXPECT_EQ(receiver_.memory(1).frequency_hz, 301.0_sim_MHz);
+  EXPECT_EQ(receiver_.memory(2).frequency_hz, 302.0_sim_MHz);
+  for (int n = 3; n <= 99; ++n) EXPECT_EQ(receiver_.memory(n).frequency_hz, sim::MHz(100 + n));
   EXPECT_EQ(program_.keyboard.waits(), 2) << "the question and the message";
   const std::string screen = program_.screen.ToString();
   EXPECT_NE(screen.find("Transfer stopped at memory 3"), std::string::npos) << screen;
@@ -261,16 +273,17 @@ TEST(BackupAndRestore, LeaveTheReceiversMemoriesAsTheyWere) {
   SimulatedReceiverProgram original;
   const struct {
     int n;
-    double mhz;
+    sim::Hertz frequency;
     ModeCode mode;
-  } memories[] = {{1, 25.0, kModeFm},     {2, 118.1, kModeAm},     {3, 145.525, kModeFmn},
-                  {10, 433.075, kModeFm}, {11, 50.1234, kModeSsb}, {45, 999.9999, kModeSsb},
-                  {80, 1000.0, kModeAm},  {81, 162.55, kModeFmn},  {99, 27.185, kModeAm}};
-  for (const auto& m : memories) original.receiver.SetMemory(m.n, m.mhz, m.mode);
+  } memories[] = {
+      {1, 25.0_sim_MHz, kModeFm},     {2, 118.1_sim_MHz, kModeAm},     {3, 145.525_sim_MHz, kModeFmn},
+      {10, 433.075_sim_MHz, kModeFm}, {11, 50.1234_sim_MHz, kModeSsb}, {45, 999.9999_sim_MHz, kModeSsb},
+      {80, 1000.0_sim_MHz, kModeAm},  {81, 162.55_sim_MHz, kModeFmn},  {99, 27.185_sim_MHz, kModeAm}};
+  for (const auto& m : memories) original.receiver.SetMemory(m.n, m.frequency, m.mode);
   ASSERT_TRUE(original.Retrieve(1, 99).AllExact());
 
   SimulatedReceiverProgram restored;
-  for (int n = 1; n <= 99; ++n) restored.receiver.SetMemory(n, 500.0, kModeFm);  // overwritten
+  for (int n = 1; n <= 99; ++n) restored.receiver.SetMemory(n, 500.0_sim_MHz, kModeFm);  // overwritten
   restored.state.buffer = original.state.buffer;
   restored.keyboard.Type("y");
   const TransferOutcome outcome = restored.Write(1, 99);

@@ -7,6 +7,8 @@
 namespace chanbox::sim {
 namespace {
 
+using namespace literals;
+
 constexpr uint8_t kController = 0xF1;
 
 Bytes Frame(uint8_t command, Bytes data = {}, uint8_t controller = kController) {
@@ -55,7 +57,7 @@ class ReceiverCommands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ReceiverCommands, AnswerAsTheReceiverWould) {
   ReceiverModel receiver;
-  receiver.SetMemory(12, 446.5, kModeFmn);
+  receiver.SetMemory(12, 446.5_MHz, kModeFmn);
   EXPECT_EQ(AnswerTo(receiver, GetParam().frame), GetParam().answer);
 }
 
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReceiverModel, SelectingAMemoryMakesItsFrequencyAndModeCurrent) {
   ReceiverModel receiver;
-  receiver.SetMemory(45, 1296.2, kModeSsb);
+  receiver.SetMemory(45, 1296.2_MHz, kModeSsb);
   ASSERT_EQ(AnswerTo(receiver, Frame(0x08, {0x45})), kOk);
   EXPECT_EQ(receiver.selected_memory(), 45);
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0x00, 0x00, 0x20, 0x96, 0x12}));
@@ -115,7 +117,7 @@ TEST(ReceiverModel, SelectingAMemoryMakesItsFrequencyAndModeCurrent) {
 
 TEST(ReceiverModel, ABlankMemoryReadsBackAsASingleFfByte) {
   ReceiverModel receiver;
-  receiver.SetMemory(1, 145.5, kModeFm);
+  receiver.SetMemory(1, 145.5_MHz, kModeFm);
   ASSERT_EQ(AnswerTo(receiver, Frame(0x08, {0x01})), kOk);
   ASSERT_EQ(AnswerTo(receiver, Frame(0x08, {0x02})), kOk);
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0xFF}));
@@ -129,14 +131,14 @@ TEST(ReceiverModel, ABlankMemoryReadsBackAsASingleFfByte) {
 
 TEST(ReceiverModel, ProgramsAndClearsMemoriesAsTheWritingTransferDoes) {
   ReceiverModel receiver;
-  receiver.SetMemory(8, 27.185, kModeAm);
+  receiver.SetMemory(8, 27.185_MHz, kModeAm);
   const std::vector<std::pair<Bytes, Bytes>> exchanges = {
       {Frame(0x08, {0x07}), kOk},       {Frame(0x05, {0x00, 0x50, 0x23, 0x46, 0x01}), kOk},
       {Frame(0x06, {0x05, 0x02}), kOk}, {Frame(0x09), kOk},
       {Frame(0x08, {0x08}), kOk},       {Frame(0x0B), kOk},
   };
   for (const auto& [frame, answer] : exchanges) EXPECT_EQ(AnswerTo(receiver, frame), answer);
-  EXPECT_EQ(receiver.memory(7), (Memory{false, 146.235, {0x05, 0x02}}));
+  EXPECT_EQ(receiver.memory(7), (Memory{false, 146.235_MHz, {0x05, 0x02}}));
   EXPECT_TRUE(receiver.memory(8).blank);
   // The cleared memory is still selected and now reads blank.
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0xFF}));
@@ -144,7 +146,7 @@ TEST(ReceiverModel, ProgramsAndClearsMemoriesAsTheWritingTransferDoes) {
 
 TEST(ReceiverModel, AMemoryThatAcknowledgesWithoutStoringKeepsWhatItHeld) {
   ReceiverModel receiver;
-  receiver.SetMemory(7, 27.185, kModeAm);
+  receiver.SetMemory(7, 27.185_MHz, kModeAm);
   receiver.faults.ack_without_store = {7};
   for (int memory : {7, 9}) {
     SCOPED_TRACE(memory);
@@ -155,8 +157,8 @@ TEST(ReceiverModel, AMemoryThatAcknowledgesWithoutStoringKeepsWhatItHeld) {
     };
     for (const auto& [frame, answer] : exchanges) EXPECT_EQ(AnswerTo(receiver, frame), answer);
   }
-  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185, {0x02}}));
-  EXPECT_EQ(receiver.memory(9).frequency_mhz, 146.235);
+  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185_MHz, {0x02}}));
+  EXPECT_EQ(receiver.memory(9).frequency_hz, 146.235_MHz);
 }
 
 TEST(ReceiverModel, AReceiverSwitchedOffAfterSomeFramesNeitherEchoesNorAnswersAnyMore) {
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReceiverModel, IgnoresFramesWhileSwitchedOffButStillRecordsThem) {
   ReceiverModel receiver;
-  receiver.SetMemory(3, 433.5, kModeFmn);
+  receiver.SetMemory(3, 433.5_MHz, kModeFmn);
   receiver.faults.silence = ReceiverFaults::Silence::kEchoOnly;
   receiver.Receive(Frame(0x08, {0x03}));
   receiver.Receive(Frame(0x0B));

@@ -69,6 +69,28 @@ TEST(ParseSimOptions, TakesEveryOption) {
   EXPECT_EQ(ParseSimOptions({"--silent-after-frames", "300"}).faults.silent_after_frames, 300);
 }
 
+TEST(ParseSimOptions, TakesTheFaultsOfASharedBusBesideTheOthers) {
+  using Position = ReceiverFaults::StrayPosition;
+  const ReceiverFaults faults =
+      ParseSimOptions({"--transceive-every", "5", "--other-device-every=7", "--stray-position",
+                       "before-echo", "--stray-every", "3", "--ng", "08", "--pace"})
+          .faults;
+  EXPECT_EQ(faults.transceive_every, 5);
+  EXPECT_EQ(faults.other_device_every, 7);
+  EXPECT_EQ(faults.stray_position, Position::kBeforeEcho);
+  EXPECT_EQ(faults.stray_every, 3);
+  EXPECT_EQ(faults.ng_commands, (std::set<uint8_t>{0x08}));
+  EXPECT_TRUE(faults.pace);
+  EXPECT_EQ(ParseSimOptions({"--stray-position", "after-answer"}).faults.stray_position,
+            Position::kAfterAnswer);
+  EXPECT_EQ(ParseSimOptions({"--stray-position", "before-answer"}).faults.stray_position,
+            Position::kBeforeAnswer);
+  const ReceiverFaults none = ParseSimOptions({}).faults;
+  EXPECT_EQ(none.transceive_every, 0);
+  EXPECT_EQ(none.other_device_every, 0);
+  EXPECT_EQ(none.stray_position, Position::kBeforeAnswer);
+}
+
 TEST(ParseSimOptions, DefaultsToTheBuiltInMemoriesAndNoFaults) {
   SimOptions options = ParseSimOptions({});
   EXPECT_FALSE(options.error);
@@ -97,6 +119,11 @@ TEST(ParseSimOptions, SaysWhatIsWrongWithACommandLine) {
        "--ack-without-store needs memory numbers from 1 to 99 such as 42 or 7,42, not \"0\""},
       {{"--ack-without-store", "42,"},
        "--ack-without-store needs memory numbers from 1 to 99 such as 42 or 7,42, not \"42,\""},
+      {{"--transceive-every", "x"}, "--transceive-every needs a whole number, not \"x\""},
+      {{"--other-device-every", "-1"}, "--other-device-every needs a whole number, not \"-1\""},
+      {{"--stray-position", "between"},
+       "--stray-position needs before-echo, before-answer or after-answer, not \"between\""},
+      {{"--stray-position"}, "--stray-position needs a value"},
       {{"--speed", "9600"}, "unknown option \"--speed\""},
   };
   for (const auto& [arguments, error] : cases) {
