@@ -17,10 +17,10 @@ constexpr Hertz MHz(int64_t whole) { return whole * kHertzPerMHz; }
 
 namespace literals {
 
-/// 145.5_MHz is 145'500'000 Hz, read from the literal's digits (no floating point on the way).
+/// 145.5_sim_MHz is 145'500'000 Hz, read from the literal's digits (no floating point on the way).
 /// More than six decimals, or anything but digits and one point, does not compile.
 template <char... kText>
-consteval Hertz operator""_MHz() {
+consteval Hertz operator""_sim_MHz() {
   constexpr char text[] = {kText...};
   Hertz hertz = 0;
   int decimals = -1;  // -1 until the point

@@ -47,7 +47,7 @@ uint8_t SimulatedSerialPort::ReadByte(std::chrono::milliseconds timeout) {
     throw PortError("Framing error on " + device_);
   }
   if (incoming_.empty()) {
-    throw PortError("No answer from the receiver within " + std::to_string(timeout.count()) +
+    throw PortTimeout("No answer from the receiver within " + std::to_string(timeout.count()) +
                     " ms");
   }
   uint8_t byte = incoming_.front();

@@ -103,9 +103,9 @@ int RunMenu(const Options& options, RealPlatform& platform) {
   SerialPortList& ports = platform.ports;
   ProgramState state(Platform{*terminal, *terminal, platform.port, platform.files,
                               platform.commands, platform.clock});
-  state.link.SetDevice(device);
+  state.receiver.SetDevice(device);
   state.advise_on_link_failure = [&](const std::string& reason, bool receiver_silent) {
-    return LinkFailureAdvice(state.link, ports, reason, receiver_silent);
+    return LinkFailureAdvice(state.receiver, ports, reason, receiver_silent);
   };
   try {
     Initialize(state);

@@ -13,7 +13,4 @@ inline constexpr ModeCode kModeFm = 2;
 inline constexpr ModeCode kModeFmn = 3;
 inline constexpr ModeCode kModeSsb = 4;
 
-/// True for the modes a receiver can be set to: AM, FM, FMN and SSB.
-constexpr bool IsSettableMode(ModeCode mode) { return mode >= kModeAm && mode <= kModeSsb; }
-
 }  // namespace chanbox

@@ -2,34 +2,16 @@
 
 namespace chanbox {
 
-std::string_view FateText(ChannelFate fate) {
-  switch (fate) {
-    case ChannelFate::kExact:
-      return "exact";
-    case ChannelFate::kRefused:
-      return "refused";
-    case ChannelFate::kLineFailed:
-      return "line failed";
-    case ChannelFate::kNotReached:
-      return "not reached";
-    case ChannelFate::kStopped:
-      return "stopped";
-    case ChannelFate::kLeftAlone:
-      return "left as it was";
-  }
-  return "";
-}
-
 TransferOutcome::TransferOutcome(Direction direction, int first, int last)
     : direction_(direction),
       first_(first),
       last_(last),
       fates_(static_cast<size_t>(last >= first ? last - first + 1 : 0), ChannelFate::kStopped) {}
 
-void TransferOutcome::EndAt(int channel, std::string reason, bool receiver_silent) {
-  aborted_ = std::move(reason);
-  receiver_silent_ = receiver_silent;
-  for (int n = channel; n <= last_; ++n) {
+void TransferRecord::EndAt(int channel, std::string reason, bool receiver_silent) {
+  outcome_.aborted_ = std::move(reason);
+  outcome_.receiver_silent_ = receiver_silent;
+  for (int n = channel; n <= outcome_.last_; ++n) {
     Set(n, n == channel ? ChannelFate::kLineFailed : ChannelFate::kNotReached);
   }
 }
@@ -70,21 +52,6 @@ std::vector<int> TransferOutcome::With(ChannelFate fate) const {
     if (FateOf(n) == fate) channels.push_back(n);
   }
   return channels;
-}
-
-std::string RunText(const ChannelRun& run) {
-  std::string text = std::to_string(run.first);
-  if (run.last != run.first) text += "-" + std::to_string(run.last);
-  return text;
-}
-
-std::string FaultList(const std::vector<ChannelRun>& runs) {
-  std::string list;
-  for (const ChannelRun& run : runs) {
-    if (!list.empty()) list += ", ";
-    list += RunText(run) + " (" + std::string(FateText(run.fate)) + ")";
-  }
-  return list;
 }
 
 }  // namespace chanbox

@@ -1,10 +1,9 @@
 #pragma once
 // What a transfer did to each of its channels: exact (read, written or cleared as the buffer
-// says), or not, and why. The transfers return it; the menu and the command-line tools say it.
+// says), or not, and why. The transfers make it; the menu and the command-line tools read it.
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "radio/transfer_observer.h"
@@ -14,14 +13,13 @@ namespace chanbox {
 enum class ChannelFate {
   kExact,       // read in full, or written or cleared as the buffer says
   kRefused,     // the receiver answered NG: nothing stored for it (or the memory kept its value)
+  kModeNotSet,  // written with its frequency, but with the receiver's mode: its own is none the
+                // receiver can be set to
   kLineFailed,  // the line failed there and the transfer ended
   kNotReached,  // after the channel at which the transfer ended
   kStopped,     // the operator stopped the transfer before it (space bar, or "no" to the question)
-  kLeftAlone,   // a write that touches only some memories did not send this one anything
+  kLeftAlone,   // a write left the memory as it was, as its plan said
 };
-
-/// "refused", "line failed", ...; a word or two for the operator.
-std::string_view FateText(ChannelFate fate);
 
 /// Consecutive channels that share one fate.
 struct ChannelRun {
@@ -34,51 +32,60 @@ class TransferOutcome {
  public:
   using Direction = TransferDirection;
 
-  /// Every channel of first..last starts as stopped: nothing was done to it yet.
-  TransferOutcome(Direction direction, int first, int last);
-
   Direction direction() const { return direction_; }
   int first() const { return first_; }
   int last() const { return last_; }
   ChannelFate FateOf(int channel) const { return fates_.at(channel - first_); }
-  void Set(int channel, ChannelFate fate) { fates_.at(channel - first_) = fate; }
 
-  /// Ends the transfer at `channel` because the link gave up: that channel failed, the rest
-  /// were not reached. `receiver_silent`: the receiver stopped answering (rather than the port
-  /// failing to reopen).
-  void EndAt(int channel, std::string reason, bool receiver_silent = false);
   /// Why the link gave up, when it did (the message of TransferAborted).
   const std::optional<std::string>& aborted() const { return aborted_; }
+  /// The receiver stopped answering (rather than the port failing to reopen).
   bool receiver_silent() const { return receiver_silent_; }
   /// The channel at which the link gave up, when it did.
   std::optional<int> FailedChannel() const;
+  /// Port errors recovered, whether the channels came through.
+  int recoveries() const { return recoveries_; }
+  bool stopped_by_operator() const { return stopped_by_operator_; }
 
-  int recoveries = 0;  // port errors recovered, whether the channels came through
-  std::string advice;  // what the face found out after the link gave up (a speed that answers)
-  bool stopped_by_operator = false;
-
-  /// Every channel exact, or left alone by a write that was to leave it.
+  /// Every channel exact, or left alone as the write's plan said.
   bool AllExact() const;
   /// The channels that are not exact for a reason other than the operator's stop or being left
-  /// alone on purpose: what the
-  /// operator must be told about.
+  /// alone on purpose: what the operator must be told about.
   std::vector<ChannelRun> Faults() const;
   /// Channels with the fate, in order.
   std::vector<int> With(ChannelFate fate) const;
   int Count(ChannelFate fate) const { return static_cast<int>(With(fate).size()); }
 
  private:
+  friend class TransferRecord;
+  TransferOutcome(Direction direction, int first, int last);
+
   Direction direction_;
   int first_;
   int last_;
   std::vector<ChannelFate> fates_;
   std::optional<std::string> aborted_;
   bool receiver_silent_ = false;
+  int recoveries_ = 0;
+  bool stopped_by_operator_ = false;
 };
 
-/// "4", "5-99".
-std::string RunText(const ChannelRun& run);
-/// "3 (refused), 4 (line failed), 5-99 (not reached)".
-std::string FaultList(const std::vector<ChannelRun>& runs);
+/// The outcome being written down while a transfer runs; only the transfers keep one.
+class TransferRecord {
+ public:
+  /// Every channel of first..last starts as stopped: nothing was done to it yet.
+  TransferRecord(TransferOutcome::Direction direction, int first, int last)
+      : outcome_(direction, first, last) {}
+  void Set(int channel, ChannelFate fate) { outcome_.fates_.at(channel - outcome_.first_) = fate; }
+  /// Ends the transfer at `channel` because the link gave up: that channel failed, the rest
+  /// were not reached.
+  void EndAt(int channel, std::string reason, bool receiver_silent);
+  void StoppedByOperator() { outcome_.stopped_by_operator_ = true; }
+  void SetRecoveries(int recoveries) { outcome_.recoveries_ = recoveries; }
+  const TransferOutcome& outcome() const { return outcome_; }
+
+ private:
+  TransferOutcome outcome_;
+};
 
 }  // namespace chanbox

@@ -1,44 +1,43 @@
-#include "channels/transfer_steps.h"
+#include "channels/transfer_loop.h"
 #include "channels/transfers.h"
 
 namespace chanbox {
 namespace {
 
-// Select, then set frequency, set mode, memory write; or select, then memory clear. A refused
-// select leaves the channel alone (the frames after it would act on the memory selected
-// before); a refused frequency, or a refused mode 1 to 4, leaves the memory as it was, since
-// the write would store it half set. A channel without a mode gets a set-mode frame without
-// data and is written whatever the answer to it.
-ChannelFate WriteMemory(TransferExchange& exchange, int ch, const Channel& channel) {
-  if (!exchange.Select(ch)) return ChannelFate::kRefused;
-  if (!Programmable(channel.frequency)) {
-    return exchange.Acknowledged(kMemoryClear, {}) ? ChannelFate::kExact : ChannelFate::kRefused;
+ChannelFate FateOf(WriteResult result) {
+  switch (result) {
+    case WriteResult::kDone:
+      return ChannelFate::kExact;
+    case WriteResult::kRefused:
+      return ChannelFate::kRefused;
+    case WriteResult::kModeNotSet:
+      return ChannelFate::kModeNotSet;
   }
-  const bool frequency_taken =
-      exchange.Acknowledged(kSetFrequency, EncodeFrequency(channel.frequency));
-  const bool mode_taken = exchange.Acknowledged(kSetMode, EncodeMode(channel.mode));
-  const bool has_mode = channel.mode >= kModeAm && channel.mode <= kModeSsb;
-  if (!frequency_taken || (has_mode && !mode_taken)) return ChannelFate::kRefused;
-  return exchange.Acknowledged(kMemoryWrite, {}) ? ChannelFate::kExact : ChannelFate::kRefused;
+  return ChannelFate::kRefused;
 }
 
 }  // namespace
 
-TransferOutcome WriteChannels(TransferLine line, const ChannelBuffer& buffer, int first, int last,
-                              WriteScope scope) {
-  TransferExchange exchange{line.link, line.observer};
-  return RunChannels(
-      line, TransferOutcome::Direction::kWrite, first, last, [&](TransferLink& link, int ch) {
-        const Channel channel = buffer[ch];
-        if (scope == WriteScope::kProgrammableOnly && !Programmable(channel.frequency)) {
-          line.observer.ChannelFinished(ch, channel.frequency);
-          return ChannelFate::kLeftAlone;
-        }
-        line.observer.ChannelStarting(ch, channel.frequency);
-        const ChannelFate fate = link.Run([&] { return WriteMemory(exchange, ch, channel); });
-        line.observer.ChannelFinished(ch, channel.frequency);
-        return fate;
-      });
+TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,
+                              const WritePlan& plan, int first, int last) {
+  return RunChannels(receiver, TransferDirection::kWrite, first, last, [&](int ch) {
+    TransferObserver& observer = receiver.observer();
+    const Channel channel = buffer[ch];
+    const MemoryPlan memory = plan.Of(ch);
+    if (memory != MemoryPlan::kProgram && memory != MemoryPlan::kClear) {
+      observer.ChannelFinished(ch, channel.frequency);
+      return ChannelFate::kLeftAlone;
+    }
+    observer.ChannelStarting(ch, channel.frequency);
+    const ChannelFate fate = receiver.Recovering([&] {
+      if (memory == MemoryPlan::kClear) {
+        return receiver.ClearMemory(ch) ? ChannelFate::kExact : ChannelFate::kRefused;
+      }
+      return FateOf(receiver.WriteMemory(ch, channel.frequency, channel.mode));
+    });
+    observer.ChannelFinished(ch, channel.frequency);
+    return fate;
+  });
 }
 
 }  // namespace chanbox

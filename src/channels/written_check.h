@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "channels/channel_buffer.h"
+#include "channels/write_plan.h"
 
 namespace chanbox {
 
@@ -22,11 +23,13 @@ struct MemoryDifference {
   bool operator==(const MemoryDifference&) const = default;
 };
 
-/// The channels among `channels` whose memory, as read back into `read`, does not hold what
-/// `written` sent it: the frequency as the set-frequency frame carried it (SameAtReceiver, so a
-/// fifth decimal the frame dropped is no difference), the mode exactly for a channel with a
-/// mode (one without keeps the receiver's), and blank for a channel that was cleared.
-std::vector<MemoryDifference> DifferencesAfterWrite(const ChannelBuffer& written,
+/// The channels among `channels` whose memory, as read back into `read`, does not hold what the
+/// plan sent it from `written`: the frequency the same at the receiver (as the set-frequency
+/// frame carried it, so a fifth decimal the frame dropped is no difference), the mode exactly
+/// for a channel with a mode the receiver can be set to (any other keeps the receiver's), and
+/// blank for a memory that was cleared. Memories the plan left alone are not compared.
+std::vector<MemoryDifference> DifferencesAfterWrite(const WritePlan& plan,
+                                                    const ChannelBuffer& written,
                                                     const ChannelBuffer& read,
                                                     const std::vector<int>& channels);
 

@@ -3,12 +3,11 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_transfer.h"
 #include "common/default_port.h"
+#include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
 namespace {
-
-constexpr int kFirstScanChannel = 80;
 
 std::string Range(int first, int last) {
   return std::to_string(first) + " to " + std::to_string(last);
@@ -16,18 +15,15 @@ std::string Range(int first, int last) {
 
 }  // namespace
 
-bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& path) {
+bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string& path) {
   ChannelBuffer buffer;
-  const TransferOutcome outcome = RunCliTransfer(
-      link, context, kFirstChannel, kLastChannel,
-      [&](TransferLine line) {
-        return RetrieveChannels(line, buffer, kFirstChannel, kLastChannel);
-      },
-      "saving");
-  if (!outcome.AllExact()) {
-    context.err << "chanbox: the backup from " << link.device() << " to " << path
+  const CliTransfer transfer = RunCliTransfer(
+      receiver, context, kFirstChannel, kLastChannel,
+      [&] { return RetrieveChannels(receiver, buffer, kFirstChannel, kLastChannel); }, "saving");
+  if (!transfer.outcome.AllExact()) {
+    context.err << "chanbox: the backup from " << receiver.device() << " to " << path
                 << " is not complete.\n";
-    for (const std::string& problem : TransferProblems(outcome)) {
+    for (const std::string& problem : TransferProblems(transfer)) {
       context.err << "chanbox: " << problem << "\n";
     }
     context.err << "chanbox: nothing was saved to " << path
@@ -38,42 +34,55 @@ bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& pat
   if (!context.quiet) {
     ReportStream(context, CliWritePath(path))
         << "Saved memories " << Range(kFirstChannel, kLastChannel) << " to " << path << ".\n";
-    if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
   }
   return true;
 }
 
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
+  // A backup of some memories restores as an order to clear the others unless the file can
+  // say which were not read, and a CSV cannot.
+  if ((request.scan_only || request.partial) && IsCsvName(path)) {
+    context.err << "chanbox: " << (request.scan_only ? "--scan-only" : "--partial")
+                << " saves memories not read as marked in a frequency file, which a CSV cannot "
+                   "mark: restoring such a CSV would clear them. Back up to a .frq file (chanbox "
+                   "convert makes a CSV of it); nothing was read from the receiver.\n";
+    return kCliFailure;
+  }
   // Found now, not after a transfer of 99 memories that would then have nowhere to go.
   if (std::optional<std::string> why = context.files.WhyNotWritable(CliWritePath(path))) {
     context.err << "chanbox: cannot write " << path << ": " << *why
                 << "; nothing was read from the receiver.\n";
     return kCliFailure;
   }
-  CivLink link(context.port);
-  if (!OpenCliRadioLink(link, CliSettings(context.files, request.baud_rate),
-                        request.port.value_or(kDefaultPort), context)) {
+  Receiver receiver(context.port, context.clock);
+  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
+                       request.port.value_or(kDefaultPort), context)) {
     return kCliFailure;
   }
 
   ChannelBuffer buffer;
-  int first = request.scan_only ? kFirstScanChannel : kFirstChannel;
-  const TransferOutcome outcome = RunCliTransfer(
-      link, context, first, kLastChannel,
-      [&](TransferLine line) { return RetrieveChannels(line, buffer, first, kLastChannel); });
-  link.Close();
+  const int first = request.scan_only ? receiver.model().first_scan_memory : kFirstChannel;
+  const CliTransfer transfer =
+      RunCliTransfer(receiver, context, first, kLastChannel,
+                     [&] { return RetrieveChannels(receiver, buffer, first, kLastChannel); });
+  receiver.Close();
+  const TransferOutcome& outcome = transfer.outcome;
 
+  // The memories not read are marked so in the file: its restore leaves them as they are.
+  std::vector<int> unread;
+  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+    if (n < first || outcome.FateOf(n) != ChannelFate::kExact) unread.push_back(n);
+  }
   if (outcome.AllExact()) {
-    WriteCliChannelFile(context, path, buffer);
+    WriteCliChannelFile(context, path, buffer, unread);
     if (context.quiet) return kCliSuccess;
     ReportStream(context, CliWritePath(path))
         << "Saved memories " << Range(first, kLastChannel) << " to " << path << ".\n";
-    if (outcome.recoveries > 0) context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
     return kCliSuccess;
   }
-  context.err << "chanbox: the backup from " << link.device() << " is not complete.\n";
-  for (const std::string& problem : TransferProblems(outcome)) {
+  context.err << "chanbox: the backup from " << receiver.device() << " is not complete.\n";
+  for (const std::string& problem : TransferProblems(transfer)) {
     context.err << "chanbox: " << problem << "\n";
   }
   // A file is only ever replaced by a backup in which every memory was read, unless the
@@ -84,15 +93,16 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   } else if (outcome.Count(ChannelFate::kExact) == 0) {
     context.err << "chanbox: no memory was read, so nothing was saved to " << path << ".\n";
   } else {
-    WriteCliChannelFile(context, path, buffer);
-    std::vector<int> empty;
+    WriteCliChannelFile(context, path, buffer, unread);
+    std::vector<int> missed;
     for (int n = first; n <= kLastChannel; ++n) {
-      if (outcome.FateOf(n) != ChannelFate::kExact) empty.push_back(n);
+      if (outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
     }
     context.err << "chanbox: saved the memories read to " << path << "; "
-                << (empty.size() == 1 ? "memory " : "memories ") << ChannelList(empty)
-                << (empty.size() == 1 ? " is" : " are") << " empty in it because "
-                << (empty.size() == 1 ? "it was" : "they were") << " not read.\n";
+                << (missed.size() == 1 ? "memory " : "memories ") << ChannelList(missed)
+                << (missed.size() == 1 ? " is" : " are") << " marked in it as not read, so a "
+                << "restore of it leaves " << (missed.size() == 1 ? "it" : "them")
+                << " as " << (missed.size() == 1 ? "it is" : "they are") << ".\n";
   }
   return kCliFailure;
 }

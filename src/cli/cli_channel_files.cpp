@@ -48,7 +48,7 @@ std::optional<FrequencyFileReading> ReadCsv(CliContext& context, const std::stri
     SayLineNotes(context, name, imported.errors, "");
     return std::nullopt;
   }
-  return FrequencyFileReading{imported.buffer, {}, std::nullopt};
+  return FrequencyFileReading{imported.buffer, {}, std::nullopt, {}};
 }
 
 // --renumber and --offset number CSV rows: a frequency file keeps its own line numbers.
@@ -98,15 +98,17 @@ std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, cons
   return reading;
 }
 
-void WriteCliChannelFile(CliContext& context, const std::string& name,
-                         const ChannelBuffer& buffer) {
+bool IsCsvName(const std::string& name) { return HasEnding(name, ".csv"); }
+
+void WriteCliChannelFile(CliContext& context, const std::string& name, const ChannelBuffer& buffer,
+                         const std::vector<int>& unread) {
   std::string content;
-  if (HasEnding(name, ".csv")) {
+  if (IsCsvName(name)) {
     ChirpCsvExport exported = FormatChirpCsv(buffer);
     SayLineNotes(context, name, exported.warnings, "warning: ");
     content = std::move(exported.text);
   } else {
-    content = FormatFrequencyFile(buffer);
+    content = FormatFrequencyFile(buffer, unread);
   }
   context.files.WriteFileAtomically(CliWritePath(name), content);
 }

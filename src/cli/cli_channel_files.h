@@ -31,8 +31,12 @@ std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, cons
                                                        ChirpNumbering numbering);
 
 /// Writes the buffer to the file in the layout its name asks for (CHIRP's CSV for .csv, with
-/// the export's warnings on standard error; a frequency file otherwise). Throws Failure when
-/// the file cannot be written.
-void WriteCliChannelFile(CliContext& context, const std::string& name, const ChannelBuffer& buffer);
+/// the export's warnings on standard error; a frequency file otherwise, with the channels in
+/// `unread` marked as not read). Throws Failure when the file cannot be written.
+void WriteCliChannelFile(CliContext& context, const std::string& name, const ChannelBuffer& buffer,
+                         const std::vector<int>& unread = {});
+/// True for a name the file is written as CHIRP's CSV to, which has no way to mark a memory as
+/// not read.
+bool IsCsvName(const std::string& name);
 
 }  // namespace chanbox

@@ -56,6 +56,6 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
 std::ostream& ReportStream(CliContext& context, const std::string& path);
 /// Reads all 99 memories on the open link into the frequency file `path`, as backup does: the
 /// file is written only when every memory was read. False after saying why on standard error.
-bool SaveSafetyBackup(CivLink& link, CliContext& context, const std::string& path);
+bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string& path);
 
 }  // namespace chanbox

@@ -1,6 +1,7 @@
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "freqfile/chirp_csv.h"
+#include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
@@ -10,6 +11,23 @@ int ChannelsInUse(const ChannelBuffer& buffer) {
   int count = 0;
   for (int n = kFirstChannel; n <= kLastChannel; ++n) count += buffer[n].InUse() ? 1 : 0;
   return count;
+}
+
+// True, after saying why, when what was read of IN is no input to convert: lines that are no
+// channel or a reading that stopped early would be lost, and a file without a channel in use
+// (a binary file, a CSV of only its header) would replace a good OUT with an empty one.
+bool Unconvertible(CliContext& context, const std::string& in, const std::string& out,
+                   const FrequencyFileReading& reading) {
+  std::string why;
+  if (!reading.not_channels.empty() || (reading.stop && reading.stop->line <= kLastChannel)) {
+    why = in + " is not a frequency file as chanbox reads it (see the lines above)";
+  } else if (ChannelsInUse(reading.buffer) == 0) {
+    why = in + " holds no channel in use";
+  } else {
+    return false;
+  }
+  context.err << "chanbox: " << why << ", so nothing was written to " << out << ".\n";
+  return true;
 }
 
 }  // namespace
@@ -33,8 +51,13 @@ int RunConvert(const CliRequest& request, CliContext& context) {
   std::string converted;
   if (to_csv) {
     std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, in);
-    if (!reading) return kCliFailure;
+    if (!reading || Unconvertible(context, in, out, *reading)) return kCliFailure;
     buffer = reading->buffer;
+    if (!reading->unread.empty()) {
+      context.err << "chanbox: warning: " << in << " marks memories "
+                  << ChannelList(reading->unread) << " as not read, which a CSV cannot mark: "
+                  << "restoring " << out << " clears them unless restore is given --only-listed.\n";
+    }
     ChirpCsvExport exported = FormatChirpCsv(buffer);
     SayLineNotes(context, in, exported.warnings, "warning: ");
     converted = std::move(exported.text);
@@ -45,12 +68,15 @@ int RunConvert(const CliRequest& request, CliContext& context) {
       context.err << "chanbox: nothing was written to " << out << "\n";
       return kCliFailure;
     }
+    if (Unconvertible(context, in, out, *reading)) return kCliFailure;
     buffer = reading->buffer;
     converted = FormatFrequencyFile(buffer);
   }
   context.files.WriteFileAtomically(out, converted);
-  ReportStream(context, out) << "Converted " << ChannelsInUse(buffer) << " channels from " << in
-                             << " to " << out << ".\n";
+  const int converted_channels = ChannelsInUse(buffer);
+  ReportStream(context, out) << "Converted " << converted_channels
+                             << (converted_channels == 1 ? " channel" : " channels") << " from "
+                             << in << " to " << out << ".\n";
   return kCliSuccess;
 }
 

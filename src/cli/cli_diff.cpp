@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "channels/channel_comparison.h"
 #include "channels/transfers.h"
 #include "cli/cli_channel_files.h"
@@ -5,6 +7,7 @@
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "common/default_port.h"
+#include "common/transfer_text.h"
 
 namespace chanbox {
 namespace {
@@ -26,30 +29,39 @@ std::string WhatDiffers(const ChannelDifference& difference) {
 
 // Memories 1..99 read from the receiver, or nullopt after saying why they are not all there.
 std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context) {
-  CivLink link(context.port);
-  if (!OpenCliRadioLink(link, CliSettings(context.files, request.baud_rate),
-                        request.port.value_or(kDefaultPort), context)) {
+  Receiver receiver(context.port, context.clock);
+  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
+                       request.port.value_or(kDefaultPort), context)) {
     return std::nullopt;
   }
   ChannelBuffer buffer;
-  const TransferOutcome outcome =
-      RunCliTransfer(link, context, kFirstChannel, kLastChannel, [&](TransferLine line) {
-        return RetrieveChannels(line, buffer, kFirstChannel, kLastChannel);
-      });
-  link.Close();
-  if (outcome.AllExact()) return buffer;
+  const CliTransfer transfer =
+      RunCliTransfer(receiver, context, kFirstChannel, kLastChannel,
+                     [&] { return RetrieveChannels(receiver, buffer, kFirstChannel, kLastChannel); });
+  receiver.Close();
+  if (transfer.outcome.AllExact()) return buffer;
   // A memory not read would show as a difference that is not there.
-  context.err << "chanbox: the memories read from " << link.device()
+  context.err << "chanbox: the memories read from " << receiver.device()
               << " are not complete, so nothing was compared.\n";
-  for (const std::string& problem : TransferProblems(outcome)) {
+  for (const std::string& problem : TransferProblems(transfer)) {
     context.err << "chanbox: " << problem << "\n";
   }
   return std::nullopt;
 }
 
-std::optional<ChannelBuffer> ReadSide(const CliRequest& request, CliContext& context,
-                                      const std::string& name) {
-  if (name == kRadioSide) return ReadReceiver(request, context);
+// One side of a comparison: its channels, and the memories it marks as not read.
+struct Side {
+  ChannelBuffer buffer;
+  std::vector<int> unread;
+};
+
+std::optional<Side> ReadSide(const CliRequest& request, CliContext& context,
+                             const std::string& name) {
+  if (name == kRadioSide) {
+    std::optional<ChannelBuffer> memories = ReadReceiver(request, context);
+    if (!memories) return std::nullopt;
+    return Side{*memories, {}};
+  }
   std::optional<FrequencyFileReading> reading =
       ReadCliChannelFile(context, name, CliNumbering(request));
   if (!reading) return std::nullopt;
@@ -60,7 +72,11 @@ std::optional<ChannelBuffer> ReadSide(const CliRequest& request, CliContext& con
                    "nothing was compared\n";
     return std::nullopt;
   }
-  return reading->buffer;
+  return Side{reading->buffer, reading->unread};
+}
+
+bool Contains(const std::vector<int>& channels, int channel) {
+  return std::find(channels.begin(), channels.end(), channel) != channels.end();
 }
 
 }  // namespace
@@ -73,15 +89,26 @@ int RunDiff(const CliRequest& request, CliContext& context) {
     return kCliUsageError;
   }
   // The files first: a file that cannot be read ends the run before the receiver is read.
-  std::optional<ChannelBuffer> first;
-  std::optional<ChannelBuffer> second;
+  std::optional<Side> first;
+  std::optional<Side> second;
   if (first_name != kRadioSide && !(first = ReadSide(request, context, first_name))) {
     return kCliUsageError;
   }
   if (!(second = ReadSide(request, context, second_name))) return kCliUsageError;
   if (!first && !(first = ReadSide(request, context, first_name))) return kCliUsageError;
 
-  const std::vector<ChannelDifference> differences = CompareChannels(*first, *second);
+  // A memory a side marks as not read holds nothing to compare.
+  std::vector<ChannelDifference> differences = CompareChannels(first->buffer, second->buffer);
+  std::erase_if(differences, [&](const ChannelDifference& difference) {
+    return Contains(first->unread, difference.channel) ||
+           Contains(second->unread, difference.channel);
+  });
+  for (const auto& [side, name] : {std::pair{&*first, &first_name}, {&*second, &second_name}}) {
+    if (!side->unread.empty() && !context.quiet) {
+      context.err << "chanbox: " << *name << " marks memories " << ChannelList(side->unread)
+                  << " as not read; they are not compared.\n";
+    }
+  }
   if (!context.quiet) {
     for (const ChannelDifference& difference : differences) {
       context.out << "memory " << difference.channel << ": " << ChannelText(difference.first)

@@ -4,7 +4,8 @@
 #include "cli/cli_commands.h"
 #include "common/port_advice.h"
 #include "common/settings.h"
-#include "radio/civ_link.h"
+#include "radio/receiver.h"
+#include "radio/speed_probe.h"
 
 namespace chanbox {
 namespace {
@@ -56,12 +57,13 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     context.err << "chanbox: " << PortsFoundText({}) << "\n";
     return kCliFailure;
   }
-  CivLink link(context.port);
+  Receiver receiver(context.port, context.clock);
+  const std::vector<int> speeds(receiver.model().speeds.begin(), receiver.model().speeds.end());
   for (const std::string& device : devices) {
-    link.SetDevice(device);
+    receiver.SetDevice(device);
     SpeedProbe probe;
     try {
-      probe = ProbeReceiverSpeeds(link, kReceiverSpeeds);
+      probe = ProbeReceiverSpeeds(receiver, speeds);
     } catch (const PortError& error) {
       // A device asked for by name is told with the ones there are instead.
       std::string message = error.what();

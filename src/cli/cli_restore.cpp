@@ -1,57 +1,111 @@
 #include "channels/transfers.h"
+#include "channels/write_plan.h"
 #include "channels/written_check.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "common/default_port.h"
+#include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
-#include "radio/radio_commands.h"
 
 namespace chanbox {
 namespace {
 
-int CountProgrammable(const ChannelBuffer& buffer) {
-  int count = 0;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) count += Programmable(buffer[n].frequency);
-  return count;
+std::string Memories(size_t count) {
+  return std::to_string(count) + (count == 1 ? " memory" : " memories");
 }
 
-std::string Memories(int count) {
-  return std::to_string(count) + (count == 1 ? " memory" : " memories");
+// "44 (1296.2000 MHz), 45 (1297.5000 MHz)".
+std::string ChannelsWithFrequencies(const ChannelBuffer& buffer, const std::vector<int>& channels) {
+  std::string list;
+  for (int channel : channels) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(channel) + " (" + FrequencyText(buffer[channel].frequency) + " MHz)";
+  }
+  return list;
+}
+
+// The channels of a plan that are in use in the buffer.
+std::vector<int> InUse(const ChannelBuffer& buffer, const std::vector<int>& channels) {
+  std::vector<int> in_use;
+  for (int channel : channels) {
+    if (buffer[channel].InUse()) in_use.push_back(channel);
+  }
+  return in_use;
+}
+
+// What the plan leaves alone and why, and the modes it cannot set, one sentence a line: said
+// before the question, so that nothing is a surprise afterwards.
+std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
+                           const ReceiverDescription& model) {
+  std::string lines;
+  const std::vector<int> unsettable = plan.With(MemoryPlan::kUnsettable);
+  if (!unsettable.empty()) {
+    lines += "Left as they are, as CI-V cannot set frequencies above " +
+             model.highest_settable.MHzText(0) + " MHz: " +
+             ChannelsWithFrequencies(buffer, unsettable) + ".\n";
+  }
+  const std::vector<int> unread = plan.With(MemoryPlan::kUnread);
+  if (!unread.empty()) {
+    lines += "Left as they are, as the file says they were not read when it was saved: " +
+             ChannelList(unread) + ".\n";
+  }
+  for (int channel : plan.unsettable_modes()) {
+    lines += "Memory " + std::to_string(channel) + " has the mode " +
+             std::to_string(buffer[channel].mode) +
+             ", which the receiver cannot be set to: it gets its frequency and keeps the "
+             "receiver's mode.\n";
+  }
+  return lines;
 }
 
 // What the restore is about to do, for the question: what is programmed, what is cleared or
 // left as it is, and the backup made first.
 std::string RestoreQuestion(const CliRequest& request, const std::string& path,
-                            const ChannelBuffer& buffer, const std::string& device) {
-  const int programmed = CountProgrammable(buffer);
-  const int others = kLastChannel - programmed;
+                            const ChannelBuffer& buffer, const WritePlan& plan,
+                            const Receiver& receiver) {
+  const size_t programmed = plan.With(MemoryPlan::kProgram).size();
+  const size_t cleared = plan.With(MemoryPlan::kClear).size();
+  const size_t left = kLastChannel - programmed - cleared;
+  const std::string& device = receiver.device();
   std::string question;
   if (request.safety_backup) {
     question += "First the receiver's memories are saved to " + *request.safety_backup + ".\n";
   }
   if (request.only_listed) {
     question += "This will program " + Memories(programmed) + " of the receiver on " + device +
-                " from " + path + " and leave the other " + std::to_string(others) +
+                " from " + path + " and leave the other " + std::to_string(left) +
                 " as they are.\n";
-  } else {
+  } else if (left == 0) {
     question += "This will overwrite all " + std::to_string(kLastChannel) +
                 " memory channels of the receiver on " + device + ".\n" + path + ": " +
-                Memories(programmed) + " to be programmed, " + std::to_string(others) +
+                Memories(programmed) + " to be programmed, " + std::to_string(cleared) +
                 " to be cleared.\n";
+  } else {
+    question += "This will overwrite " + std::to_string(programmed + cleared) + " of the " +
+                std::to_string(kLastChannel) + " memory channels of the receiver on " + device +
+                ".\n" + path + ": " + Memories(programmed) + " to be programmed, " +
+                std::to_string(cleared) + " to be cleared, " + std::to_string(left) +
+                " left as they are.\n";
   }
+  question += LeftAloneLines(plan, buffer, receiver.model());
   return question + "Are you sure this is what you want to do? [y/N] ";
 }
 
 // True when --yes was given or the operator answers yes; otherwise says why nothing is sent.
+// With --yes, what the plan leaves alone is still said.
 bool Confirmed(const CliRequest& request, CliContext& context, const std::string& path,
-               const ChannelBuffer& buffer, const std::string& device) {
-  if (request.yes) return true;
+               const ChannelBuffer& buffer, const WritePlan& plan, const Receiver& receiver) {
+  if (request.yes) {
+    if (!context.quiet) context.err << LeftAloneLines(plan, buffer, receiver.model());
+    return true;
+  }
   std::string why;
   std::optional<bool> answer =
-      context.confirm ? context.confirm(RestoreQuestion(request, path, buffer, device), why)
-                      : std::optional<bool>();
+      context.confirm
+          ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
+          : std::optional<bool>();
   if (!answer) {
     context.err << "chanbox: restore asks for a confirmation on the terminal, and there is none"
                 << (why.empty() ? "" : " (" + why + ")")
@@ -62,20 +116,9 @@ bool Confirmed(const CliRequest& request, CliContext& context, const std::string
   return *answer;
 }
 
-// The memories cleared (or left as they were) although the file gave them a frequency.
-std::string OutOfRangeList(const ChannelBuffer& buffer, const std::vector<int>& channels) {
-  std::string list;
-  for (int channel : channels) {
-    if (!buffer[channel].InUse()) continue;
-    if (!list.empty()) list += ", ";
-    list += std::to_string(channel) + " (" + FrequencyText(buffer[channel].frequency) + " MHz)";
-  }
-  return list;
-}
-
 // True, after saying why, when the file is no frequency file as chanbox wrote it: a line is no
-// channel (a binary or CSV file), or reading stopped before line 99 and the memories after it
-// would be cleared.
+// channel (a binary or CSV file, a frequency that is not wholly a number), or reading stopped
+// before line 99 and the memories after it would be cleared.
 bool RefuseUnreadableFile(CliContext& context, const std::string& path,
                           const FrequencyFileReading& reading) {
   bool stopped_early = reading.stop && reading.stop->line <= kLastChannel;
@@ -86,11 +129,30 @@ bool RefuseUnreadableFile(CliContext& context, const std::string& path,
   return true;
 }
 
+// True, after saying why, when the file holds no channel at all: an empty file, empty standard
+// input or blank lines are no order to clear every memory.
+bool RefuseEmptyInput(CliContext& context, const std::string& path, const ChannelBuffer& buffer) {
+  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+    if (buffer[n].InUse()) return false;
+  }
+  context.err << "chanbox: " << (path == kStandardStream ? "standard input" : path)
+              << " holds no channel in use, so restoring it would only clear memories; nothing "
+                 "was sent to the receiver. Give --force to clear them all the same.\n";
+  return true;
+}
+
 // A safety backup's file is checked before anything is read or sent: a restore that cannot
-// keep its copy does not start.
-bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request) {
+// keep its copy does not start, and the copy never goes over the file being restored.
+bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request,
+                            const std::string& path) {
   if (!request.safety_backup) return false;
   const std::string& saved = *request.safety_backup;
+  if (saved == path || (path != kStandardStream && saved != kStandardStream &&
+                        context.files.SameFile(CliReadPath(path), CliWritePath(saved)))) {
+    context.err << "chanbox: --backup " << saved << " names the file being restored, which the "
+                << "backup would replace; nothing was read from or sent to the receiver.\n";
+    return true;
+  }
   if (std::optional<std::string> why = context.files.WhyNotWritable(CliWritePath(saved))) {
     context.err << "chanbox: cannot write " << saved << ": " << *why
                 << "; nothing was read from or sent to the receiver.\n";
@@ -101,25 +163,35 @@ bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request) {
 
 // What the write did, on standard output.
 void SayWritten(CliContext& context, const CliRequest& request, const std::string& path,
-                const ChannelBuffer& buffer, const TransferOutcome& outcome) {
+                const ChannelBuffer& buffer, const WritePlan& plan, const TransferOutcome& outcome,
+                const ReceiverDescription& model) {
   if (context.quiet) return;
   std::vector<int> programmed;
   std::vector<int> cleared;
   for (int n : outcome.With(ChannelFate::kExact)) {
-    (Programmable(buffer[n].frequency) ? programmed : cleared).push_back(n);
+    (plan.Of(n) == MemoryPlan::kProgram ? programmed : cleared).push_back(n);
   }
   const std::vector<int> left = outcome.With(ChannelFate::kLeftAlone);
-  context.out << "Programmed " << Memories(static_cast<int>(programmed.size()));
+  context.out << "Programmed " << Memories(programmed.size());
   if (request.only_listed) {
     context.out << " from " << path << " and left the other " << left.size() << " as they were.\n";
-  } else {
+  } else if (left.empty()) {
     context.out << " and cleared " << cleared.size() << " from " << path << ".\n";
+  } else {
+    context.out << " and cleared " << cleared.size() << " from " << path << "; left "
+                << left.size() << " as they were.\n";
   }
-  std::string out_of_range = OutOfRangeList(buffer, request.only_listed ? left : cleared);
-  if (!out_of_range.empty()) {
-    context.out << (request.only_listed ? "Left as they were" : "Cleared")
-                << " because their frequency is outside " << kLowestFrequency.WholeMHz() << " to "
-                << kHighestFrequency.WholeMHz() << " MHz: " << out_of_range << ".\n";
+  const std::vector<int> unsettable = InUse(buffer, plan.With(MemoryPlan::kUnsettable));
+  if (!unsettable.empty()) {
+    context.out << "Left as they were because CI-V cannot set them: "
+                << ChannelsWithFrequencies(buffer, unsettable) << ".\n";
+  }
+  const std::vector<int> below = InUse(
+      buffer, plan.With(request.only_listed ? MemoryPlan::kNotListed : MemoryPlan::kClear));
+  if (!below.empty()) {
+    context.out << (request.only_listed ? "Left as they were" : "Cleared") << " because their "
+                << "frequency is below " << model.lowest_settable.MHzText(0) << " MHz: "
+                << ChannelsWithFrequencies(buffer, below) << ".\n";
   }
 }
 
@@ -144,26 +216,27 @@ std::string_view DifferenceText(WrittenDifference difference) {
   return "";
 }
 
-// Reads every memory written back and compares; true when all of them hold what was sent.
-bool Verified(CivLink& link, CliContext& context, const std::string& path,
-              const ChannelBuffer& written, const TransferOutcome& write) {
+// Reads every memory back and compares those written; true when all of them hold what was sent
+// and the read-back was complete.
+bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
+              const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write) {
   ChannelBuffer read;
-  const TransferOutcome reading = RunCliTransfer(
-      link, context, kFirstChannel, kLastChannel,
-      [&](TransferLine line) { return RetrieveChannels(line, read, kFirstChannel, kLastChannel); },
-      "verifying");
+  const CliTransfer reading = RunCliTransfer(
+      receiver, context, kFirstChannel, kLastChannel,
+      [&] { return RetrieveChannels(receiver, read, kFirstChannel, kLastChannel); }, "verifying");
   std::vector<int> compared;
   for (int n : write.With(ChannelFate::kExact)) {
-    if (reading.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
+    if (reading.outcome.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
   }
-  const std::vector<MemoryDifference> differences = DifferencesAfterWrite(written, read, compared);
+  const std::vector<MemoryDifference> differences =
+      DifferencesAfterWrite(plan, written, read, compared);
   for (const MemoryDifference& d : differences) {
     context.err << "chanbox: memory " << d.channel << " differs (" << DifferenceText(d.difference)
                 << "): " << path << " " << HeldText(written[d.channel]) << ", receiver "
                 << HeldText(read[d.channel]) << ".\n";
   }
-  if (!reading.AllExact()) {
-    context.err << "chanbox: the verification read of " << link.device()
+  if (!reading.outcome.AllExact()) {
+    context.err << "chanbox: the verification read of " << receiver.device()
                 << " is not complete, so not every memory was compared.\n";
     for (const std::string& problem : TransferProblems(reading)) {
       context.err << "chanbox: " << problem << "\n";
@@ -171,12 +244,12 @@ bool Verified(CivLink& link, CliContext& context, const std::string& path,
     return false;
   }
   if (!differences.empty()) {
-    context.err << "chanbox: " << Memories(static_cast<int>(differences.size()))
+    context.err << "chanbox: " << Memories(differences.size())
                 << " of the receiver do not hold what was written.\n";
     return false;
   }
   if (!context.quiet) {
-    context.out << "Verified " << Memories(static_cast<int>(compared.size()))
+    context.out << "Verified " << Memories(compared.size())
                 << ": the receiver holds what was written.\n";
   }
   return true;
@@ -186,50 +259,49 @@ bool Verified(CivLink& link, CliContext& context, const std::string& path,
 
 int RunRestore(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
-  if (RefuseSafetyBackupFile(context, request)) return kCliFailure;
+  if (RefuseSafetyBackupFile(context, request, path)) return kCliFailure;
   std::optional<FrequencyFileReading> reading =
       ReadCliChannelFile(context, path, CliNumbering(request));
   if (!reading) return kCliFailure;
-  if (!request.force && RefuseUnreadableFile(context, path, *reading)) {
+  if (!request.force && (RefuseUnreadableFile(context, path, *reading) ||
+                         RefuseEmptyInput(context, path, reading->buffer))) {
     return kCliFailure;
   }
 
   const ChannelBuffer& buffer = reading->buffer;
-  CivLink link(context.port);
-  if (!OpenCliRadioLink(link, CliSettings(context.files, request.baud_rate),
-                        request.port.value_or(kDefaultPort), context)) {
+  Receiver receiver(context.port, context.clock);
+  const WritePlan plan =
+      PlanWrite(buffer, receiver.model(),
+                request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
+                reading->unread);
+  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
+                       request.port.value_or(kDefaultPort), context)) {
     return kCliFailure;
   }
-  if (!Confirmed(request, context, path, buffer, link.device()) ||
-      (request.safety_backup && !SaveSafetyBackup(link, context, *request.safety_backup))) {
-    link.Close();
+  if (!Confirmed(request, context, path, buffer, plan, receiver) ||
+      (request.safety_backup && !SaveSafetyBackup(receiver, context, *request.safety_backup))) {
+    receiver.Close();
     return kCliFailure;
   }
 
-  const WriteScope scope =
-      request.only_listed ? WriteScope::kProgrammableOnly : WriteScope::kEveryChannel;
-  const TransferOutcome outcome = RunCliTransfer(
-      link, context, kFirstChannel, kLastChannel,
-      [&](TransferLine line) {
-        return WriteChannels(line, buffer, kFirstChannel, kLastChannel, scope);
-      },
+  const CliTransfer transfer = RunCliTransfer(
+      receiver, context, kFirstChannel, kLastChannel,
+      [&] { return WriteChannels(receiver, buffer, plan, kFirstChannel, kLastChannel); },
       request.verify ? "writing" : "");
-  SayWritten(context, request, path, buffer, outcome);
+  const TransferOutcome& outcome = transfer.outcome;
+  SayWritten(context, request, path, buffer, plan, outcome, receiver.model());
   if (!outcome.AllExact()) {
-    link.Close();
-    context.err << "chanbox: the restore to " << link.device() << " is not complete.\n";
-    for (const std::string& problem : TransferProblems(outcome)) {
+    receiver.Close();
+    context.err << "chanbox: the restore to " << receiver.device() << " is not complete.\n";
+    for (const std::string& problem : TransferProblems(transfer)) {
       context.err << "chanbox: " << problem << "\n";
     }
     context.err << "chanbox: the memories not written may still hold what they held before"
                 << (request.verify ? "; nothing was verified" : "") << ".\n";
     return kCliFailure;
   }
-  if (outcome.recoveries > 0 && !context.quiet) {
-    context.err << "chanbox: " << RecoveryNote(outcome) << "\n";
-  }
-  const bool verified = !request.verify || Verified(link, context, path, buffer, outcome);
-  link.Close();
+  const bool verified = !request.verify || Verified(receiver, context, path, buffer, plan, outcome);
+  receiver.Close();
   return verified ? kCliSuccess : kCliFailure;
 }
 

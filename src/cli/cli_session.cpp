@@ -35,12 +35,12 @@ SerialPortList& PortsOf(CliContext& context) {
 
 std::vector<SerialDevice> ListCliPorts(CliContext& context) { return PortsOf(context).List(); }
 
-bool OpenCliRadioLink(CivLink& link, const Settings& settings, const std::string& device,
-                      CliContext& context) {
-  link.SetDevice(device);
+bool OpenCliReceiver(Receiver& receiver, const Settings& settings, const std::string& device,
+                     CliContext& context) {
+  receiver.SetDevice(device);
   try {
-    link.Open(settings.baud_rate);
-    for (const std::string& note : link.port().OpenNotes()) {
+    receiver.Open(settings.baud_rate);
+    for (const std::string& note : receiver.link().port().OpenNotes()) {
       context.err << "chanbox: " << note << ".\n";
     }
     return true;
@@ -50,9 +50,9 @@ bool OpenCliRadioLink(CivLink& link, const Settings& settings, const std::string
   }
 }
 
-std::string CliLinkAdvice(CivLink& link, CliContext& context, const std::string& reason,
+std::string CliLinkAdvice(Receiver& receiver, CliContext& context, const std::string& reason,
                           bool receiver_silent) {
-  return LinkFailureAdvice(link, PortsOf(context), reason, receiver_silent);
+  return LinkFailureAdvice(receiver, PortsOf(context), reason, receiver_silent);
 }
 
 }  // namespace chanbox

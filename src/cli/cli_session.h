@@ -13,7 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_list.h"
-#include "radio/civ_link.h"
+#include "radio/receiver.h"
 
 namespace chanbox {
 
@@ -45,13 +45,14 @@ std::vector<SerialDevice> ListCliPorts(CliContext& context);
 /// settings.
 Settings CliSettings(FileSystem& files, std::optional<int> baud_rate);
 
-/// The link opened on `device` at the settings' speed. False, with the reason and the ports
-/// there are written to standard error, when the port does not open.
-bool OpenCliRadioLink(CivLink& link, const Settings& settings, const std::string& device,
-                      CliContext& context);
+/// The receiver's port opened on `device` at the settings' speed, with what the open had to
+/// say beside success on standard error. False, with the reason and the ports there are
+/// written to standard error, when the port does not open.
+bool OpenCliReceiver(Receiver& receiver, const Settings& settings, const std::string& device,
+                     CliContext& context);
 /// What to add to an abandoned transfer's problems: the speed the receiver answers at, or the
 /// ports there are.
-std::string CliLinkAdvice(CivLink& link, CliContext& context, const std::string& reason,
+std::string CliLinkAdvice(Receiver& receiver, CliContext& context, const std::string& reason,
                           bool receiver_silent);
 
 }  // namespace chanbox

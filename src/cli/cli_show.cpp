@@ -1,6 +1,7 @@
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
+#include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
@@ -16,6 +17,10 @@ int RunShow(const CliRequest& request, CliContext& context) {
                 << " holds no channel in use.\n";
   } else {
     context.out << table;
+  }
+  if (!reading->unread.empty()) {
+    context.out << "Not read when it was saved: " << ChannelList(reading->unread)
+                << " (a restore leaves these memories as they are).\n";
   }
   return kCliSuccess;
 }

@@ -4,6 +4,7 @@
 
 #include "base/sentence_text.h"
 #include "cli/cli_progress.h"
+#include "common/transfer_text.h"
 
 namespace chanbox {
 namespace {
@@ -23,31 +24,45 @@ class CliProgress : public TransferObserver {
   ProgressReporter& progress_;
 };
 
+// "The port failed 2 times and was reopened; each memory it hit was done again in full."
+std::string RecoveryNote(int recoveries, const std::string& phase) {
+  return std::string(phase.empty() ? "The port" : "While " + phase + ", the port") + " failed " +
+         Times(recoveries) + " and was reopened; each memory it hit was done again in full.";
+}
+
 }  // namespace
 
-TransferOutcome RunCliTransfer(CivLink& link, CliContext& context, int first, int last,
-                               const std::function<TransferOutcome(TransferLine)>& transfer,
-                               const std::string& phase) {
+CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, int last,
+                           const std::function<TransferOutcome()>& transfer,
+                           const std::string& phase) {
   std::ostringstream unshown;  // --quiet: the progress goes nowhere
   ProgressReporter progress(context.quiet ? unshown : context.err, context.err_is_terminal,
                             context.clock, last - first + 1, phase);
   CliProgress observer(progress);
-  TransferOutcome outcome = transfer(TransferLine{link, context.clock, observer});
+  Receiver::ObserverScope observing(receiver, observer);
+  CliTransfer done{transfer(), ""};
+  const TransferOutcome& outcome = done.outcome;
   if (outcome.aborted()) {
-    outcome.advice = CliLinkAdvice(link, context, *outcome.aborted(), outcome.receiver_silent());
+    done.advice = CliLinkAdvice(receiver, context, *outcome.aborted(), outcome.receiver_silent());
   }
   progress.Finish();
-  return outcome;
+  // Recoveries of a transfer that did not come through are among its problems instead.
+  if (outcome.AllExact() && outcome.recoveries() > 0 && !context.quiet) {
+    context.err << "chanbox: " << RecoveryNote(outcome.recoveries(), phase) << "\n";
+  }
+  return done;
 }
 
-std::vector<std::string> TransferProblems(const TransferOutcome& outcome) {
+std::vector<std::string> TransferProblems(const CliTransfer& transfer) {
+  const TransferOutcome& outcome = transfer.outcome;
   std::vector<std::string> problems;
   if (outcome.aborted()) {
     problems.push_back("Stopped at memory " + std::to_string(outcome.FailedChannel().value_or(0)) +
                        ": " + std::string(WithoutFinalStops(*outcome.aborted())) + ".");
   }
-  if (!outcome.advice.empty()) problems.push_back(outcome.advice);
-  const std::vector<ChannelRun> faults = outcome.Faults();
+  if (!transfer.advice.empty()) problems.push_back(transfer.advice);
+  std::vector<ChannelRun> faults = outcome.Faults();
+  std::erase_if(faults, [](const ChannelRun& run) { return run.fate == ChannelFate::kModeNotSet; });
   const bool read = outcome.direction() == TransferOutcome::Direction::kRead;
   if (!faults.empty()) {
     problems.push_back(std::string(read ? "Memories not read: " : "Memories not written: ") +
@@ -56,29 +71,15 @@ std::vector<std::string> TransferProblems(const TransferOutcome& outcome) {
   if (outcome.Count(ChannelFate::kRefused) > 0) {
     problems.push_back("Refused: the receiver answered NG to a command for that memory.");
   }
-  if (outcome.recoveries > 0) {
-    problems.push_back("The port failed " + Times(outcome.recoveries) + " and was reopened.");
+  if (const std::vector<int> modeless = outcome.With(ChannelFate::kModeNotSet); !modeless.empty()) {
+    problems.push_back("Written without their mode: " + ChannelList(modeless) +
+                       " (the receiver cannot be set to the mode the file gives them, so they "
+                       "have its own).");
+  }
+  if (outcome.recoveries() > 0) {
+    problems.push_back("The port failed " + Times(outcome.recoveries()) + " and was reopened.");
   }
   return problems;
-}
-
-std::string RecoveryNote(const TransferOutcome& outcome) {
-  if (outcome.recoveries == 0) return "";
-  return "The port failed " + Times(outcome.recoveries) +
-         " and was reopened; each memory it hit was done again in full.";
-}
-
-std::string ChannelList(const std::vector<int>& channels) {
-  std::string list;
-  for (size_t n = 0; n < channels.size(); ++n) {
-    size_t end = n;
-    while (end + 1 < channels.size() && channels[end + 1] == channels[end] + 1) ++end;
-    if (!list.empty()) list += ", ";
-    list += std::to_string(channels[n]);
-    if (end > n) list += "-" + std::to_string(channels[end]);
-    n = end;
-  }
-  return list;
 }
 
 }  // namespace chanbox

@@ -61,6 +61,10 @@ std::string DetectFinding(const SpeedProbe& probe, const std::string& device) {
       }
       return finding;
     }
+    case SpeedProbe::Outcome::kRefuses:
+      return device + ": it answers at " + std::to_string(probe.baud_rate) +
+             " bit/s, but refuses to tell its frequency (NG): is it an IC-R7000 at CI-V address "
+             "08?";
     case SpeedProbe::Outcome::kEchoOnly:
       return device + ": frames are echoed but not answered: is the REMOTE switch on?";
     case SpeedProbe::Outcome::kNothing:
@@ -79,22 +83,27 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-std::string LinkFailureAdvice(CivLink& link, SerialPortList& ports, const std::string& reason,
-                              bool receiver_silent) {
+std::string LinkFailureAdvice(Receiver& receiver, SerialPortList& ports,
+                              const std::string& reason, bool receiver_silent) {
   if (!receiver_silent) {
     return IsOpenFailure(reason) ? Sentence(PortsFoundText(ports.List())) : "";
   }
   SpeedProbe probe;
   try {
-    probe = ProbeReceiverSpeeds(link, OtherReceiverSpeeds(link.baud_rate()));
+    probe = ProbeReceiverSpeeds(receiver,
+                                OtherReceiverSpeeds(receiver.model(), receiver.baud_rate()));
   } catch (const PortError&) {
     // The port no longer opens: the reopen below says nothing either, the next use does.
   }
   try {
-    link.Reopen();
+    receiver.link().Reopen();
   } catch (const PortError&) {
   }
-  if (probe.outcome != SpeedProbe::Outcome::kAnswers) return "";
+  // A receiver that refuses at another speed is there at that speed all the same.
+  if (probe.outcome != SpeedProbe::Outcome::kAnswers &&
+      probe.outcome != SpeedProbe::Outcome::kRefuses) {
+    return "";
+  }
   return Sentence(SpeedHint(probe.baud_rate));
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/serial_port_list.h"
-#include "radio/civ_link.h"
+#include "radio/receiver.h"
 #include "radio/speed_probe.h"
 
 namespace chanbox {
@@ -31,7 +31,7 @@ std::string DetectFinding(const SpeedProbe& probe, const std::string& device);
 /// failure's message): when the receiver stopped answering, the other speeds are probed once
 /// and a speed it answers at is named (the link is then opened again at its speed); when the
 /// port cannot be opened, the ports there are. Empty when there is nothing to add.
-std::string LinkFailureAdvice(CivLink& link, SerialPortList& ports, const std::string& reason,
-                              bool receiver_silent);
+std::string LinkFailureAdvice(Receiver& receiver, SerialPortList& ports,
+                              const std::string& reason, bool receiver_silent);
 
 }  // namespace chanbox

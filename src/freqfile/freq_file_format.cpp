@@ -1,5 +1,6 @@
 #include "freqfile/freq_file_format.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -60,6 +61,21 @@ Frequency ReadFrequency(std::string_view token) {
   return parsed && parsed->frequency ? *parsed->frequency : Frequency();
 }
 
+// Why a first field is no frequency of a channel, if it is not: it must be wholly a number of
+// MHz (after the writer's "%"), 0 or more, and one a frequency can be.
+std::optional<std::string> WhyNoFrequency(std::string_view token) {
+  const std::string field(token);
+  if (token.starts_with('%')) token.remove_prefix(1);
+  std::optional<Frequency::Parsed> parsed = Frequency::ParseMHz(token);
+  if (!parsed) return "its first field is not a number";
+  if (parsed->length != token.size()) {
+    return "its frequency \"" + field + "\" is not wholly a number of MHz";
+  }
+  if (!parsed->frequency) return "its frequency " + field + " MHz is beyond any radio";
+  if (parsed->frequency->hz() < 0) return "its frequency " + field + " MHz is negative";
+  return std::nullopt;
+}
+
 // The ModeCode a number token gives, or 0 when it gives none (also when the number does not
 // fit a ModeCode).
 ModeCode ReadModeNumber(std::string_view token) {
@@ -97,9 +113,12 @@ void ReadLine(std::string_view line, int n, FrequencyFileReading& reading) {
   std::string_view rest = DropLeadingBlanks(line);
   if (rest.empty()) return;
   std::string_view token = TakeToken(rest);
-  if (token.starts_with('%')) token.remove_prefix(1);
-  if (!Frequency::ParseMHz(token)) {
-    reading.not_channels.push_back({n, "not a channel: its first field is not a number"});
+  if (token == kUnreadMarker && DropLeadingBlanks(rest).empty()) {
+    reading.unread.push_back(n);
+    return;
+  }
+  if (std::optional<std::string> why = WhyNoFrequency(token)) {
+    reading.not_channels.push_back({n, "not a channel: " + *why});
   }
 }
 
@@ -122,15 +141,18 @@ std::string ModeText(ModeCode mode) {
   }
 }
 
-std::string FormatFrequencyFile(const ChannelBuffer& buffer) {
-  int last_in_use = 0;
-  for (int n = kLastChannel; n >= kFirstChannel && last_in_use == 0; --n) {
-    if (buffer[n].InUse()) last_in_use = n;
+std::string FormatFrequencyFile(const ChannelBuffer& buffer, const std::vector<int>& unread) {
+  int last_line = 0;
+  for (int n = kLastChannel; n >= kFirstChannel && last_line == 0; --n) {
+    if (buffer[n].InUse()) last_line = n;
   }
+  for (int n : unread) last_line = std::max(last_line, n);
   std::string file;
-  for (int n = kFirstChannel; n <= last_in_use; ++n) {
+  for (int n = kFirstChannel; n <= last_line; ++n) {
     const Channel& channel = buffer[n];
-    if (channel.InUse()) {
+    if (std::find(unread.begin(), unread.end(), n) != unread.end()) {
+      file += kUnreadMarker;
+    } else if (channel.InUse()) {
       file += FrequencyField(channel.frequency);
       file += kTab;
       file += ModeText(channel.mode);

@@ -33,6 +33,9 @@ struct FileSystem {
   /// Why a save to `path` cannot be made, or nullopt when it can: checked before the work whose
   /// result it is to hold. The same rules as WriteFileAtomically's.
   virtual std::optional<std::string> WhyNotWritable(const std::string& path) = 0;
+  /// True when both names lead to one existing file (the same device and inode): another
+  /// spelling, a hard link or a symbolic link to it. False when either is not there.
+  virtual bool SameFile(const std::string& first, const std::string& second) = 0;
   /// Saves the content. A regular file (or a new one) is replaced atomically: a temporary file
   /// in the same directory, then a rename; an existing file keeps its permissions. A character
   /// device or a FIFO cannot be replaced, so it is written into. A directory, socket, block

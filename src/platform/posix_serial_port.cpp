@@ -249,7 +249,7 @@ uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       last_read_timed_out_ = true;
-      throw PortError("No answer from the receiver on " + device_ + " within " +
+      throw PortTimeout("No answer from the receiver on " + device_ + " within " +
                       DurationText(timeout));
     }
     pollfd wait{fd_, POLLIN, 0};

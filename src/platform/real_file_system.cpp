@@ -193,6 +193,13 @@ FileContent RealFileSystem::ReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
+bool RealFileSystem::SameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::optional<std::string> RealFileSystem::WhyNotWritable(const std::string& path) {
   std::string problem = FindSaveTarget(path).problem;
   if (problem.empty()) return std::nullopt;

@@ -9,6 +9,7 @@ class RealFileSystem : public FileSystem {
  public:
   FileContent ReadFile(const std::string& path, size_t limit) override;
   std::optional<std::string> WhyNotWritable(const std::string& path) override;
+  bool SameFile(const std::string& first, const std::string& second) override;
   /// Writes a temporary file beside the target, flushes it to the disk and renames it over
   /// the target, so that a failure at any point leaves the old file whole. A replaced file
   /// keeps its permissions; a new one gets 0644 less the umask. A symbolic link stays one:

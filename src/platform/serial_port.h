@@ -18,6 +18,11 @@ struct PortError : Failure {
   using Failure::Failure;
 };
 
+/// A read that waited its time and got no byte: the line may be fine, with nobody answering.
+struct PortTimeout : PortError {
+  using PortError::PortError;
+};
+
 struct SerialPort {
   virtual ~SerialPort() = default;
   /// Opens the device at the speed with 8N1, no flow control, modem lines ignored, RTS off,
@@ -32,8 +37,8 @@ struct SerialPort {
   virtual bool IsOpen() const = 0;
   /// Writes all bytes in order. Throws PortError.
   virtual void Write(std::span<const uint8_t> bytes) = 0;
-  /// Returns the next received byte, waiting at most `timeout` for it. Throws PortError on
-  /// a timeout, a line error reported by the device, or a hang-up.
+  /// Returns the next received byte, waiting at most `timeout` for it. Throws PortTimeout on
+  /// a timeout, PortError on a line error reported by the device or a hang-up.
   virtual uint8_t ReadByte(std::chrono::milliseconds timeout) = 0;
   /// Received bytes not yet read, without waiting.
   virtual int WaitingCount() = 0;

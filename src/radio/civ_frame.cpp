@@ -2,6 +2,27 @@
 
 namespace chanbox {
 
+Bytes FrameBytes(const CivFrame& frame) {
+  Bytes bytes = {kPreamble, kPreamble, frame.to, frame.from, frame.command};
+  bytes.insert(bytes.end(), frame.data.begin(), frame.data.end());
+  bytes.push_back(kEndOfFrame);
+  return bytes;
+}
+
+std::optional<CivFrame> ParseFrame(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || bytes.back() != kEndOfFrame) return std::nullopt;
+  bytes = bytes.first(bytes.size() - 1);
+  // The last preamble: data bytes are never FE, so two FE in a row start a frame.
+  size_t start = bytes.size();
+  for (size_t n = 1; n < bytes.size(); ++n) {
+    if (bytes[n - 1] == kPreamble && bytes[n] == kPreamble) start = n + 1;
+  }
+  if (start > bytes.size() || bytes.size() - start < 3) return std::nullopt;
+  CivFrame frame{bytes[start], bytes[start + 1], bytes[start + 2],
+                 Bytes(bytes.begin() + start + 3, bytes.end())};
+  return frame;
+}
+
 std::string HexByte(uint8_t byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
@@ -10,12 +31,10 @@ std::string HexByte(uint8_t byte) {
   return text;
 }
 
-Verdict JudgeReply(const Bytes& frame) {
-  for (uint8_t byte : frame) {
-    if (byte == kNg) return Verdict::kNg;
-    if (byte == kOk) return Verdict::kOk;
-  }
-  return Verdict::kNone;
+std::string FrameTrace(std::span<const uint8_t> bytes) {
+  std::string trace;
+  for (uint8_t byte : bytes) trace += " " + HexByte(byte);
+  return trace;
 }
 
 }  // namespace chanbox

@@ -1,55 +1,47 @@
 #include "radio/civ_link.h"
 
 namespace chanbox {
-namespace {
-
-std::string Trace(const Bytes& frame) {
-  std::string trace;
-  for (uint8_t byte : frame) trace += " " + HexByte(byte);
-  return trace;
-}
-
-}  // namespace
-
-BcdTable MakeBcdTable() {
-  BcdTable table{};
-  for (int n = 0; n < 100; ++n) table[n] = static_cast<uint8_t>((n / 10) * 16 + n % 10);
-  return table;
-}
 
 CivLink::CivLink(SerialPort& port, const CivLink& settings)
     : port_(port),
       radio_address_(settings.radio_address_),
       controller_address_(settings.controller_address_),
-      frame_header_(settings.frame_header_),
       device_(settings.device_),
-      baud_rate_(settings.baud_rate_) {}
-
-void CivLink::SetAddresses(uint8_t radio, uint8_t controller) {
-  radio_address_ = radio;
-  controller_address_ = controller;
-  frame_header_ = {kPreamble, kPreamble, radio, controller};
-}
+      baud_rate_(settings.baud_rate_),
+      trace_(settings.trace_) {}
 
 void CivLink::Open(int baud_rate) {
   baud_rate_ = baud_rate;
-  port_.Open(device_, baud_rate);
+  TraceEvent("open " + device_ + " at " + std::to_string(baud_rate) + " bit/s");
+  try {
+    port_.Open(device_, baud_rate);
+  } catch (const PortError& error) {
+    TraceEvent(std::string("open failed: ") + error.what());
+    throw;
+  }
 }
 
-void CivLink::Send(uint8_t command, const Bytes& data) {
-  Bytes frame = frame_header_;
-  frame.push_back(command);
-  frame.insert(frame.end(), data.begin(), data.end());
-  frame.push_back(kEndOfFrame);
+void CivLink::Close() {
+  if (port_.IsOpen()) TraceEvent("close " + device_);
+  port_.Close();
+}
+
+void CivLink::TraceEvent(std::string_view what) {
+  if (trace_ != nullptr) trace_->Event(what);
+}
+
+void CivLink::Send(const CivFrame& frame) {
+  const Bytes bytes = FrameBytes(frame);
   // Traced before writing, so that the error screen shows a frame whose writing failed.
-  traces_.message_out = Trace(frame);
-  port_.Write(frame);
+  traces_.message_out = FrameTrace(bytes);
+  if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kSent, bytes);
+  port_.Write(bytes);
 }
 
 Bytes CivLink::ReadFrame() {
   Bytes frame;
   while (true) {
-    const uint8_t byte = ReadByte();
+    const uint8_t byte = port_.ReadByte(kReadTimeout);
     frame.push_back(byte);
     if (byte == kEndOfFrame) return frame;
     // A line that only carries noise would otherwise be read forever.
@@ -60,20 +52,70 @@ Bytes CivLink::ReadFrame() {
   }
 }
 
-Verdict CivLink::ReadReply() {
-  traces_.message_back.clear();
-  const Bytes frame = ReadFrame();
-  TraceBack(frame);
-  return JudgeReply(frame);
+bool CivLink::Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind) const {
+  if (!frame || frame->to != controller_address_ || frame->from != radio_address_) return false;
+  switch (kind) {
+    case AnswerKind::kAcknowledgement:
+      return frame->command == kOk || frame->command == kNg;
+    case AnswerKind::kData:
+      return frame->command == kNg || frame->command == command;
+    case AnswerKind::kAny:
+      return true;
+  }
+  return false;
 }
 
-void CivLink::TraceBack(const Bytes& frame) { traces_.message_back = Trace(frame); }
+void CivLink::PassOver(const Bytes& bytes, int& passed, bool echo_came) {
+  if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kPassedOver, bytes);
+  if (++passed < kMaxPassedOverFrames) return;
+  throw NoAnswer("The bus to " + device_ + " carried " + std::to_string(passed) +
+                     " frames that were not the receiver's " +
+                     (echo_came ? "answer" : "echo of chanbox's frame") +
+                     " (other devices on the bus?)",
+                 echo_came);
+}
+
+CivAnswer CivLink::Exchange(uint8_t command, const Bytes& data, AnswerKind kind) {
+  const CivFrame sent{radio_address_, controller_address_, command, data};
+  Send(sent);
+  int passed = 0;
+  bool echo_came = false;
+  try {
+    // The echo: the frame itself, back from the bus.
+    while (!echo_came) {
+      const Bytes bytes = ReadFrame();
+      if (ParseFrame(bytes) == sent) {
+        echo_came = true;
+        if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kEcho, bytes);
+      } else {
+        PassOver(bytes, passed, false);
+      }
+    }
+    while (true) {
+      const Bytes bytes = ReadFrame();
+      std::optional<CivFrame> frame = ParseFrame(bytes);
+      if (!Fits(frame, command, kind)) {
+        PassOver(bytes, passed, true);
+        continue;
+      }
+      if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kAnswer, bytes);
+      traces_.message_back = FrameTrace(bytes);
+      Verdict verdict = Verdict::kNone;
+      if (frame->command == kOk) verdict = Verdict::kOk;
+      if (frame->command == kNg) verdict = Verdict::kNg;
+      return CivAnswer{verdict, *frame};
+    }
+  } catch (const PortTimeout& timeout) {
+    // The line works when the echo came: then it is the receiver that is silent.
+    throw NoAnswer(timeout.what(), echo_came);
+  }
+}
 
 void CivLink::DiscardInput() {
   if (port_.WaitingCount() <= 0) return;
   // Counted again: what arrived meanwhile goes too, what comes later stays.
   const int waiting = port_.WaitingCount();
-  for (int n = 0; n < waiting; ++n) ReadByte();
+  for (int n = 0; n < waiting; ++n) port_.ReadByte(kReadTimeout);
 }
 
 }  // namespace chanbox

@@ -1,11 +1,16 @@
 #pragma once
-// The CI-V link to the receiver: the serial port it owns, the two addresses and the frame
-// header made of them, the device and speed, and the traces of the last frames each way.
+// The CI-V link to the receiver: the serial port it owns, the two addresses, the device and
+// speed, and the exchange of one frame for its answer. The bus is one shared line, so every
+// frame sent comes back as its echo before the receiver answers, and frames of other devices
+// (a receiver's transceive broadcasts, other controllers and radios) come and go between them:
+// an answer is the frame from the receiver to this controller that fits the exchange, never
+// merely the next frame.
 
-#include <array>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/serial_port.h"
 #include "radio/civ_frame.h"
@@ -15,31 +20,57 @@ namespace chanbox {
 /// A read gives up after this long without a byte: longer than the slowest frame at
 /// 300 bit/s (11 bytes, 0.37 s) plus the receiver's answer time.
 inline constexpr std::chrono::milliseconds kReadTimeout{1000};
+/// Frames on the bus that are neither the echo nor the answer, passed over while one exchange
+/// waits, before it gives up: a bus that busy leaves no room for the receiver's answer.
+inline constexpr int kMaxPassedOverFrames = 16;
 
-/// Entry n is n in packed BCD (45 -> 0x45); the data byte of the select-memory command.
-using BcdTable = std::array<uint8_t, 100>;
-BcdTable MakeBcdTable();
-
-/// The traces of the last frame sent and the last frame judged, as the NG screen shows them.
+/// The traces of the last frame sent and the last answer judged, as the NG screen shows them.
 struct FrameTraces {
   std::string message_out;   // " FE FE 8 F1 ..."
   std::string message_back;  // " FE FE F1 8 FA FD"
 };
 
+/// Everything that goes over the link, for a trace of the line that a listener can attach to a
+/// bug report. Frames are passed as they were written or read, FD included.
+class LinkTrace {
+ public:
+  enum class Role { kSent, kEcho, kAnswer, kPassedOver };
+  virtual ~LinkTrace() = default;
+  virtual void Frame(Role role, std::span<const uint8_t> bytes) = 0;
+  /// The port opened, closed, reopened after an error, and why ("open /dev/ttyUSB0 at 1200").
+  virtual void Event(std::string_view what) = 0;
+};
+
+/// What an exchange waits for after the echo.
+enum class AnswerKind {
+  kAcknowledgement,  // OK or NG
+  kData,             // the command's own frame with its data, or NG in its place
+  kAny,              // whatever the receiver sends this controller next
+};
+
+struct CivAnswer {
+  Verdict verdict = Verdict::kNone;  // OK or NG; kNone for a data frame
+  CivFrame frame;
+};
+
+/// No echo or no answer came: the port gave a timeout, or too many other frames passed.
+struct NoAnswer : PortError {
+  NoAnswer(const std::string& what, bool echo_came) : PortError(what), echo_came(echo_came) {}
+  bool echo_came;  // the frame came back from the bus: the line works, the receiver is silent
+};
+
 class CivLink {
  public:
-  /// Addresses 08 (receiver) and F1 (controller); the port is not opened here.
-  explicit CivLink(SerialPort& port) : port_(port) { SetAddresses(0x08, 0xF1); }
+  /// The port is not opened here.
+  CivLink(SerialPort& port, uint8_t radio_address, uint8_t controller_address)
+      : port_(port), radio_address_(radio_address), controller_address_(controller_address) {}
   /// The same device, speed and addresses over another port (a probe's).
   CivLink(SerialPort& port, const CivLink& settings);
   CivLink(const CivLink&) = delete;
   CivLink& operator=(const CivLink&) = delete;
 
-  void SetAddresses(uint8_t radio, uint8_t controller);
   uint8_t radio_address() const { return radio_address_; }
   uint8_t controller_address() const { return controller_address_; }
-  /// FE FE, receiver address, controller address.
-  const Bytes& frame_header() const { return frame_header_; }
 
   void SetDevice(std::string device) { device_ = std::move(device); }
   const std::string& device() const { return device_; }
@@ -50,35 +81,42 @@ class CivLink {
   void Open(int baud_rate);
   /// Opens the device again at the speed of the last open. Throws PortError.
   void Reopen() { Open(baud_rate_); }
-  void Close() { port_.Close(); }
+  void Close();
   SerialPort& port() { return port_; }
 
-  /// Traces the frame, then writes header, command, data, FD. Throws PortError.
-  void Send(uint8_t command, const Bytes& data);
-  /// One frame read byte by byte up to and including FD. Throws PortError after
-  /// kMaxFrameLength bytes without FD, and on every error of the port.
-  Bytes ReadFrame();
-  /// Reads one frame, traces it as the last message back and judges it (first of FA/FB
-  /// counts). Throws PortError.
-  Verdict ReadReply();
-  /// Takes `frame` (as read, FD included) as the last message back: an NG that came in place
-  /// of a data frame.
-  void TraceBack(const Bytes& frame);
+  /// Where every frame and event goes besides the line; none when null.
+  void SetTrace(LinkTrace* trace) { trace_ = trace; }
+  LinkTrace* trace() const { return trace_; }
+  /// Tells the trace of an event of the link's own (a recovery).
+  void TraceEvent(std::string_view what);
+
+  /// Sends the command with its data to the receiver and returns its answer, the echo read
+  /// first. Frames that are not the echo or the answer are passed over. Throws NoAnswer when
+  /// the echo or the answer does not come, PortError on every error of the port.
+  CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind);
   const FrameTraces& traces() const { return traces_; }
 
   /// Throws away what is waiting on the port, without waiting for more.
   void DiscardInput();
-  /// One byte from the port, waiting at most kReadTimeout. Throws PortError.
-  uint8_t ReadByte() { return port_.ReadByte(kReadTimeout); }
 
  private:
+  /// Traces the frame, then writes header, command, data, FD. Throws PortError.
+  void Send(const CivFrame& frame);
+  /// One frame read byte by byte up to and including FD. Throws PortError after
+  /// kMaxFrameLength bytes without FD, and on every error of the port.
+  Bytes ReadFrame();
+  /// True when the frame read is the answer the exchange waits for.
+  bool Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind) const;
+  /// Counts a frame passed over; throws NoAnswer once there were too many.
+  void PassOver(const Bytes& bytes, int& passed, bool echo_came);
+
   SerialPort& port_;
-  uint8_t radio_address_ = 0;
-  uint8_t controller_address_ = 0;
-  Bytes frame_header_;
+  uint8_t radio_address_;
+  uint8_t controller_address_;
   std::string device_;
   int baud_rate_ = 0;
   FrameTraces traces_;
+  LinkTrace* trace_ = nullptr;
 };
 
 }  // namespace chanbox

@@ -1,14 +1,15 @@
 #pragma once
-// The CI-V commands the program sends, their data encodings, and the decoding of the
-// receiver's frequency and mode frames (pure functions of the bytes read).
+// The CI-V commands chanbox sends, and what their data bytes mean: memory numbers, modes and
+// frequencies both ways (pure functions of the bytes).
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <span>
 
+#include "base/bytes.h"
 #include "base/frequency.h"
 #include "base/mode.h"
-#include "radio/civ_link.h"
+#include "radio/receiver_description.h"
 
 namespace chanbox {
 
@@ -20,39 +21,23 @@ inline constexpr uint8_t kSelectMemory = 0x08;
 inline constexpr uint8_t kMemoryWrite = 0x09;
 inline constexpr uint8_t kMemoryClear = 0x0B;
 inline constexpr uint8_t kScan = 0x0E;
+/// The scan command's data: start scanning.
+inline constexpr uint8_t kScanStart = 0x42;
 
-inline constexpr Frequency kLowestFrequency = Frequency::FromMHz(25);
-inline constexpr Frequency kHighestFrequency = Frequency::FromMHz(1000);
+/// The data byte of select-memory: the memory's number in packed BCD (45 -> 0x45).
+uint8_t MemoryNumberByte(int memory);
 
-/// The range the program programs: 25..1000 MHz. The receiver's range above 1 GHz is chosen
-/// on its front panel, so everything else, empty channels included, is cleared.
-bool Programmable(Frequency frequency);
+/// The set-mode data of a mode the model can be set to; none for any other code (ModeCode 0,
+/// or one the receiver does not have), whose set-mode frame goes without data.
+Bytes EncodeMode(const ReceiverDescription& model, ModeCode mode);
+/// The mode a mode answer's data carries: its first byte as a one-byte mode's, then its
+/// second byte as a two-byte mode's second, which overrides it (05 02 is FMN, 05 00 and 02 00
+/// SSB); 0 for bytes that are none of these or not packed BCD.
+ModeCode DecodeMode(const ReceiverDescription& model, std::span<const uint8_t> data);
 
-/// The 5 data bytes of a set-frequency frame, least significant first (Frequency::ToBcd).
-Bytes EncodeFrequency(Frequency frequency);
-/// The mode data of ModeCode 1 to 4; none for any other value.
-Bytes EncodeMode(ModeCode mode);
-
-/// The frequency a frame carries, bytes before its first FE left off; 0 when a data byte is
-/// not packed BCD (a blank memory) or the frame has none. A frame cut short gives the digits
-/// it has.
-Frequency FrequencyOfFrame(const Bytes& frame);
-/// The ModeCode a frame carries: position 6, then position 7 overriding it.
-ModeCode ModeOfFrame(const Bytes& frame);
-
-/// Who a transfer's answers must come from and go to, and the device for the messages.
-struct AnswerContext {
-  uint8_t radio_address;
-  uint8_t controller_address;
-  std::string device;
-};
-AnswerContext AnswerContextOf(const CivLink& link);
-
-/// The frequency or mode frame a transfer reads (as read, FD included): the value it
-/// carries, or nullopt when the receiver answered NG in its place. A frame that is not the
-/// receiver's answer to the command (another command's, or one not addressed to this program),
-/// or that lacks data, throws PortError: the exchanges are out of step.
-std::optional<Frequency> DecodeFrequencyAnswer(const Bytes& frame, const AnswerContext& context);
-std::optional<ModeCode> DecodeModeAnswer(const Bytes& frame, const AnswerContext& context);
+/// The frequency a frequency answer's data carries: five packed BCD bytes (more are ignored),
+/// or 0 for a blank memory, whose data begins with a byte that is not packed BCD. nullopt for
+/// data too short to be either: a frequency from fewer digits would be a wrong one.
+std::optional<Frequency> DecodeFrequency(std::span<const uint8_t> data);
 
 }  // namespace chanbox

@@ -12,6 +12,7 @@
 #include "shell/display_buffer.h"
 #include "shell/edit_buffer.h"
 #include "shell/load_frequency_file.h"
+#include "shell/ng_screen.h"
 #include "shell/save_frequency_file.h"
 #include "shell/scan_test.h"
 #include "shell/screen_text.h"
@@ -120,7 +121,6 @@ void Initialize(ProgramState& state) {
   ShowHeader(state);
   PrintAt(state, 12, 0, "C", "Initializing...");
   state.io.screen.Flush();
-  state.link.SetAddresses(0x08, 0xF1);
   state.settings = Settings{};
   state.current_file_name.clear();
   state.settings = LoadSettings(state.io.files, state.settings);
@@ -134,6 +134,9 @@ void ShowMainMenu(ProgramState& state) {
 }
 
 void RunMainMenu(ProgramState& state) {
+  // Outside the transfers the receiver's refusals show on the NG screen too.
+  NgScreens ng_screens(state);
+  Receiver::ObserverScope observing(state.receiver, ng_screens);
   ShowMainMenu(state);
   float tuning_step = kStartTuningStep;
   while (true) {

@@ -38,10 +38,4 @@ void ShowNgScreen(ProgramState& state, const FrameTraces& traces) {
   WaitForKey(state);
 }
 
-Verdict ReadReplyShowingNg(ProgramState& state) {
-  const Verdict verdict = state.link.ReadReply();
-  if (verdict == Verdict::kNg) ShowNgScreen(state, state.link.traces());
-  return verdict;
-}
-
 }  // namespace chanbox

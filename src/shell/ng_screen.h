@@ -2,13 +2,23 @@
 // The receiver's NG answer as the menu shows it: both traces under "*** ERROR ***", then a key.
 
 #include "radio/civ_link.h"
+#include "radio/transfer_observer.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
 
 /// Prints the error and both traces from the cursor on, then waits for a key.
 void ShowNgScreen(ProgramState& state, const FrameTraces& traces);
-/// Reads the link's reply and shows the NG screen when it is NG. Throws PortError.
-Verdict ReadReplyShowingNg(ProgramState& state);
+
+/// What the menu shows of the receiver outside a transfer (the tune keys, the X key): its
+/// refusals on the NG screen.
+class NgScreens : public TransferObserver {
+ public:
+  explicit NgScreens(ProgramState& state) : state_(state) {}
+  void Refused(const FrameTraces& traces) override { ShowNgScreen(state_, traces); }
+
+ private:
+  ProgramState& state_;
+};
 
 }  // namespace chanbox

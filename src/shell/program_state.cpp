@@ -2,8 +2,8 @@
 
 namespace chanbox {
 
-void OpenRadioPort(ProgramState& state) { state.link.Open(state.settings.baud_rate); }
+void OpenRadioPort(ProgramState& state) { state.receiver.Open(state.settings.baud_rate); }
 
-void CloseRadioPort(ProgramState& state) { state.link.Close(); }
+void CloseRadioPort(ProgramState& state) { state.receiver.Close(); }
 
 }  // namespace chanbox

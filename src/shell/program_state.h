@@ -12,7 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
 #include "platform/text_screen.h"
-#include "radio/civ_link.h"
+#include "radio/receiver.h"
 
 namespace chanbox {
 
@@ -27,10 +27,10 @@ struct Platform {
 };
 
 struct ProgramState {
-  explicit ProgramState(Platform platform) : io(platform), link(platform.port) {}
+  explicit ProgramState(Platform platform) : io(platform), receiver(platform.port, platform.clock) {}
 
   Platform io;
-  CivLink link;
+  Receiver receiver;
   ChannelBuffer buffer;
   Settings settings;
   std::string current_file_name;
@@ -41,7 +41,7 @@ struct ProgramState {
       advise_on_link_failure;
 };
 
-/// Opens the link at the speed of the settings. Throws PortError.
+/// Opens the receiver's port at the speed of the settings. Throws PortError.
 void OpenRadioPort(ProgramState& state);
 void CloseRadioPort(ProgramState& state);
 

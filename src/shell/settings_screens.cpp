@@ -8,7 +8,6 @@
 #include "base/sentence_text.h"
 #include "common/menu_speeds.h"
 #include "common/settings.h"
-#include "radio/civ_link.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 
@@ -20,7 +19,7 @@ constexpr int kEditorRefusalRow = 9;
 
 void ShowBaudRateScreen(ProgramState& state) {
   ShowHeader(state);
-  PrintAt(state, 5, 0, "C", "Current baud rate: " + std::to_string(state.link.baud_rate()));
+  PrintAt(state, 5, 0, "C", "Current baud rate: " + std::to_string(state.receiver.baud_rate()));
   PrintAt(state, 7, 0, "C", "Valid baud rates: ");
   PrintAt(state, 9, 0, "C", "1. 300 ");
   PrintAt(state, 10, 0, "C", "2. 1200");
@@ -85,7 +84,7 @@ void SetBaudRate(ProgramState& state) {
   }
   ChangeBaudRate(state, *speed);
   PrintAt(state, 17, 0, "C",
-          "Baud rate has been reset to " + std::to_string(state.link.baud_rate()));
+          "Baud rate has been reset to " + std::to_string(state.receiver.baud_rate()));
   PrintAt(state, 20, 0, "C", kPressAnyKey);
   WaitForKey(state);
 }

@@ -1,5 +1,6 @@
 #include "shell/transfer_outcome_page.h"
 
+#include "common/transfer_text.h"
 #include "shell/screen_text.h"
 
 namespace chanbox {
@@ -14,9 +15,19 @@ constexpr int kEntryWidth = 20;
 
 }  // namespace
 
-std::vector<std::string> OutcomeEntries(const TransferOutcome& outcome, size_t room) {
+std::vector<std::string> OutcomeEntries(const TransferOutcome& outcome,
+                                        const std::vector<int>& left_alone, size_t room) {
   std::vector<std::string> entries;
-  const std::vector<ChannelRun> runs = outcome.Faults();
+  std::vector<ChannelRun> runs = outcome.Faults();
+  for (int channel : left_alone) {
+    if (outcome.FateOf(channel) != ChannelFate::kLeftAlone) continue;
+    if (!runs.empty() && runs.back().fate == ChannelFate::kLeftAlone &&
+        runs.back().last == channel - 1) {
+      runs.back().last = channel;
+    } else {
+      runs.push_back({channel, channel, ChannelFate::kLeftAlone});
+    }
+  }
   for (size_t n = 0; n < runs.size(); ++n) {
     if (entries.size() + 1 == room && n + 1 < runs.size()) {
       entries.push_back("and " + std::to_string(runs.size() - n) + " more");
@@ -27,10 +38,11 @@ std::vector<std::string> OutcomeEntries(const TransferOutcome& outcome, size_t r
   return entries;
 }
 
-void ShowTransferOutcome(ProgramState& state, const TransferOutcome& outcome) {
+void ShowTransferOutcome(ProgramState& state, const TransferOutcome& outcome,
+                         const std::vector<int>& left_alone) {
   const bool read = outcome.direction() == TransferOutcome::Direction::kRead;
   const size_t room = (kLastEntryRow - kFirstEntryRow + 1) * kEntryColumns;
-  const std::vector<std::string> entries = OutcomeEntries(outcome, room);
+  const std::vector<std::string> entries = OutcomeEntries(outcome, left_alone, room);
   if (entries.empty()) return;
   ShowHeader(state);
   PrintAt(state, kHeadingRow, 0, "C",

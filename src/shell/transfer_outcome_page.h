@@ -9,11 +9,15 @@
 
 namespace chanbox {
 
-/// The entries of the page, "5-99 not reached", at most `room` of them: when there are more,
-/// the last says how many runs are left out.
-std::vector<std::string> OutcomeEntries(const TransferOutcome& outcome, size_t room);
-/// When some channel of the transfer is not exact for a reason other than the operator's stop:
-/// one page listing those channels and why, then a key. Otherwise nothing at all.
-void ShowTransferOutcome(ProgramState& state, const TransferOutcome& outcome);
+/// The entries of the page, "5-99 not reached", then "44-45 left as it was" for the memories in
+/// `left_alone`, at most `room` of them: when there are more, the last says how many runs are
+/// left out.
+std::vector<std::string> OutcomeEntries(const TransferOutcome& outcome,
+                                        const std::vector<int>& left_alone, size_t room);
+/// When some channel of the transfer is not exact for a reason other than the operator's stop,
+/// or a write left memories alone that the operator is to hear of again (`left_alone`): one page
+/// listing those channels and why, then a key. Otherwise nothing at all.
+void ShowTransferOutcome(ProgramState& state, const TransferOutcome& outcome,
+                         const std::vector<int>& left_alone = {});
 
 }  // namespace chanbox

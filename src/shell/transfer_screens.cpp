@@ -5,7 +5,8 @@
 #include "base/number_template.h"
 #include "base/sentence_text.h"
 #include "channels/transfers.h"
-#include "radio/port_recovery.h"
+#include "common/transfer_text.h"
+#include "radio/port_status.h"
 #include "shell/ng_screen.h"
 #include "shell/screen_text.h"
 #include "shell/transfer_outcome_page.h"
@@ -15,20 +16,44 @@ namespace {
 
 constexpr int kWarningRow = 5;
 constexpr int kQuestionRow = 7;
+constexpr int kLeftAloneRow = 9;
 
 }  // namespace
 
-bool WriteConfirmed(ProgramState& state) {
+// The memories key 2 leaves alone because CI-V cannot set what the buffer holds for them, in
+// one line of the question screen.
+std::string LeftAloneLine(const WritePlan& plan, const ReceiverDescription& model) {
+  const std::vector<int> left = plan.With(MemoryPlan::kUnsettable);
+  if (left.empty()) return "";
+  const bool one = left.size() == 1;
+  std::string list = ChannelList(left);
+  const std::string text = " above " + model.highest_settable.MHzText(0) + " MHz " +
+                           (one ? "is left as it is: CI-V cannot set it."
+                                : "are left as they are: CI-V cannot set them.");
+  const std::string lead = one ? "Memory " : "Memories ";
+  // A long list is cut so that the line fits the screen.
+  const size_t room = 80 - lead.size() - text.size();
+  if (list.size() > room) {
+    const size_t comma = list.rfind(',', room - 4);
+    list =
+        (comma == std::string::npos ? list.substr(0, room - 4) : list.substr(0, comma)) + ", ...";
+  }
+  return lead + list + text;
+}
+
+bool WriteConfirmed(ProgramState& state, const WritePlan& plan) {
   ShowHeader(state);
   PrintAt(state, kWarningRow, 0, "C",
           "This will overwrite all existing memory locations in the radio.");
   PrintAt(state, kQuestionRow, 0, "C", "Are you sure this is what you want to do?");
+  const std::string left_alone = LeftAloneLine(plan, state.receiver.model());
+  if (!left_alone.empty()) PrintAt(state, kLeftAloneRow, 0, "C", left_alone);
   state.io.screen.Flush();
   Key key = state.io.keyboard.WaitKey();
   return key == OrdinaryKey('y') || key == OrdinaryKey('Y');
 }
 
-void ShowAbortedTransfer(ProgramState& state, TransferOutcome& outcome) {
+void ShowAbortedTransfer(ProgramState& state, const TransferOutcome& outcome) {
   const int channel = outcome.FailedChannel().value_or(outcome.first());
   const bool read = outcome.direction() == TransferOutcome::Direction::kRead;
   const bool at_first = channel == outcome.first();
@@ -40,8 +65,9 @@ void ShowAbortedTransfer(ProgramState& state, TransferOutcome& outcome) {
     message += at_first ? "No memory was written." : "The memories before it have been written.";
   }
   if (state.advise_on_link_failure) {
-    outcome.advice = state.advise_on_link_failure(*outcome.aborted(), outcome.receiver_silent());
-    if (!outcome.advice.empty()) message += " " + outcome.advice;
+    const std::string advice =
+        state.advise_on_link_failure(*outcome.aborted(), outcome.receiver_silent());
+    if (!advice.empty()) message += " " + advice;
   }
   ShowFailure(state, message);
 }
@@ -52,7 +78,8 @@ namespace {
 template <typename Transfer>
 TransferOutcome RunTransfer(ProgramState& state, Transfer transfer) {
   TransferScreens screens(state);
-  TransferOutcome outcome = transfer(TransferLine{state.link, state.io.clock, screens});
+  Receiver::ObserverScope observing(state.receiver, screens);
+  TransferOutcome outcome = transfer();
   if (outcome.aborted()) ShowAbortedTransfer(state, outcome);
   return outcome;
 }
@@ -119,18 +146,15 @@ void TransferScreens::ShowProgress(int channel, Frequency frequency) {
 }
 
 TransferOutcome RetrieveOnScreen(ProgramState& state, int first, int last) {
-  return RunTransfer(
-      state, [&](TransferLine line) { return RetrieveChannels(line, state.buffer, first, last); });
+  return RunTransfer(state,
+                     [&] { return RetrieveChannels(state.receiver, state.buffer, first, last); });
 }
 
-TransferOutcome WriteOnScreen(ProgramState& state, int first, int last) {
-  if (!WriteConfirmed(state)) {
-    TransferOutcome outcome(TransferOutcome::Direction::kWrite, first, last);
-    outcome.stopped_by_operator = true;
-    return outcome;
-  }
+std::optional<TransferOutcome> WriteOnScreen(ProgramState& state, const WritePlan& plan, int first,
+                                             int last) {
+  if (!WriteConfirmed(state, plan)) return std::nullopt;
   return RunTransfer(
-      state, [&](TransferLine line) { return WriteChannels(line, state.buffer, first, last); });
+      state, [&] { return WriteChannels(state.receiver, state.buffer, plan, first, last); });
 }
 
 void RetrieveMemories(ProgramState& state, int first, int last) {
@@ -138,7 +162,9 @@ void RetrieveMemories(ProgramState& state, int first, int last) {
 }
 
 void WriteMemories(ProgramState& state) {
-  ShowTransferOutcome(state, WriteOnScreen(state, kFirstChannel, kLastChannel));
+  const WritePlan plan = PlanWrite(state.buffer, state.receiver.model());
+  std::optional<TransferOutcome> outcome = WriteOnScreen(state, plan, kFirstChannel, kLastChannel);
+  if (outcome) ShowTransferOutcome(state, *outcome, plan.With(MemoryPlan::kUnsettable));
 }
 
 }  // namespace chanbox

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <optional>
+
 #include "channels/transfer_outcome.h"
+#include "channels/write_plan.h"
 #include "radio/transfer_observer.h"
 #include "shell/program_state.h"
 
@@ -46,18 +49,20 @@ class TransferScreens : public TransferObserver {
   TransferOutcome::Direction direction_ = TransferOutcome::Direction::kRead;
 };
 
-/// Key 2's question before anything is sent; true on "y" or "Y".
-bool WriteConfirmed(ProgramState& state);
+/// Key 2's question before anything is sent, with a line naming the memories the plan leaves
+/// alone because CI-V cannot set them; true on "y" or "Y".
+bool WriteConfirmed(ProgramState& state, const WritePlan& plan);
 /// The page of a transfer the link gave up on: where and why, what is kept, and what the
-/// program found out (a speed that answers, the ports there are), which is kept in the outcome.
-void ShowAbortedTransfer(ProgramState& state, TransferOutcome& outcome);
+/// program found out (a speed that answers, the ports there are).
+void ShowAbortedTransfer(ProgramState& state, const TransferOutcome& outcome);
 
 /// Memories first..last into the buffer on the transfer's screens; when the link gave up, the
 /// page that says where and why.
 TransferOutcome RetrieveOnScreen(ProgramState& state, int first, int last);
-/// Asks first; then programs or clears memories first..last from the buffer as
-/// RetrieveOnScreen reads them. "No" stops it before the first channel.
-TransferOutcome WriteOnScreen(ProgramState& state, int first, int last);
+/// Asks first; then programs, clears or leaves memories first..last as the plan says, on the
+/// screens RetrieveOnScreen shows. Nothing when the answer is no.
+std::optional<TransferOutcome> WriteOnScreen(ProgramState& state, const WritePlan& plan,
+                                             int first, int last);
 
 /// Keys "1" and "3": RetrieveOnScreen, then the page of the memories not read.
 void RetrieveMemories(ProgramState& state, int first, int last);

@@ -43,8 +43,10 @@ TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
       {"cleared and blank", Ch(0.0_MHz, kModeNone), Ch(0.0_MHz, kModeNone), std::nullopt},
       {"cleared but in use", Ch(0.0_MHz, kModeNone), Ch(145.5_MHz, kModeFm),
        WrittenDifference::kNotCleared},
-      {"out of range, so cleared, but in use", Ch(1200.0_MHz, kModeFm), Ch(1200.0_MHz, kModeFm),
+      {"below 25 MHz, so cleared, but in use", Ch(20.0_MHz, kModeFm), Ch(20.0_MHz, kModeFm),
        WrittenDifference::kNotCleared},
+      {"above 1000 MHz, so left alone and not compared", Ch(1200.0_MHz, kModeFm),
+       Ch(430.0_MHz, kModeFm), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -54,7 +56,7 @@ TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
     read[42] = c.held;
     std::vector<MemoryDifference> expected;
     if (c.difference) expected.push_back({42, *c.difference});
-    EXPECT_EQ(DifferencesAfterWrite(written, read, {42}), expected);
+    EXPECT_EQ(DifferencesAfterWrite(PlanWrite(written, kIcR7000), written, read, {42}), expected);
   }
 }
 
@@ -65,7 +67,7 @@ TEST(DifferencesAfterWrite, LooksOnlyAtTheChannelsItIsGiven) {
   written[2] = Ch(146.5_MHz, kModeFm);
   written[3] = Ch(147.5_MHz, kModeFm);
   read[3] = written[3];
-  EXPECT_EQ(DifferencesAfterWrite(written, read, {2, 3}),
+  EXPECT_EQ(DifferencesAfterWrite(PlanWrite(written, kIcR7000), written, read, {2, 3}),
             (std::vector<MemoryDifference>{{2, WrittenDifference::kBlank}}));
 }
 

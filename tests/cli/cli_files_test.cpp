@@ -57,21 +57,26 @@ TEST_F(CliFiles, ShowAndConvertNameTheLineWhereTheyStoppedReading) {
   std::string many;
   for (int n = 1; n <= 120; ++n) many += "145.5 FM\r\n";
   files.files["many.frq"] = many;
+  files.files["long.csv"] = "kept\r\n";
   const struct {
     std::vector<std::string> arguments;
+    int status;
     const char* warning;
   } cases[] = {
-      {{"show", "long.frq"}, "warning: long.frq line 2: the line is longer than 4096 bytes"},
-      {{"convert", "long.frq", "long.csv"}, "warning: long.frq line 2: the line is longer"},
-      {{"show", "many.frq"}, "warning: many.frq line 100: a frequency file holds 99 channels"},
+      {{"show", "long.frq"}, kCliSuccess,
+       "warning: long.frq line 2: the line is longer than 4096 bytes"},
+      // A conversion would lose the channels after the line: nothing is written.
+      {{"convert", "long.frq", "long.csv"}, kCliFailure,
+       "warning: long.frq line 2: the line is longer"},
+      {{"show", "many.frq"}, kCliSuccess,
+       "warning: many.frq line 100: a frequency file holds 99 channels"},
   };
   for (const auto& c : cases) {
     err.str("");
-    EXPECT_EQ(Run(c.arguments), kCliSuccess) << c.arguments[1];
+    EXPECT_EQ(Run(c.arguments), c.status) << c.arguments[1];
     EXPECT_TRUE(Contains(err.str(), c.warning)) << err.str();
   }
-  EXPECT_TRUE(Contains(files.files["long.csv"], "\r\n2,xxxxxxxx,146.000000,"));
-  EXPECT_FALSE(Contains(files.files["long.csv"], "147.000000")) << "line 3 was not read";
+  EXPECT_EQ(files.files["long.csv"], "kept\r\n") << "the output is left as it was";
 }
 
 TEST_F(CliFiles, ConvertOfACsvLongerThanItReadsWritesNothingAndNamesTheLine) {

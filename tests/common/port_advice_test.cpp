@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ncurses_terminal.h"
-#include "radio/simulated_receiver.h"
+#include "support/simulated_radio.h"
 #include "support/frequency_literal.h"
 
 namespace chanbox {
@@ -79,6 +79,9 @@ TEST(DetectFinding, SaysWhatAnswered) {
             "IC-R7000 answers on /dev/ttyUSB0 at 1200 bit/s (on 145.5000 MHz FM)"},
            {{Outcome::kAnswers, 9600, 0.0_MHz, kModeNone},
             "IC-R7000 answers on /dev/ttyUSB0 at 9600 bit/s"},
+           {{Outcome::kRefuses, 1200, 0.0_MHz, kModeNone},
+            "/dev/ttyUSB0: it answers at 1200 bit/s, but refuses to tell its frequency (NG): is "
+            "it an IC-R7000 at CI-V address 08?"},
            {{Outcome::kEchoOnly, 0, 0.0_MHz, kModeNone},
             "/dev/ttyUSB0: frames are echoed but not answered: is the REMOTE switch on?"},
            {{Outcome::kNothing, 0, 0.0_MHz, kModeNone},
@@ -89,11 +92,11 @@ TEST(DetectFinding, SaysWhatAnswered) {
 }
 
 TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) {
-  testing::SimulatedReceiver bench;  // answers at whatever speed the port is opened at
+  testing::SimulatedRadio bench;  // answers at whatever speed the port is opened at
   ListedPorts ports;
   const int opens_before = bench.port.opens();
 
-  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "The receiver does not answer", true),
+  EXPECT_EQ(LinkFailureAdvice(bench.receiver, ports, "The receiver does not answer", true),
             "It answers at 1200 bit/s: choose 1200 with menu key 8 (or --baud 1200).");
   EXPECT_GT(bench.port.opens(), opens_before);
   EXPECT_TRUE(bench.port.IsOpen());
@@ -102,13 +105,13 @@ TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) 
 }
 
 TEST(TransferAdvice, APortThatWillNotReopenGetsThePortsThereAreAndNoProbe) {
-  testing::SimulatedReceiver bench;
+  testing::SimulatedRadio bench;
   ListedPorts ports;
   ports.devices = {kAdapter};
   const int opens_before = bench.port.opens();
-  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "Cannot reopen /dev/ttyUSB1: gone", false),
+  EXPECT_EQ(LinkFailureAdvice(bench.receiver, ports, "Cannot reopen /dev/ttyUSB1: gone", false),
             "Serial ports here: /dev/ttyUSB0.");
-  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "Line error on /dev/ttyUSB1", false), "");
+  EXPECT_EQ(LinkFailureAdvice(bench.receiver, ports, "Line error on /dev/ttyUSB1", false), "");
   EXPECT_EQ(bench.port.opens(), opens_before);
 }
 

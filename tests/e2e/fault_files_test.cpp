@@ -185,7 +185,8 @@ TEST_F(FileTargets, EndlessAndHugeInputsAreReadToTheirBoundAndNamed) {
       // Random bytes soon hold a Ctrl-Z, which ends a frequency file: no message is certain.
       {{"show", "random.frq"}, 0, ""},
       {{"show", "huge.frq"}, 0, "huge.frq line 100: a frequency file holds 99 channels"},
-      {{"convert", "zero.frq", "zero-out.csv"}, 0, "zero.frq line 1: the line is longer"},
+      // What could not be read whole is not converted: a CSV of nothing would replace OUT.
+      {{"convert", "zero.frq", "zero-out.csv"}, 1, "zero.frq line 1: the line is longer"},
       {{"convert", "zero.csv", "out.frq"}, 1, "zero.csv line 1: the file is longer than the 256"},
       {{"convert", "huge.csv", "out.frq"}, 1, "the file is longer than the 256 KiB"},
       {{"restore", "zero.frq", "--yes", "--port", kNoPort}, 1, "nothing was sent"},
@@ -196,6 +197,7 @@ TEST_F(FileTargets, EndlessAndHugeInputsAreReadToTheirBoundAndNamed) {
     EXPECT_TRUE(Contains(result.err, c.message)) << Describe(result);
   }
   EXPECT_FALSE(directory_.Exists("out.frq"));
+  EXPECT_FALSE(directory_.Exists("zero-out.csv"));
 }
 
 // --- the menu ---

@@ -205,9 +205,9 @@ class SharedBusRestoreTest : public SharedBusTransferTest,
                              public ::testing::WithParamInterface<BusCase> {};
 
 // Every write is answered, and the bus's frames are no answer to any of them: nothing to
-// recover from, and every memory exact. (This holds today even for a reader that takes the
-// first frame after its echo for the answer, as the receiver carries out every frame whatever
-// the controller reads; the refusal below shows what such a reader misses.)
+// recover from, and every memory exact. (A reader that took the first frame after its echo
+// for the answer would pass this too, as the receiver carries out every frame whatever the
+// controller reads; the refusal below shows what such a reader misses.)
 TEST_P(SharedBusRestoreTest, ProgramsEveryMemoryWithoutAPortError) {
   directory_.WriteFile("memories.frq", ReceiverMemoriesFile());
   StartReceiverWith(GetParam().faults, OtherMemoriesFile());
@@ -217,12 +217,10 @@ TEST_P(SharedBusRestoreTest, ProgramsEveryMemoryWithoutAPortError) {
   EXPECT_EQ(ReceiverMemories(), ReceiverMemoriesFile()) << Describe(restore);
 }
 
-// An NG among the bus's frames is found and named. Disabled: chanbox today takes the first
-// frame after its echo for the answer, so a broadcast passes for the OK of a write and the
-// NG of memory 41's write is read a frame later, for another memory or not at all ("Programmed
-// 84 memories and cleared 14", memory 41 not named). To be enabled when answers are matched
-// to their frames (addresses, command).
-TEST_P(SharedBusRestoreTest, DISABLED_NamesTheOneRefusedWriteAndNoOther) {
+// An NG among the bus's frames is found and named: a reader that took the first frame after
+// its echo for the answer would take a broadcast for the OK of a write and read the NG of
+// memory 41's write a frame later, for another memory or not at all.
+TEST_P(SharedBusRestoreTest, NamesTheOneRefusedWriteAndNoOther) {
   directory_.WriteFile("memories.frq", ReceiverMemoriesFile());
   std::vector<std::string> faults = GetParam().faults;
   faults.insert(faults.end(), {"--ng", "09@41"});
@@ -238,10 +236,9 @@ TEST_P(SharedBusRestoreTest, DISABLED_NamesTheOneRefusedWriteAndNoOther) {
 class SharedBusBackupTest : public SharedBusTransferTest,
                             public ::testing::WithParamInterface<BusCase> {};
 
-// Disabled for the same reason: today a stray frame read for an answer is out of step, the
-// port is reopened and the memory read again ("The port failed 98 times and was reopened"),
-// and on a paced line the backup gives up after three in a row.
-TEST_P(SharedBusBackupTest, DISABLED_SavesExactlyTheReceiversMemoriesWithoutAPortError) {
+// Frames of the bus taken for answers would be out of step: the port reopened and the memory
+// read again for each, and on a paced line the backup given up after three in a row.
+TEST_P(SharedBusBackupTest, SavesExactlyTheReceiversMemoriesWithoutAPortError) {
   StartReceiver(GetParam().faults);
   CommandResult backup = Chanbox({"backup", "backup.frq"});
   EXPECT_EQ(backup.exit_status, 0) << Describe(backup);

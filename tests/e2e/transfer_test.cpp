@@ -77,7 +77,7 @@ TEST_F(TransferTest, ABackupOfAllMemoriesEqualsTheReceiversMemories) {
 // What a restore leaves in the receiver, whatever it held before.
 class RestoreTest : public TransferTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(RestoreTest, RecreatesTheMemoriesOfTheFileAndClearsTheRest) {
+TEST_P(RestoreTest, RecreatesTheMemoriesOfTheFileClearsTheEmptyAndLeavesWhatCiVCannotSet) {
   directory_.WriteFile("restore.frq",
                        FrequencyFile({{1, "118.1000\tAM\tTower"},
                                       {2, "145.5000\tFM"},
@@ -85,23 +85,29 @@ TEST_P(RestoreTest, RecreatesTheMemoriesOfTheFileAndClearsTheRest) {
                                       {4, " 28.4500\tSSB"},
                                       {6, " 25.0000\tFM"},
                                       {7, "%1000.0000\tFM"},
-                                      {8, "%1296.0000\tFMN"},  // above the range: cleared
+                                      {8, "%1296.0000\tFMN"},  // above what CI-V sets: left
                                       {9, " 24.9999\tAM"},     // below it: cleared
                                       {99, "162.0250\tFM"}}));
   std::vector<std::string> options;
   if (std::string(GetParam()) == "Blank") options.push_back("--blank");
   StartWith(options);
   ASSERT_TRUE(LoadsTheOnlyFile("restore.frq"));
-  ASSERT_TRUE(Writes());
+  terminal_.SendKeys("2");
+  ASSERT_TRUE(
+      ShowsCentered(terminal_, 9, "Memory 8 above 1000 MHz is left as it is: CI-V cannot set it."));
+  terminal_.SendKeys("y");
+  ASSERT_TRUE(ShowsCentered(terminal_, 5, "These memories were not written:", kTransferWait));
+  ASSERT_TRUE(ShowsTextAnywhere(terminal_, "8 left as it was"));
+  terminal_.SendKeys("k");
+  ASSERT_TRUE(ShowsMainMenu(terminal_));
   std::optional<std::string> memories = receiver_->Memories();
   ASSERT_TRUE(memories.has_value()) << receiver_->Process().Errors();
-  EXPECT_EQ(*memories, FrequencyFile({{1, "118.1000\tAM"},
-                                      {2, "145.5000\tFM"},
-                                      {3, "433.5000\tFMN"},
-                                      {4, " 28.4500\tSSB"},
-                                      {6, " 25.0000\tFM"},
-                                      {7, "%1000.0000\tFM"},
-                                      {99, "162.0250\tFM"}}));
+  FileLines expected = {{1, "118.1000\tAM"},  {2, "145.5000\tFM"}, {3, "433.5000\tFMN"},
+                        {4, " 28.4500\tSSB"}, {6, " 25.0000\tFM"}, {7, "%1000.0000\tFM"},
+                        {99, "162.0250\tFM"}};
+  // Memory 8 holds what it held.
+  if (std::string(GetParam()) == "Full") expected.insert(expected.begin() + 6, {8, "124.3250\tAM"});
+  EXPECT_EQ(*memories, FrequencyFile(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Receivers, RestoreTest, ::testing::Values("Blank", "Full"));
@@ -126,12 +132,20 @@ TEST_F(TransferTest, ABackupRestoredIntoABlankReceiverGivesTheSameBackup) {
   ASSERT_TRUE(ShowsCentered(second, 3, "Current frequency file: backup.frq"));
   second.SendKeys("2");
   ASSERT_TRUE(ShowsCentered(second, 7, "Are you sure this is what you want to do?"));
+  // Said before anything is sent: what CI-V cannot set is left as the receiver holds it.
+  ASSERT_TRUE(ShowsCentered(
+      second, 9, "Memories 44-45 above 1000 MHz are left as they are: CI-V cannot set them."));
   second.SendKeys("Y");
   ASSERT_TRUE(ShowsCentered(second, 5, "Transferring:  Buffer --> Radio"));
-  ASSERT_TRUE(ShowsMainMenu(second, kTransferWait));
+  // And said again after the transfer.
+  ASSERT_TRUE(ShowsCentered(second, 5, "These memories were not written:", kTransferWait));
+  ASSERT_TRUE(ShowsTextAnywhere(second, "44-45 left as it was"));
+  second.SendKeys("k");
+  ASSERT_TRUE(ShowsMainMenu(second));
   std::optional<std::string> restored = blank.Memories();
   ASSERT_TRUE(restored.has_value());
-  // Memories above 1000 MHz are not programmed over the link: the restore leaves them blank.
+  // Memories above 1000 MHz are not programmed over the link: the restore leaves them as the
+  // receiver held them, here blank.
   FileLines expected;
   for (const auto& line : BuiltInMemoryLines()) {
     if (!line.second.starts_with("%")) expected.push_back(line);

@@ -59,10 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"WordsAndBinaryAreNoChannels",
                     "145.5 FM\r\nabc FM\r\n\x01\x02 x\r\nLocation,Name,Frequency\r\n-3 AM\r\n",
                     false,
-                    {2, 3, 4},
+                    {2, 3, 4, 5},
                     {},
                     "",
                     {1}},
+        // A frequency that is not wholly a number of MHz, 0 or more, is no channel either: the
+        // tolerant reader would take 146, 145.5, 0 or a negative value for it.
+        ReadingCase{"FrequenciesThatAreNotWhollyANumber",
+                    "146,52 FM\r\n145.5abc FM\r\n0x92 AM\r\n-146.52 FM\r\n1e99 FM\r\n"
+                    "%1296.2000 SSB\r\n1.4552e2 FM\r\n",
+                    false,
+                    {1, 2, 3, 4, 5},
+                    {},
+                    "",
+                    {1, 2, 6, 7}},
         ReadingCase{"CrCrLfIsOneLineEnd", "145.5 FM\r\r\n146 AM\r\r\n", false, {}, {}, "", {1, 2}},
         ReadingCase{"ABlank100thLineIsNoStop",
                     Lines(99, "145.5 FM") + "\r\n  \r\n",
@@ -124,6 +134,35 @@ TEST(ReadFrequencyFile, TheReadLimitHolds99LongestLinesAndA100th) {
   ASSERT_TRUE(reading.stop);
   EXPECT_EQ(reading.stop->line, 100);
   EXPECT_TRUE(reading.not_channels.empty());
+}
+
+TEST(ReadFrequencyFile, SaysWhyAFrequencyFieldIsNoFrequency) {
+  FrequencyFileReading reading =
+      ReadFrequencyFile("146,52 FM\r\n-146.52 FM\r\n99999999999999 FM\r\nTower FM\r\n", false);
+  ASSERT_EQ(reading.not_channels.size(), 4u);
+  EXPECT_EQ(reading.not_channels[0].text,
+            "not a channel: its frequency \"146,52\" is not wholly a number of MHz");
+  EXPECT_EQ(reading.not_channels[1].text, "not a channel: its frequency -146.52 MHz is negative");
+  EXPECT_EQ(reading.not_channels[2].text,
+            "not a channel: its frequency 99999999999999 MHz is beyond any radio");
+  EXPECT_EQ(reading.not_channels[3].text, "not a channel: its first field is not a number");
+}
+
+// A backup that did not read every memory marks those it did not read, so that a restore of
+// it leaves them as they are; the menu's reader takes the mark for an empty line.
+TEST(UnreadMarker, IsWrittenForTheMemoriesNotReadAndReadBackAsSuch) {
+  ChannelBuffer buffer;
+  buffer[80] = Channel{Frequency::FromHz(121'500'000), kModeAm, FitComment("")};
+  const std::string file = FormatFrequencyFile(buffer, {1, 2, 90});
+  EXPECT_EQ(file, "unread\r\nunread\r\n" + Lines(77, "") + "121.5000\tAM\r\n" + Lines(9, "") +
+                      "unread\r\n");
+  const FrequencyFileReading reading = ReadFrequencyFile(file, false);
+  EXPECT_EQ(reading.unread, (std::vector<int>{1, 2, 90}));
+  EXPECT_TRUE(reading.not_channels.empty());
+  EXPECT_EQ(reading.buffer, buffer);
+  EXPECT_FALSE(ParseFrequencyLine("unread").InUse());
+  // Only the mark alone on its line: "unread 145.5" is a line that is no channel.
+  EXPECT_EQ(ReadFrequencyFile("unread 145.5 FM\r\n", false).not_channels.size(), 1u);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::string HexDump(std::string_view bytes) {
 
 uint8_t ServingPort::ReadByte(std::chrono::milliseconds) {
   if (!open_) throw PortError("The port is not open");
-  if (position_ == bytes_.size()) throw PortError("No answer from the receiver");
+  if (position_ == bytes_.size()) throw PortTimeout("No answer from the receiver");
   return bytes_[position_++];
 }
 
@@ -101,7 +101,7 @@ FuzzProgram::FuzzProgram(std::span<const uint8_t> port_bytes, Key fallback_key)
     : keyboard(fallback_key),
       port(port_bytes),
       state(Platform{screen, keyboard, port, files, commands, clock}) {
-  state.link.SetDevice("/dev/ttyFUZZ");
+  state.receiver.SetDevice("/dev/ttyFUZZ");
   screen.SetColors(7, 1);
   screen.Clear();
 }

@@ -85,6 +85,7 @@ class NoFileSystem : public FileSystem {
  public:
   FileContent ReadFile(const std::string&, size_t) override;
   std::optional<std::string> WhyNotWritable(const std::string&) override;
+  bool SameFile(const std::string&, const std::string&) override { return false; }
   void WriteFileAtomically(const std::string& path, const std::string&) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string&) override { return {}; }
   std::string CurrentDirectory() override { return "/fuzz"; }

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "radio/simulated_receiver.h"
-#include "support/frequency_literal.h"
+#include "support/simulated_radio.h"
 
 namespace chanbox::testing {
 namespace {
@@ -57,6 +56,7 @@ struct ProbeCase {
   Bytes noise;
   Outcome outcome;
   std::vector<int> speeds_tried;
+  bool refusing = false;  // the receiver answers NG to every read
 };
 
 void PrintTo(const ProbeCase& test, std::ostream* out) { *out << test.name; }
@@ -65,26 +65,32 @@ class ProbeReceiverSpeedsTest : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ProbeReceiverSpeedsTest, TriesTheSpeedsInOrderUntilOneIsAnswered) {
   const ProbeCase& test = GetParam();
-  SimulatedReceiver bench;
-  bench.receiver.faults.silence = test.silence;
-  bench.receiver.SetMemory(1, 145.5_MHz, kModeFm);
-  OneSpeedLine line(bench.port, bench.receiver, test.receiver_baud, test.noise);
-  CivLink link(line, bench.state.link);
+  sim::ReceiverModel model;
+  sim::SimulatedSerialPort port(model);
+  model.faults.silence = test.silence;
+  model.SetMemory(1, 145.5_sim_MHz, kModeFm);
   // The receiver tuned to 145.5 MHz FM: memory 1 selected.
-  bench.receiver.Receive(Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x08, 0x01, 0xFD});
-  bench.port.Close();
-  const std::string screen_before = bench.fakes.screen.RowText(1);
+  model.Receive(Bytes{0xFE, 0xFE, 0x08, 0xF1, 0x08, 0x01, 0xFD});
+  if (test.refusing) model.faults.ng_commands = {0x03, 0x04};
+  OneSpeedLine line(port, model, test.receiver_baud, test.noise);
+  FakeClock clock;
+  RecordingObserver observer;
+  Receiver receiver(line, clock);
+  Receiver::ObserverScope observing(receiver, observer);
+  receiver.SetDevice("/dev/ttyUSB0");
 
-  SpeedProbe probe = ProbeReceiverSpeeds(link, kReceiverSpeeds);
+  SpeedProbe probe = ProbeReceiverSpeeds(receiver, {1200, 9600, 300, 2400, 4800, 19200});
 
   EXPECT_EQ(probe.outcome, test.outcome);
   EXPECT_EQ(line.opened_at_, test.speeds_tried);
-  EXPECT_FALSE(bench.port.IsOpen()) << "the probe leaves the port closed";
-  EXPECT_EQ(bench.fakes.screen.RowText(1), screen_before) << "the probe draws nothing";
+  EXPECT_FALSE(port.IsOpen()) << "the probe leaves the port closed";
+  EXPECT_TRUE(observer.events.empty()) << "the probe tells nobody";
   if (test.outcome == Outcome::kAnswers) {
     EXPECT_EQ(probe.baud_rate, test.receiver_baud);
-    EXPECT_EQ(probe.frequency, 145.5_MHz);
+    EXPECT_EQ(probe.frequency, Frequency::FromHz(145'500'000));
     EXPECT_EQ(probe.mode, kModeFm);
+  } else if (test.outcome == Outcome::kRefuses) {
+    EXPECT_EQ(probe.baud_rate, test.receiver_baud);
   } else {
     EXPECT_EQ(probe.baud_rate, 0);
   }
@@ -123,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbeReceiverSpeedsTest,
                                                      {},
                                                      Outcome::kNothing,
                                                      kAll},
+                                           ProbeCase{"ARefusalIsAnAnswer",
+                                                     9600,
+                                                     sim::ReceiverFaults::Silence::kNone,
+                                                     {},
+                                                     Outcome::kRefuses,
+                                                     {1200, 9600},
+                                                     true},
                                            // A receiver at another speed sends bytes that frame as
                                            // FE .. FD: not an answer.
                                            ProbeCase{"NoiseIsNoAnswer",
@@ -134,15 +147,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbeReceiverSpeedsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProbeReceiverSpeeds, ADeviceThatOpensAtNoSpeedIsAPortError) {
-  SimulatedReceiver bench;
-  bench.port.Close();
-  bench.port.FailOpens(6, "No such file or directory");
-  EXPECT_THROW(ProbeReceiverSpeeds(bench.state.link, kReceiverSpeeds), PortError);
+  SimulatedRadio radio;
+  radio.receiver.Close();
+  radio.port.FailOpens(6, "No such file or directory");
+  EXPECT_THROW(ProbeReceiverSpeeds(radio.receiver, {1200, 9600, 300, 2400, 4800, 19200}),
+               PortError);
 }
 
 TEST(OtherReceiverSpeeds, LeavesOutTheSpeedInForceAndKeepsTheOrder) {
-  EXPECT_EQ(OtherReceiverSpeeds(9600), (std::vector<int>{1200, 300, 2400, 4800, 19200}));
-  EXPECT_EQ(OtherReceiverSpeeds(1200), (std::vector<int>{9600, 300, 2400, 4800, 19200}));
+  EXPECT_EQ(OtherReceiverSpeeds(kIcR7000, 9600), (std::vector<int>{1200, 300, 2400, 4800, 19200}));
+  EXPECT_EQ(OtherReceiverSpeeds(kIcR7000, 1200), (std::vector<int>{9600, 300, 2400, 4800, 19200}));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/fakes.h"
 #include "support/frequency_literal.h"
+#include "support/test_program.h"
 
 namespace chanbox {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fakes.h"
 #include "support/frequency_literal.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {

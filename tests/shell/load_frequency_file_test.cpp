@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "support/fakes.h"
 #include "support/frequency_literal.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {

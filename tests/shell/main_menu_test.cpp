@@ -8,8 +8,8 @@
 #include "common/settings.h"
 #include "shell/screen_text.h"
 #include "shell/tune_keys.h"
-#include "support/fakes.h"
 #include "support/frequency_literal.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {
@@ -75,7 +75,7 @@ class MainMenuTest : public ::testing::Test {
       : keyboard_(fakes().screen),
         state_(Platform{fakes().screen, keyboard_, fakes().port, fakes().files, fakes().commands,
                         fakes().clock}) {
-    state_.link.SetDevice(program_.state.link.device());
+    state_.receiver.SetDevice(program_.state.receiver.device());
   }
 
   FakePlatform& fakes() { return program_.fakes; }
@@ -118,7 +118,6 @@ TEST_F(MainMenuTest, InitializeStartsInOrderAndLeavesItsMessageUp) {
   fakes().screen.SetColors(2, 0);
   state_.settings = {300, "ed"};
   state_.current_file_name = "old.frq";
-  state_.link.SetAddresses(0x10, 0xE0);
   state_.buffer[5].frequency = 145.5_MHz;
   Initialize(state_);
 
@@ -129,11 +128,12 @@ TEST_F(MainMenuTest, InitializeStartsInOrderAndLeavesItsMessageUp) {
   EXPECT_EQ(fakes().files.files.at("chanbox.cfg"), " 9600         vi\r\n");
   EXPECT_EQ(state_.settings, (Settings{9600, "vi"}));
   EXPECT_EQ(state_.current_file_name, "");
-  EXPECT_EQ(state_.link.frame_header(), (Bytes{0xFE, 0xFE, 0x08, 0xF1}));
+  EXPECT_EQ(state_.receiver.link().radio_address(), 0x08);
+  EXPECT_EQ(state_.receiver.link().controller_address(), 0xF1);
   EXPECT_TRUE(fakes().port.IsOpen());
   EXPECT_EQ(fakes().port.device, "/dev/ttyFAKE");
   EXPECT_EQ(fakes().port.baud_rate, 9600);
-  EXPECT_EQ(state_.link.baud_rate(), 9600);
+  EXPECT_EQ(state_.receiver.baud_rate(), 9600);
   EXPECT_FALSE(state_.buffer[5].InUse());
 }
 
@@ -141,7 +141,7 @@ TEST_F(MainMenuTest, InitializeOpensThePortAtTheSpeedOfTheSettingsFile) {
   fakes().files.files["chanbox.cfg"] = " 4800         vi\r\n";
   Initialize(state_);
   EXPECT_EQ(fakes().port.baud_rate, 4800);
-  EXPECT_EQ(state_.link.baud_rate(), 4800);
+  EXPECT_EQ(state_.receiver.baud_rate(), 4800);
 }
 
 TEST_F(MainMenuTest, InitializeStopsOnAnUnreadableSettingsFileBeforeOpeningThePort) {

@@ -5,37 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "shell/scan_test.h"
-#include "support/fakes.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {
 
-TEST(ReadReplyShowingNg, TakesAKeyOnlyForNg) {
-  const std::vector<std::pair<Bytes, size_t>> cases = {
-      {{0xFE, 0xFE, 0xF1, 0x08, 0xFB, 0xFD}, 1u},
-      {{0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD}, 0u},
-      {{0xFE, 0xFE, 0x08, 0xF1, 0x09, 0xFD}, 1u},
-  };
-  for (const auto& [frame, keys_left] : cases) {
-    TestProgram program;
-    program.fakes.keyboard.Type("k");
-    program.fakes.port.Queue(frame);
-    ReadReplyShowingNg(program.state);
-    EXPECT_EQ(program.fakes.keyboard.Remaining(), keys_left);
-  }
-}
-
-TEST(ReadReplyShowingNg, ShowsTheNgScreenAtTheCursorWithBothTracesFromColumn29) {
+TEST(NgScreens, ShowTheNgScreenAtTheCursorWithBothTracesFromColumn29) {
   TestProgram program;
   ScreenGrid& screen = program.fakes.screen;
   screen.MoveTo(7, 29);
   screen.Write("Memory: 5  145.5000Mhz");
   screen.EndLine();
-  program.state.link.Send(0x08, {0x05});
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0xFA, 0xFD});
   program.fakes.keyboard.Type(" ");
+  NgScreens ng_screens(program.state);
 
-  ASSERT_EQ(ReadReplyShowingNg(program.state), Verdict::kNg);
+  ng_screens.Refused({" FE FE 8 F1 8 5 FD", " FE FE F1 8 FA FD"});
 
   EXPECT_EQ(screen.RowText(7).substr(28, 22), "Memory: 5  145.5000Mhz");  // not cleared
   EXPECT_EQ(screen.RowText(8), std::string(80, ' '));
@@ -53,12 +37,10 @@ TEST(DumpFrameHex, PrintsEachByteWithASpaceAfterItThenEndsTheLine) {
   TestProgram program;
   ScreenGrid& screen = program.fakes.screen;
   screen.MoveTo(4, 1);
-  program.fakes.port.Queue({0xFE, 0xFE, 0xF1, 0x08, 0xFB, 0xFD});
-  DumpFrameHex(program.state);
+  DumpFrameHex(program.state, {0xFE, 0xFE, 0xF1, 0x08, 0xFB, 0xFD});
   EXPECT_EQ(screen.RowText(4).substr(0, 19), "FE FE F1 8 FB FD   ");
   EXPECT_EQ(screen.CursorRow(), 5);
   EXPECT_EQ(screen.CursorColumn(), 1);
-  EXPECT_TRUE(program.state.link.traces().message_back.empty());
 }
 
 }  // namespace

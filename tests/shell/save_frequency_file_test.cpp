@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fakes.h"
 #include "support/frequency_literal.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {

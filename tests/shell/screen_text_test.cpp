@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fakes.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {

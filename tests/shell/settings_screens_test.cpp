@@ -4,7 +4,7 @@
 
 #include "common/settings.h"
 #include "shell/screen_text.h"
-#include "support/fakes.h"
+#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {
@@ -75,7 +75,7 @@ TEST(SetBaudRate, EachAnswerSelectsItsSpeedReopensThePortAndSavesIt) {
     EXPECT_EQ(program.fakes.port.opens, 1) << c.answer;
     EXPECT_TRUE(program.fakes.port.IsOpen()) << c.answer;
     EXPECT_EQ(program.fakes.port.baud_rate, c.speed) << c.answer;
-    EXPECT_EQ(program.state.link.baud_rate(), c.speed) << c.answer;
+    EXPECT_EQ(program.state.receiver.baud_rate(), c.speed) << c.answer;
     EXPECT_EQ(program.fakes.files.files["chanbox.cfg"], FormatSettingsFile({c.speed, "vi"}))
         << c.answer;
     std::string confirmation = "Baud rate has been reset to " + speed;
@@ -119,8 +119,8 @@ TEST_F(SettingsScreensTest, ASpeedTheDeviceRefusesPutsTheOldSpeedBack) {
   FakePlatform& fakes = program_.fakes;
   ProgramState state(
       Platform{fakes.screen, fakes.keyboard, refusing, fakes.files, fakes.commands, fakes.clock});
-  state.link.SetDevice("/dev/ttyFAKE");
-  state.link.Open(9600);
+  state.receiver.SetDevice("/dev/ttyFAKE");
+  state.receiver.Open(9600);
   keyboard().Type("3\r");
   try {
     SetBaudRate(state);
@@ -133,7 +133,7 @@ TEST_F(SettingsScreensTest, ASpeedTheDeviceRefusesPutsTheOldSpeedBack) {
   EXPECT_TRUE(refusing.IsOpen());
   EXPECT_EQ(refusing.baud_rate, 9600);
   EXPECT_EQ(state.settings.baud_rate, 9600);
-  EXPECT_EQ(state.link.baud_rate(), 9600);
+  EXPECT_EQ(state.receiver.baud_rate(), 9600);
   EXPECT_TRUE(files().writes.empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(SettingsScreensTest, ASettingsFileThatCannotBeWrittenKeepsTheOldSpeedEver
   EXPECT_TRUE(port().IsOpen());
   EXPECT_EQ(port().baud_rate, 9600);
   EXPECT_EQ(state().settings.baud_rate, 9600);
-  EXPECT_EQ(state().link.baud_rate(), 9600);
+  EXPECT_EQ(state().receiver.baud_rate(), 9600);
   EXPECT_EQ(files().files.at("chanbox.cfg"), kDefaultFile);
 }
 

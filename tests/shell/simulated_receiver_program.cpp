@@ -7,8 +7,8 @@
 namespace chanbox::testing {
 
 SimulatedReceiverProgram::SimulatedReceiverProgram() {
-  state.link.SetDevice("/dev/ttySIM");
-  state.link.Open(state.settings.baud_rate);
+  state.receiver.SetDevice("/dev/ttySIM");
+  state.receiver.Open(state.settings.baud_rate);
   screen.SetColors(7, 1);
   screen.Clear();
 }
@@ -33,22 +33,23 @@ class HookedScreens : public TransferScreens {
 TransferOutcome SimulatedReceiverProgram::Retrieve(int first, int last,
                                                    std::function<void(int)> after_channel) {
   HookedScreens screens(state, std::move(after_channel));
-  TransferOutcome outcome =
-      RetrieveChannels({state.link, state.io.clock, screens}, state.buffer, first, last);
+  Receiver::ObserverScope observing(state.receiver, screens);
+  TransferOutcome outcome = RetrieveChannels(state.receiver, state.buffer, first, last);
   if (outcome.aborted()) ShowAbortedTransfer(state, outcome);
   return outcome;
 }
 
 TransferOutcome SimulatedReceiverProgram::Write(int first, int last,
                                                 std::function<void(int)> after_channel) {
-  if (!WriteConfirmed(state)) {
-    TransferOutcome outcome(TransferOutcome::Direction::kWrite, first, last);
-    outcome.stopped_by_operator = true;
-    return outcome;
+  const WritePlan plan = PlanWrite(state.buffer, state.receiver.model());
+  if (!WriteConfirmed(state, plan)) {
+    TransferRecord declined(TransferOutcome::Direction::kWrite, first, last);
+    declined.StoppedByOperator();
+    return declined.outcome();
   }
   HookedScreens screens(state, std::move(after_channel));
-  TransferOutcome outcome =
-      WriteChannels({state.link, state.io.clock, screens}, state.buffer, first, last);
+  Receiver::ObserverScope observing(state.receiver, screens);
+  TransferOutcome outcome = WriteChannels(state.receiver, state.buffer, plan, first, last);
   if (outcome.aborted()) ShowAbortedTransfer(state, outcome);
   return outcome;
 }

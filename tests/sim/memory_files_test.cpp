@@ -36,22 +36,22 @@ struct LineCase {
 
 TEST(ReadMemoryLine, TakesWhatChanboxWritesAndWhatAHandEditLeaves) {
   const LineCase cases[] = {
-      {"118.1000\tAM", {false, 118.1_MHz, kAm}, nullptr},
-      {" 28.5000\tSSB", {false, 28.5_MHz, kSsb}, nullptr},
-      {"%1296.2000\tFMN", {false, 1296.2_MHz, kFmn}, nullptr},
-      {"1297.5 fmn", {false, 1297.5_MHz, kFmn}, nullptr},
-      {"  145.5  Fm   R7 output, Sundays", {false, 145.5_MHz, kFm}, nullptr},
-      {"14.2\tusb", {false, 14.2_MHz, kSsb}, nullptr},
-      {"7.05 LSB", {false, 7.05_MHz, kSsb}, nullptr},
-      {"446 fM", {false, 446.0_MHz, kFm}, nullptr},
-      {".5 AM", {false, 0.5_MHz, kAm}, nullptr},
-      {"145.5\t0", {false, 145.5_MHz, {}}, nullptr},
+      {"118.1000\tAM", {false, 118.1_sim_MHz, kAm}, nullptr},
+      {" 28.5000\tSSB", {false, 28.5_sim_MHz, kSsb}, nullptr},
+      {"%1296.2000\tFMN", {false, 1296.2_sim_MHz, kFmn}, nullptr},
+      {"1297.5 fmn", {false, 1297.5_sim_MHz, kFmn}, nullptr},
+      {"  145.5  Fm   R7 output, Sundays", {false, 145.5_sim_MHz, kFm}, nullptr},
+      {"14.2\tusb", {false, 14.2_sim_MHz, kSsb}, nullptr},
+      {"7.05 LSB", {false, 7.05_sim_MHz, kSsb}, nullptr},
+      {"446 fM", {false, 446.0_sim_MHz, kFm}, nullptr},
+      {".5 AM", {false, 0.5_sim_MHz, kAm}, nullptr},
+      {"145.5\t0", {false, 145.5_sim_MHz, {}}, nullptr},
       // To the receiver's 100 Hz, halves up.
-      {"145.52549 FM", {false, 145.5255_MHz, kFm}, nullptr},
-      {"145.52545 FM", {false, 145.5255_MHz, kFm}, nullptr},
-      {"145.525449999999 FM", {false, 145.5254_MHz, kFm}, nullptr},
-      {"145.52550 FM", {false, 145.5255_MHz, kFm}, nullptr},
-      {"9999.99994 AM", {false, 9999.9999_MHz, kAm}, nullptr},
+      {"145.52549 FM", {false, 145.5255_sim_MHz, kFm}, nullptr},
+      {"145.52545 FM", {false, 145.5255_sim_MHz, kFm}, nullptr},
+      {"145.525449999999 FM", {false, 145.5254_sim_MHz, kFm}, nullptr},
+      {"145.52550 FM", {false, 145.5255_sim_MHz, kFm}, nullptr},
+      {"9999.99994 AM", {false, 9999.9999_sim_MHz, kAm}, nullptr},
       // No frequency: a blank memory.
       {"", {}, nullptr},
       {" \t ", {}, nullptr},
@@ -83,8 +83,8 @@ TEST(ReadMemoryLine, TakesWhatChanboxWritesAndWhatAHandEditLeaves) {
 
 TEST(LoadMemories, FillsMemoryNFromLineNWhateverTheLineEnds) {
   ReceiverModel receiver;
-  receiver.SetMemory(2, 145.5_MHz, kModeFm);   // replaced by the file's empty line
-  receiver.SetMemory(99, 430.0_MHz, kModeFm);  // past the file's end: blank
+  receiver.SetMemory(2, 145.5_sim_MHz, kModeFm);   // replaced by the file's empty line
+  receiver.SetMemory(99, 430.0_sim_MHz, kModeFm);  // past the file's end: blank
   ASSERT_FALSE(LoadMemories(receiver,
                             "118.1000\tAM\r\n"
                             "\r\n"
@@ -93,13 +93,13 @@ TEST(LoadMemories, FillsMemoryNFromLineNWhateverTheLineEnds) {
                             "433.5 fmn\r\r\n"
                             "no frequency here\n"
                             "27.185 am"));
-  EXPECT_EQ(receiver.memory(1), (Memory{false, 118.1_MHz, kAm}));
+  EXPECT_EQ(receiver.memory(1), (Memory{false, 118.1_sim_MHz, kAm}));
   EXPECT_TRUE(receiver.memory(2).blank);
-  EXPECT_EQ(receiver.memory(3), (Memory{false, 50.2_MHz, kSsb}));
-  EXPECT_EQ(receiver.memory(4), (Memory{false, 1296.2_MHz, kFmn}));
-  EXPECT_EQ(receiver.memory(5), (Memory{false, 433.5_MHz, kFmn}));
+  EXPECT_EQ(receiver.memory(3), (Memory{false, 50.2_sim_MHz, kSsb}));
+  EXPECT_EQ(receiver.memory(4), (Memory{false, 1296.2_sim_MHz, kFmn}));
+  EXPECT_EQ(receiver.memory(5), (Memory{false, 433.5_sim_MHz, kFmn}));
   EXPECT_TRUE(receiver.memory(6).blank);
-  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185_MHz, kAm}));
+  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185_sim_MHz, kAm}));
   for (int n = 8; n <= kMemoryCount; ++n) EXPECT_TRUE(receiver.memory(n).blank) << n;
 }
 
@@ -124,17 +124,17 @@ TEST(LoadMemories, NamesTheLineItCannotTakeAndChangesNothing) {
 
 TEST(MemoryLineText, WritesWhatChanboxWritesForTheMemory) {
   const std::pair<Memory, const char*> cases[] = {
-      {{false, 145.2125_MHz, kFm}, "145.2125\tFM"},
-      {{false, 28.5_MHz, kSsb}, " 28.5000\tSSB"},
-      {{false, 5.0_MHz, kAm}, "  5.0000\tAM"},
-      {{false, 999.9999_MHz, kFmn}, "999.9999\tFMN"},
-      {{false, 1000.0_MHz, kFm}, "%1000.0000\tFM"},
-      {{false, 999.99995_MHz, kFm}, "%1000.0000\tFM"},
-      {{false, 1296.2_MHz, kSsb}, "%1296.2000\tSSB"},
-      {{false, 145.21255_MHz, kFm}, "145.2126\tFM"},
-      {{false, 145.212549_MHz, kFm}, "145.2125\tFM"},
-      {{false, 145.5_MHz, {}}, "145.5000\t0"},
-      {{false, 145.5_MHz, {0x07}}, "145.5000\t0"},
+      {{false, 145.2125_sim_MHz, kFm}, "145.2125\tFM"},
+      {{false, 28.5_sim_MHz, kSsb}, " 28.5000\tSSB"},
+      {{false, 5.0_sim_MHz, kAm}, "  5.0000\tAM"},
+      {{false, 999.9999_sim_MHz, kFmn}, "999.9999\tFMN"},
+      {{false, 1000.0_sim_MHz, kFm}, "%1000.0000\tFM"},
+      {{false, 999.99995_sim_MHz, kFm}, "%1000.0000\tFM"},
+      {{false, 1296.2_sim_MHz, kSsb}, "%1296.2000\tSSB"},
+      {{false, 145.21255_sim_MHz, kFm}, "145.2126\tFM"},
+      {{false, 145.212549_sim_MHz, kFm}, "145.2125\tFM"},
+      {{false, 145.5_sim_MHz, {}}, "145.5000\t0"},
+      {{false, 145.5_sim_MHz, {0x07}}, "145.5000\t0"},
   };
   for (const auto& [memory, line] : cases) EXPECT_EQ(MemoryLineText(memory), line);
 }

@@ -57,7 +57,7 @@ class ReceiverCommands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ReceiverCommands, AnswerAsTheReceiverWould) {
   ReceiverModel receiver;
-  receiver.SetMemory(12, 446.5_MHz, kModeFmn);
+  receiver.SetMemory(12, 446.5_sim_MHz, kModeFmn);
   EXPECT_EQ(AnswerTo(receiver, GetParam().frame), GetParam().answer);
 }
 
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReceiverModel, SelectingAMemoryMakesItsFrequencyAndModeCurrent) {
   ReceiverModel receiver;
-  receiver.SetMemory(45, 1296.2_MHz, kModeSsb);
+  receiver.SetMemory(45, 1296.2_sim_MHz, kModeSsb);
   ASSERT_EQ(AnswerTo(receiver, Frame(0x08, {0x45})), kOk);
   EXPECT_EQ(receiver.selected_memory(), 45);
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0x00, 0x00, 0x20, 0x96, 0x12}));
@@ -117,7 +117,7 @@ TEST(ReceiverModel, SelectingAMemoryMakesItsFrequencyAndModeCurrent) {
 
 TEST(ReceiverModel, ABlankMemoryReadsBackAsASingleFfByte) {
   ReceiverModel receiver;
-  receiver.SetMemory(1, 145.5_MHz, kModeFm);
+  receiver.SetMemory(1, 145.5_sim_MHz, kModeFm);
   ASSERT_EQ(AnswerTo(receiver, Frame(0x08, {0x01})), kOk);
   ASSERT_EQ(AnswerTo(receiver, Frame(0x08, {0x02})), kOk);
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0xFF}));
@@ -131,14 +131,14 @@ TEST(ReceiverModel, ABlankMemoryReadsBackAsASingleFfByte) {
 
 TEST(ReceiverModel, ProgramsAndClearsMemoriesAsTheWritingTransferDoes) {
   ReceiverModel receiver;
-  receiver.SetMemory(8, 27.185_MHz, kModeAm);
+  receiver.SetMemory(8, 27.185_sim_MHz, kModeAm);
   const std::vector<std::pair<Bytes, Bytes>> exchanges = {
       {Frame(0x08, {0x07}), kOk},       {Frame(0x05, {0x00, 0x50, 0x23, 0x46, 0x01}), kOk},
       {Frame(0x06, {0x05, 0x02}), kOk}, {Frame(0x09), kOk},
       {Frame(0x08, {0x08}), kOk},       {Frame(0x0B), kOk},
   };
   for (const auto& [frame, answer] : exchanges) EXPECT_EQ(AnswerTo(receiver, frame), answer);
-  EXPECT_EQ(receiver.memory(7), (Memory{false, 146.235_MHz, {0x05, 0x02}}));
+  EXPECT_EQ(receiver.memory(7), (Memory{false, 146.235_sim_MHz, {0x05, 0x02}}));
   EXPECT_TRUE(receiver.memory(8).blank);
   // The cleared memory is still selected and now reads blank.
   EXPECT_EQ(AnswerTo(receiver, Frame(0x03)), Reply({0x03, 0xFF}));
@@ -146,7 +146,7 @@ TEST(ReceiverModel, ProgramsAndClearsMemoriesAsTheWritingTransferDoes) {
 
 TEST(ReceiverModel, AMemoryThatAcknowledgesWithoutStoringKeepsWhatItHeld) {
   ReceiverModel receiver;
-  receiver.SetMemory(7, 27.185_MHz, kModeAm);
+  receiver.SetMemory(7, 27.185_sim_MHz, kModeAm);
   receiver.faults.ack_without_store = {7};
   for (int memory : {7, 9}) {
     SCOPED_TRACE(memory);
@@ -157,8 +157,8 @@ TEST(ReceiverModel, AMemoryThatAcknowledgesWithoutStoringKeepsWhatItHeld) {
     };
     for (const auto& [frame, answer] : exchanges) EXPECT_EQ(AnswerTo(receiver, frame), answer);
   }
-  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185_MHz, {0x02}}));
-  EXPECT_EQ(receiver.memory(9).frequency_hz, 146.235_MHz);
+  EXPECT_EQ(receiver.memory(7), (Memory{false, 27.185_sim_MHz, {0x02}}));
+  EXPECT_EQ(receiver.memory(9).frequency_hz, 146.235_sim_MHz);
 }
 
 TEST(ReceiverModel, AReceiverSwitchedOffAfterSomeFramesNeitherEchoesNorAnswersAnyMore) {
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReceiverModel, IgnoresFramesWhileSwitchedOffButStillRecordsThem) {
   ReceiverModel receiver;
-  receiver.SetMemory(3, 433.5_MHz, kModeFmn);
+  receiver.SetMemory(3, 433.5_sim_MHz, kModeFmn);
   receiver.faults.silence = ReceiverFaults::Silence::kEchoOnly;
   receiver.Receive(Frame(0x08, {0x03}));
   receiver.Receive(Frame(0x0B));

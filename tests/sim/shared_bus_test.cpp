@@ -45,7 +45,7 @@ const Bytes kAnswerToTheOtherController = Frame(0xE0, 0x08, {0x03, 0x00, 0x00, 0
 class SharedBusTest : public ::testing::Test {
  protected:
   SharedBusTest() {
-    receiver.SetMemory(1, 118.1_MHz, kModeAm);
+    receiver.SetMemory(1, 118.1_sim_MHz, kModeAm);
     port.Open("/dev/ttyUSB0", 9600);
   }
 
@@ -148,7 +148,7 @@ TEST_F(SharedBusTest, CombinesWithTheReceiversOwnFaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ReceiverModel model;
-    model.SetMemory(1, 118.1_MHz, kModeAm);
+    model.SetMemory(1, 118.1_sim_MHz, kModeAm);
     model.faults.transceive_every = 1;
     c.set(model.faults);
     EXPECT_EQ(model.Receive(kSelect1), c.bus);
@@ -198,7 +198,7 @@ TEST(ReceiverModel, ActsOnlyOnFramesAddressedToIt) {
   for (const auto& [what, frame] : frames) {
     SCOPED_TRACE(what);
     ReceiverModel receiver;
-    receiver.SetMemory(2, 433.5_MHz, kModeFmn);
+    receiver.SetMemory(2, 433.5_sim_MHz, kModeFmn);
     ASSERT_EQ(receiver.Receive(Frame(0x08, kController, {0x08, 0x02})),
               Joined({Frame(0x08, kController, {0x08, 0x02}), kOk}));
     const ReceiverModel before = receiver;

@@ -53,6 +53,15 @@ FileContent FakeFileSystem::ReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
+bool FakeFileSystem::SameFile(const std::string& first, const std::string& second) {
+  if (!files.contains(first) || !files.contains(second)) return false;
+  if (first == second) return true;
+  for (const auto& [a, b] : same_files) {
+    if ((a == first && b == second) || (a == second && b == first)) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> FakeFileSystem::WhyNotWritable(const std::string& path) {
   auto refused = refused_targets.find(path);
   if (refused == refused_targets.end()) return std::nullopt;
@@ -108,18 +117,10 @@ void FakeSerialPort::Write(std::span<const uint8_t> bytes) {
 
 uint8_t FakeSerialPort::ReadByte(std::chrono::milliseconds) {
   if (!open_) throw PortError("The port is not open");
-  if (incoming.empty()) throw PortError("No answer from the receiver");
+  if (incoming.empty()) throw PortTimeout("No answer from the receiver");
   uint8_t byte = incoming.front();
   incoming.pop_front();
   return byte;
-}
-
-TestProgram::TestProgram() : state(fakes.platform()) {
-  state.link.SetDevice("/dev/ttyFAKE");
-  state.link.Open(9600);
-  fakes.port.opens = 0;
-  fakes.screen.SetColors(7, 1);
-  fakes.screen.Clear();
 }
 
 }  // namespace chanbox::testing

@@ -1,5 +1,5 @@
 #pragma once
-// In-memory fakes of the platform seam, and a bundle that makes a ProgramState of them.
+// In-memory fakes of the platform seam.
 
 #include <deque>
 #include <functional>
@@ -14,7 +14,6 @@
 #include "platform/keyboard.h"
 #include "platform/screen_grid.h"
 #include "platform/serial_port.h"
-#include "shell/program_state.h"
 
 namespace chanbox::testing {
 
@@ -42,6 +41,8 @@ class FakeFileSystem : public FileSystem {
  public:
   FileContent ReadFile(const std::string& path, size_t limit) override;
   std::optional<std::string> WhyNotWritable(const std::string& path) override;
+  /// The same name, or a pair in `same_files` (either way round), of files there are.
+  bool SameFile(const std::string& first, const std::string& second) override;
   void WriteFileAtomically(const std::string& path, const std::string& content) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string& path) override;
   std::string CurrentDirectory() override { return current_directory; }
@@ -54,6 +55,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> open_failures;    // path -> why it cannot be opened
   std::map<std::string, std::string> refused_targets;  // path -> why no save can go there
   std::vector<std::string> writes;                     // paths written, in order
+  std::vector<std::pair<std::string, std::string>> same_files;  // other names of one file
   std::string current_directory = "/home/operator/radio";
   std::optional<uint64_t> free_bytes = 1234567;
   std::optional<std::string> list_failure;  // the reason "." cannot be listed
@@ -107,25 +109,6 @@ class FakeSerialPort : public SerialPort {
 
  private:
   bool open_ = false;
-};
-
-/// All fakes together, and a ProgramState over them.
-struct FakePlatform {
-  ScreenGrid screen;
-  ScriptedKeyboard keyboard;
-  FakeSerialPort port;
-  FakeFileSystem files;
-  FakeCommandRunner commands;
-  FakeClock clock;
-  Platform platform() { return Platform{screen, keyboard, port, files, commands, clock}; }
-};
-
-/// A state as after start-up: settings defaults, header FE FE 08 F1, port
-/// open on /dev/ttyFAKE at 9600, buffer empty, colours 7 on 1.
-struct TestProgram {
-  TestProgram();
-  FakePlatform fakes;
-  ProgramState state;
 };
 
 }  // namespace chanbox::testing

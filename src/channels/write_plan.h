@@ -1,0 +1,56 @@
+#pragma once
+// What a write of the buffer does to each memory, decided before anything is sent, so that the
+// question asked first, the write itself, its read-back and its summary all say the same. A
+// write never destroys what it cannot put back: a memory whose channel CI-V cannot set is left
+// as it is, not cleared.
+
+#include <array>
+#include <vector>
+
+#include "channels/channel_buffer.h"
+#include "radio/receiver_description.h"
+
+namespace chanbox {
+
+enum class MemoryPlan {
+  kProgram,     // set to the channel's frequency and mode
+  kClear,       // the channel is empty, or below anything the receiver can hold: cleared
+  kUnsettable,  // the channel holds a frequency the receiver may hold but CI-V cannot set
+                // (above 1000 MHz on the IC-R7000): left as it is
+  kNotListed,   // only the channels in use are written, and this one is not: left as it is
+  kUnread,      // the file says the memory was not read when it was saved: left as it is
+};
+
+/// Which memories a write touches: every one (an empty channel is cleared), or only those the
+/// buffer has a channel in use for.
+enum class WriteScope { kEveryChannel, kOnlyListed };
+
+class WritePlan {
+ public:
+  MemoryPlan Of(int channel) const { return plans_.at(channel - kFirstChannel); }
+  /// The channels with the plan, in order.
+  std::vector<int> With(MemoryPlan plan) const;
+  /// Channels to be programmed whose mode is none the receiver can be set to, and not "none":
+  /// they get their frequency and keep the receiver's mode.
+  const std::vector<int>& unsettable_modes() const { return unsettable_modes_; }
+  /// True for a channel to be programmed with a mode of its own (not none, and one the
+  /// receiver can be set to): its memory then has that mode.
+  bool ModeIsSet(int channel) const;
+  /// True when the write sends nothing at all.
+  bool Empty() const;
+
+ private:
+  friend WritePlan PlanWrite(const ChannelBuffer&, const ReceiverDescription&, WriteScope,
+                             const std::vector<int>&);
+  std::array<MemoryPlan, kLastChannel> plans_{};
+  std::array<bool, kLastChannel> mode_set_{};
+  std::vector<int> unsettable_modes_;
+};
+
+/// The plan for writing the buffer into `model`'s memories. `unread`: channels the buffer's file
+/// marks as not read, which are left as they are whatever the scope.
+WritePlan PlanWrite(const ChannelBuffer& buffer, const ReceiverDescription& model,
+                    WriteScope scope = WriteScope::kEveryChannel,
+                    const std::vector<int>& unread = {});
+
+}  // namespace chanbox

@@ -1,0 +1,178 @@
+#pragma once
+// The receiver as chanbox talks to it: one object that owns the CI-V link, knows the model it
+// talks to, recovers the line while a transfer runs and tells the observer what happens.
+// Every operation is a few exchanges of a frame for the receiver's answer (see civ_link.h);
+// none of them draws or waits for the operator.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "base/failure.h"
+#include "base/frequency.h"
+#include "base/mode.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+#include "radio/civ_link.h"
+#include "radio/receiver_description.h"
+#include "radio/transfer_observer.h"
+
+namespace chanbox {
+
+/// Recoveries in a row, without one attempt completing cleanly, before the receiver is taken
+/// as not answering.
+inline constexpr int kMaxConsecutiveRecoveries = 3;
+/// How long a recovery keeps trying to reopen the port (a USB adapter needs a moment to come
+/// back after a hang-up), and the pause between two tries.
+inline constexpr std::chrono::milliseconds kReopenPatience{3000};
+inline constexpr std::chrono::milliseconds kReopenRetryPause{200};
+
+/// Ends a transfer: the receiver does not answer, or the port cannot be reopened.
+struct TransferAborted : Failure {
+  explicit TransferAborted(const std::string& what, bool receiver_silent = false)
+      : Failure(what), receiver_silent(receiver_silent) {}
+  bool receiver_silent;  // the receiver stopped answering (rather than the port failing)
+};
+
+/// What a memory, or the receiver's current frequency, holds. A blank memory has frequency 0.
+struct MemoryContent {
+  Frequency frequency;
+  ModeCode mode = kModeNone;
+  bool operator==(const MemoryContent&) const = default;
+};
+
+/// How a memory write went.
+enum class WriteResult {
+  kDone,        // stored as asked; a channel without a mode keeps the receiver's mode
+  kRefused,     // the receiver answered NG: the memory holds what it held
+  kModeNotSet,  // stored with its frequency, but its mode is none the receiver can be set to,
+                // so it has the receiver's mode
+};
+
+/// The frames of the scan command, as they came: its echo and the receiver's answer.
+struct ScanFrames {
+  Bytes echo;
+  Bytes answer;
+};
+
+class Receiver {
+ public:
+  /// Nothing is opened here. The observer is told of every NG answer and recovery.
+  Receiver(SerialPort& port, Clock& clock, const ReceiverDescription& model = kIcR7000);
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
+
+  const ReceiverDescription& model() const { return model_; }
+  CivLink& link() { return link_; }
+  const CivLink& link() const { return link_; }
+
+  void SetDevice(std::string device) { link_.SetDevice(std::move(device)); }
+  const std::string& device() const { return link_.device(); }
+  int baud_rate() const { return link_.baud_rate(); }
+  /// Opens the device at the speed. Throws PortError.
+  void Open(int baud_rate) { link_.Open(baud_rate); }
+  void Close() { link_.Close(); }
+
+  /// Who is told what happens; a quiet observer when none was set. The observer must outlive
+  /// its use; ObserverScope sets one for a while.
+  TransferObserver& observer() { return *observer_; }
+  class ObserverScope {
+   public:
+    ObserverScope(Receiver& receiver, TransferObserver& observer)
+        : receiver_(receiver), previous_(receiver.observer_) {
+      receiver.observer_ = &observer;
+    }
+    ~ObserverScope() { receiver_.observer_ = previous_; }
+    ObserverScope(const ObserverScope&) = delete;
+    ObserverScope& operator=(const ObserverScope&) = delete;
+
+   private:
+    Receiver& receiver_;
+    TransferObserver* previous_;
+  };
+
+  // The operations. Each makes its exchanges once; a port error throws PortError, an NG is
+  // told to the observer with both traces and returned as a refusal.
+
+  /// Selects the memory and reads its frequency and mode; nullopt when the receiver refused one
+  /// of them (after a refused select the reads would give the memory selected before).
+  std::optional<MemoryContent> ReadMemory(int memory);
+  /// Selects the memory, sets the frequency (which must be settable) and the mode, and stores
+  /// them in it. A refused select, frequency, or mode it can set leaves the memory as it was:
+  /// the write would store it half set. A mode it cannot set (none, or one the receiver does
+  /// not have) still gets its set-mode frame without data, and the memory is written whatever
+  /// the answer to that.
+  WriteResult WriteMemory(int memory, Frequency frequency, ModeCode mode);
+  /// Selects the memory and clears it. False when refused.
+  bool ClearMemory(int memory);
+  /// The receiver's current frequency and mode; nullopt when refused.
+  std::optional<MemoryContent> ReadTuned();
+  /// Sets the current frequency and, when it is one the receiver can be set to, the mode.
+  /// Nothing is sent for a frequency CI-V cannot set. False when refused.
+  bool SetTuned(Frequency frequency, ModeCode mode);
+  /// The scan command (42, start scanning), after what waits on the line is thrown away.
+  ScanFrames Scan();
+
+  // Transfers: a run of operations with the line recovered under them.
+
+  /// Starts a transfer: the count of recoveries afresh, the line emptied of what waits on it.
+  /// Throws TransferAborted when the line cannot be made to work.
+  void BeginTransfer();
+  /// Runs `attempt` (the operations of one channel) and returns what it returns. After a port
+  /// error inside it the error is recovered (the observer told, the port closed and reopened,
+  /// what the line still holds thrown away) and the attempt made again from its start: every
+  /// operation of a channel can be made twice without harm. An attempt that comes through
+  /// starts the count of recoveries in a row afresh; at kMaxConsecutiveRecoveries, or when the
+  /// port cannot be reopened, TransferAborted ends the transfer.
+  template <typename Attempt>
+  auto Recovering(Attempt attempt) -> decltype(attempt());
+  /// Port errors recovered since the transfer began.
+  int recoveries() const { return total_recoveries_; }
+
+ private:
+  /// One exchange; an NG is told to the observer.
+  CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind);
+  /// True when acknowledged with OK.
+  bool Acknowledged(uint8_t command, const Bytes& data);
+  bool Select(int memory);
+  std::optional<Frequency> ReadFrequency();
+  std::optional<ModeCode> ReadMode();
+  /// Tells the observer, closes and reopens. Throws TransferAborted at the bound or when the
+  /// port cannot be reopened.
+  void RecoverPortError(const std::string& error);
+  /// Opens the port again, retrying for kReopenPatience. Throws TransferAborted.
+  void ReopenPort();
+
+  const ReceiverDescription& model_;
+  CivLink link_;
+  Clock& clock_;
+  TransferObserver quiet_;
+  TransferObserver* observer_ = &quiet_;
+  int consecutive_recoveries_ = 0;
+  int total_recoveries_ = 0;
+};
+
+template <typename Attempt>
+auto Receiver::Recovering(Attempt attempt) -> decltype(attempt()) {
+  for (bool retry = false;; retry = true) {
+    try {
+      // An answer that came after its read gave up must not be taken for the next one's.
+      if (retry) link_.DiscardInput();
+      if constexpr (std::is_void_v<decltype(attempt())>) {
+        attempt();
+        consecutive_recoveries_ = 0;
+        return;
+      } else {
+        auto result = attempt();
+        consecutive_recoveries_ = 0;
+        return result;
+      }
+    } catch (const PortError& error) {
+      RecoverPortError(error.what());
+    }
+  }
+}
+
+}  // namespace chanbox

@@ -1,0 +1,59 @@
+#pragma once
+// What chanbox knows of a receiver model, in one value: its CI-V address, its memories, the
+// frequencies CI-V can set, its modes and the speeds it offers. The code reads these instead
+// of constants of its own; the IC-R7000 is the one model there is.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "base/bytes.h"
+#include "base/frequency.h"
+#include "base/mode.h"
+
+namespace chanbox {
+
+/// chanbox's own address on the bus, the controller's.
+inline constexpr uint8_t kControllerAddress = 0xF1;
+
+/// A mode and the data bytes of its set-mode frame and mode answer.
+struct ModeEncoding {
+  ModeCode mode = kModeNone;
+  std::array<uint8_t, 2> data{};
+  uint8_t data_length = 0;
+  Bytes Data() const { return Bytes(data.begin(), data.begin() + data_length); }
+};
+
+struct ReceiverDescription {
+  std::string_view name;
+  uint8_t address = 0;
+  int first_memory = 0;
+  int last_memory = 0;
+  /// The memories the receiver scans, first_scan_memory to last_memory.
+  int first_scan_memory = 0;
+  /// What a set-frequency frame can set, both included. The receiver may hold more (a range
+  /// chosen on its front panel), which CI-V can neither set nor put back.
+  Frequency lowest_settable;
+  Frequency highest_settable;
+  std::span<const ModeEncoding> modes;
+  /// The speeds its CI-V port can be set to, in the order worth trying: the factory setting
+  /// first.
+  std::span<const int> speeds;
+  int factory_speed = 0;
+
+  int MemoryCount() const { return last_memory - first_memory + 1; }
+  bool HasMemory(int memory) const { return memory >= first_memory && memory <= last_memory; }
+  bool Settable(Frequency frequency) const {
+    return frequency >= lowest_settable && frequency <= highest_settable;
+  }
+  /// The encoding of a mode that a set-mode frame can set; nullopt for ModeCode 0 and any code
+  /// the receiver does not have.
+  std::optional<ModeEncoding> EncodingOf(ModeCode mode) const;
+};
+
+/// The ICOM IC-R7000.
+extern const ReceiverDescription kIcR7000;
+
+}  // namespace chanbox

@@ -1,0 +1,36 @@
+#include "support/cli_fixture.h"
+
+namespace chanbox::testing {
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+int CliFixture::ChanboxOn(SerialPort& line, const std::vector<std::string>& arguments) {
+  out.str("");
+  err.str("");
+  CliParse parse = ParseCliArguments(arguments);
+  if (!parse.request) {
+    err << parse.error;
+    return kCliUsageError;
+  }
+  auto confirm = [this](const std::string& question, std::string& why) -> std::optional<bool> {
+    questions.push_back(question);
+    if (!answer) why = "no terminal";
+    return answer;
+  };
+  CliContext context{files, line, commands, clock, out, err, false, confirm};
+  return RunCliRequest(*parse.request, context);
+}
+
+std::vector<int> CliFixture::SelectedMemories() const {
+  std::vector<int> memories;
+  for (const Bytes& frame : receiver.frames_received) {
+    if (frame.size() == 7 && frame[4] == 0x08) {
+      memories.push_back((frame[5] >> 4) * 10 + (frame[5] & 0x0F));
+    }
+  }
+  return memories;
+}
+
+}  // namespace chanbox::testing

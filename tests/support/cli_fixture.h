@@ -1,0 +1,43 @@
+#pragma once
+// The command-line tools as the program runs them, on the fakes of the platform and an
+// in-process receiver model: Chanbox() reads the arguments and runs the request; what the tools
+// said is in `out` and `err`, the questions they asked in `questions`.
+
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_arguments.h"
+#include "cli/cli_commands.h"
+#include "receiver_model.h"
+#include "simulated_serial_port.h"
+#include "support/fakes.h"
+
+namespace chanbox::testing {
+
+bool Contains(const std::string& text, const std::string& part);
+
+class CliFixture {
+ public:
+  /// Runs the arguments after "chanbox", on the simulated line; out and err start empty.
+  int Chanbox(const std::vector<std::string>& arguments) { return ChanboxOn(port, arguments); }
+  /// The same on another line (one that fails in a way the test makes).
+  int ChanboxOn(SerialPort& line, const std::vector<std::string>& arguments);
+  /// The memories the receiver was asked to select, in order.
+  std::vector<int> SelectedMemories() const;
+
+  sim::ReceiverModel receiver;
+  sim::SimulatedSerialPort port{receiver};
+  FakeFileSystem files;
+  FakeCommandRunner commands;
+  FakeClock clock;
+  std::ostringstream out;
+  std::ostringstream err;
+  std::vector<std::string> questions;
+  /// The answer to a question on the terminal; nullopt: there is no terminal to ask on.
+  std::optional<bool> answer = true;
+};
+
+}  // namespace chanbox::testing
