@@ -29,8 +29,9 @@ TransferOutcome RunCliTransfer(CivLink& link, CliContext& context, int first, in
                                const std::function<TransferOutcome(TransferLine)>& transfer,
                                const std::string& phase) {
   std::ostringstream unshown;  // --quiet: the progress goes nowhere
-  ProgressReporter progress(context.quiet ? unshown : context.err, context.err_is_terminal,
-                            context.clock, last - first + 1, phase);
+  std::ostream& shown = context.progress != nullptr ? *context.progress : context.err;
+  ProgressReporter progress(context.quiet ? unshown : shown, context.err_is_terminal, context.clock,
+                            last - first + 1, phase);
   CliProgress observer(progress);
   TransferOutcome outcome = transfer(TransferLine{link, context.clock, observer});
   if (outcome.aborted()) {
