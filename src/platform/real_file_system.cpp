@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/printable_text.h"
 #include "platform/write_all.h"
 
 namespace chanbox {
@@ -94,6 +96,14 @@ std::string WhyNotCreatable(const std::string& directory) {
   return "";
 }
 
+// Whose a file is, from its status: taken from the open file, so that it is the file read.
+FileOwnership OwnershipOf(const struct stat& status) {
+  const passwd* owner = getpwuid(status.st_uid);
+  return {status.st_uid,
+          owner != nullptr ? PrintableText(owner->pw_name) : std::to_string(status.st_uid),
+          static_cast<uint32_t>(status.st_mode & 07777), geteuid()};
+}
+
 // Where a save to a path goes, and how.
 struct SaveTarget {
   std::string file;         // the file replaced (a link's target) or written into
@@ -172,10 +182,12 @@ FileContent RealFileSystem::ReadFile(const std::string& path, size_t limit) {
     return result;
   }
   struct stat status {};
-  if (fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  const bool known = fstat(file.get(), &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
     result.why = ErrnoText(EISDIR);
     return result;
   }
+  if (known) result.ownership = OwnershipOf(status);
   // One byte past the limit tells a file that ends there from one that goes on.
   std::string content;
   char chunk[65536];

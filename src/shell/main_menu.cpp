@@ -12,6 +12,7 @@
 #include "shell/display_buffer.h"
 #include "shell/edit_buffer.h"
 #include "shell/load_frequency_file.h"
+#include "shell/port_notes.h"
 #include "shell/save_frequency_file.h"
 #include "shell/scan_test.h"
 #include "shell/screen_text.h"
@@ -123,7 +124,9 @@ void Initialize(ProgramState& state) {
   state.link.SetAddresses(0x08, 0xF1);
   state.settings = Settings{};
   state.current_file_name.clear();
-  state.settings = LoadSettings(state.io.files, state.settings);
+  LoadedSettings loaded = LoadSettingsFile(state.io.files, state.settings);
+  state.settings = loaded.settings;
+  state.editor_refusal = loaded.editor_refusal;
   OpenRadioPort(state);
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
 }
@@ -135,6 +138,7 @@ void ShowMainMenu(ProgramState& state) {
 
 void RunMainMenu(ProgramState& state) {
   ShowMainMenu(state);
+  SayNewPortNotes(state);
   float tuning_step = kStartTuningStep;
   while (true) {
     const Key key = state.io.keyboard.WaitKey();
@@ -164,6 +168,7 @@ void RunMainMenu(ProgramState& state) {
       }
     }
     ShowMainMenu(state);
+    SayNewPortNotes(state);
   }
 }
 
