@@ -50,9 +50,21 @@ std::string ReadSmallFile(int fd) {
 // What a lock file says.
 struct LockReading {
   enum class Kind { kNone, kOwner, kUnclean } kind = Kind::kNone;
-  pid_t owner = 0;      // kOwner: the clean number it holds
+  pid_t owner = 0;      // kOwner: the clean number it holds; kUnclean: the number it starts
+                        // with, as minicom's "      1234 minicom root" does (0 for none)
   std::string content;  // kUnclean: what it holds
 };
+
+// The process number an unclean lock starts with, followed by a blank: minicom writes its name
+// and user after it. 0 when there is none.
+pid_t LeadingNumber(const std::string& content) {
+  const size_t end = content.find_first_of(" \t", content.find_first_not_of(" \t"));
+  if (end == std::string::npos) return 0;
+  return LockOwner(content.substr(0, end)).value_or(0);
+}
+
+// A live process other than this one.
+bool LivesElsewhere(pid_t pid) { return pid > 0 && pid != getpid() && !ProcessHasEnded(pid); }
 
 // Reads the lock file at `path` (never following a link); one without a clean number is read
 // again after pauses, as a lock being written. Throws PortError when it cannot be read.
@@ -71,6 +83,7 @@ LockReading ReadLock(const std::string& path, const std::string& device,
       return {LockReading::Kind::kOwner, *owner, reading.content};
     }
     reading.kind = LockReading::Kind::kUnclean;
+    reading.owner = LeadingNumber(reading.content);
     if (attempt == kRereads) return reading;
     if (pause) pause();
   }
@@ -107,6 +120,11 @@ void ClearStaleLock(const std::string& path, const std::string& device,
     case LockReading::Kind::kNone:
       return;
     case LockReading::Kind::kUnclean:
+      // Never removed; named by the process it starts with while that one lives.
+      if (LivesElsewhere(reading.owner)) {
+        Refuse(device, "it is in use by " + ProcessDescription(reading.owner) + " (lock file " +
+                           path + ")");
+      }
       Refuse(device, UncleanLockReason(path, reading.content));
     case LockReading::Kind::kOwner:
       break;
@@ -117,7 +135,7 @@ void ClearStaleLock(const std::string& path, const std::string& device,
   }
   // A lock with this program's own number that it did not take was left by an ended process
   // that had the number before.
-  if (owner != getpid() && !ProcessHasEnded(owner)) {
+  if (LivesElsewhere(owner)) {
     Refuse(device, "it is in use by " + ProcessDescription(owner) + " (lock file " + path + ")");
   }
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -236,12 +254,10 @@ std::optional<std::string> LockHolder(const std::string& device,
     } catch (const PortError&) {
       return "a lock file chanbox cannot read (" + path + ")";
     }
+    if (reading.kind == LockReading::Kind::kNone) continue;
+    if (LivesElsewhere(reading.owner)) return ProcessDescription(reading.owner);
     if (reading.kind == LockReading::Kind::kUnclean) {
       return "a lock file that holds no process number (" + path + ")";
-    }
-    if (reading.kind == LockReading::Kind::kOwner && reading.owner != getpid() &&
-        !ProcessHasEnded(reading.owner)) {
-      return ProcessDescription(reading.owner);
     }
   }
   return std::nullopt;

@@ -59,10 +59,11 @@ class UucpLock {
   /// A lock in any of the directories refuses the device (throws PortError naming the process
   /// or the lock file), unless its process is surely gone: only then is it removed. A lock file
   /// that holds no clean process number (empty, "1234 junk", binary) is read again after
-  /// pauses, as one being written, and then taken as held and left alone. A lock file that is
-  /// not a regular file (a planted link) is never followed or removed: the device is refused.
-  /// Where no lock file can be made (no lock directory, one that may not be written), no lock
-  /// is taken and note() says why.
+  /// pauses, as one being written, and then taken as held and left alone (named by the live
+  /// process it starts with, as minicom's "      1234 minicom root" does, or by its content). A
+  /// lock file that is not a regular file (a planted link) is never followed or removed: the device
+  /// is refused. Where no lock file can be made (no lock directory, one that may not be written),
+  /// no lock is taken and note() says why.
   void Take(const std::string& device, const std::vector<std::string>& directories);
   /// Removes the lock file this object took, if it did.
   void Release();

@@ -149,11 +149,13 @@ TEST_F(UucpLockTest, OnlyALockWhoseProcessHasEndedIsReplaced) {
 // What a lock file holds that is no clean process number: each is another program's lock as
 // far as chanbox can tell, and stays.
 TEST_F(UucpLockTest, ALockWithoutACleanNumberIsHeldNamedAndLeftAlone) {
+  const std::string ended = Padded(EndedProcess());
+  const std::string ended_junk = ended.substr(0, ended.size() - 1) + " junk";
   const struct {
     std::string content, said;
   } cases[] = {
       {"", "is empty"},
-      {"      1234 junk\n", "holds \"      1234 junk\", which is no process number"},
+      {ended_junk + "\n", "holds \"" + ended_junk + "\", which is no process number"},
       {"+1234\n", "holds \"+1234\", which is no process number"},
       {std::string("\xD2\x04\x00\x00", 4), "holds \"????\", which is no process number"},
       {"garbage\x1b[2J\n", "holds \"garbage?[2J\", which is no process number"},
@@ -176,6 +178,23 @@ TEST_F(UucpLockTest, ALockWithoutACleanNumberIsHeldNamedAndLeftAlone) {
     EXPECT_EQ(Slurp(LockPath()), test.content);
     EXPECT_TRUE(LockHolder("/dev/ttyUSB0", Directories(), [] {}).has_value());
   }
+}
+
+// minicom writes its name and user after its number: the lock names the program while it lives.
+TEST_F(UucpLockTest, AMinicomLockNamesItsLiveProgram) {
+  const std::string minicom = Padded(getppid()).substr(0, 10) + " minicom root\n";
+  std::ofstream(LockPath()) << minicom;
+  UucpLock lock([] {});
+  try {
+    lock.Take("/dev/ttyUSB0", Directories());
+    FAIL() << "taken";
+  } catch (const PortError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open /dev/ttyUSB0: it is in use by " +
+                                             ProcessDescription(getppid()) + " (lock file " +
+                                             LockPath().string() + ")");
+  }
+  EXPECT_EQ(LockHolder("/dev/ttyUSB0", Directories(), [] {}), ProcessDescription(getppid()));
+  EXPECT_EQ(Slurp(LockPath()), minicom);
 }
 
 // Between its creation and its write, every program's lock file is empty.
