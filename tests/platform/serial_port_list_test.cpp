@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 
 #include "platform/uucp_lock.h"
+#include "support/child_process.h"
 
 namespace chanbox {
 namespace {
@@ -99,6 +101,24 @@ TEST_F(SerialPortListTest, NamesAProgramThatHoldsADeviceWithoutALock) {
   close(master);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].holder, "?]2;owned??[2J (process 4321)");
+}
+
+TEST_F(SerialPortListTest, AnEscapeNamedProgramHoldingADeviceIsListedHarmlessly) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char slave[128] = {};
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+              ptsname_r(master, slave, sizeof slave) == 0);
+  fs::create_symlink(slave, root_ / "dev/ttyUSB0");
+  testing::WaitingChild holder([&] {
+    close(master);  // it holds the port, not the line's other end
+    return prctl(PR_SET_NAME, "\x1b]2;owned\x07\x1b[2J", 0, 0, 0) == 0 &&
+           open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK) >= 0;
+  });
+  ASSERT_TRUE(holder.Ready());
+  std::vector<SerialDevice> listed = List();  // the real /proc
+  close(master);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].holder, "?]2;owned??[2J (process " + std::to_string(holder.pid()) + ")");
 }
 
 TEST_F(SerialPortListTest, SaysWhetherThisUserMayOpenADevice) {
