@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/printable_text.h"
 #include "cli/cli_main.h"
 #include "common/port_advice.h"
 #include "platform/exit_guard.h"
@@ -40,7 +41,8 @@ int StartFailure(ExitGuard& guard, NcursesTerminal* terminal, const std::string&
   if (terminal != nullptr) terminal->Close();
   guard.RestoreNow();
   const char* prefix = message.starts_with("chanbox ") ? "" : "chanbox: ";
-  std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+  // The message may name a device, a file or a process that someone else chose.
+  std::fprintf(stderr, "%s%s\n", prefix, PrintableText(message).c_str());
   return kExitStartFailure;
 }
 
@@ -54,7 +56,8 @@ std::optional<int> AnswerCommandLine(const Options& options) {
       std::printf("chanbox %s\n", CHANBOX_VERSION);
       return 0;
     case Options::Action::kUsageError:
-      std::fprintf(stderr, "chanbox: %s\n%s", options.error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "chanbox: %s\n%s", PrintableText(options.error).c_str(),
+                   UsageText().c_str());
       return kExitUsage;
     case Options::Action::kRun:
       break;
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
     return RunMenu(options, platform);
   } catch (const std::exception& failure) {
     // Run's guard has given the terminal back by the time this is printed.
-    std::fprintf(stderr, "chanbox: %s\n", failure.what());
+    std::fprintf(stderr, "chanbox: %s\n", PrintableText(failure.what()).c_str());
     return kExitStartFailure;
   }
 }

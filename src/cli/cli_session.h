@@ -34,6 +34,10 @@ struct CliContext {
   SerialPortList* ports = nullptr;
   /// --quiet: errors only, no progress and no summary (set from the request for its run).
   bool quiet = false;
+  /// Where the progress goes when not `err` itself: standard error as it is, since the bar's
+  /// carriage return must reach the terminal, which `err` does not pass on (the progress is
+  /// all chanbox's own text).
+  std::ostream* progress = nullptr;
 };
 
 /// The context's ports, or an empty list when it has none.

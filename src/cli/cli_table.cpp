@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "common/channel_text.h"
 
 namespace chanbox {
@@ -25,14 +26,9 @@ std::string PadRight(const std::string& text, size_t width) {
 std::string PrintableComment(const std::string& comment) {
   std::string text = comment.substr(0, comment.find_last_not_of(' ') + 1);
   for (char& ch : text) {
-    auto byte = static_cast<unsigned char>(ch);
-    if (ch == '\t') {
-      ch = ' ';
-    } else if (byte < 0x20 || byte == 0x7F) {
-      ch = '?';
-    }
+    if (ch == '\t') ch = ' ';
   }
-  return text;
+  return PrintableText(text);
 }
 
 std::string ChannelTable(const ChannelBuffer& buffer) {

@@ -8,8 +8,9 @@
 
 namespace chanbox {
 
-/// The comment without its padding, safe to print: TABs become spaces and other control
-/// characters "?", so that a file cannot send commands to the terminal.
+/// The comment without its padding, safe to print: TABs become spaces, other control
+/// characters (C1 included) and bytes that are no UTF-8 "?", so that a file cannot send
+/// commands to the terminal.
 std::string PrintableComment(const std::string& comment);
 /// A header line and one line per channel in use: number, frequency, mode, comment, in
 /// aligned columns, no trailing blanks. Empty when no channel is in use.

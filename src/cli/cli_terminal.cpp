@@ -7,6 +7,7 @@
 
 #include "base/ascii_text.h"
 #include "base/failure.h"
+#include "base/printable_text.h"
 #include "platform/terminal_input.h"
 
 namespace chanbox {
@@ -64,7 +65,8 @@ std::optional<bool> ConfirmOnTerminal(const std::string& question, std::string& 
   // What was typed before the question was asked is no answer to it.
   DiscardTerminalInput(fd);
   std::optional<std::string> answer;
-  if (WriteAll(fd, question)) answer = ReadWholeLine(fd);
+  // The question names the file and the device, which may hold anything.
+  if (WriteAll(fd, PrintableLines(question))) answer = ReadWholeLine(fd);
   // Whatever else was typed or pasted was meant for this question, not for the shell that
   // reads the terminal once the program has ended.
   DiscardTerminalInput(fd);

@@ -36,8 +36,9 @@ CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, i
                            const std::function<TransferOutcome()>& transfer,
                            const std::string& phase) {
   std::ostringstream unshown;  // --quiet: the progress goes nowhere
-  ProgressReporter progress(context.quiet ? unshown : context.err, context.err_is_terminal,
-                            context.clock, last - first + 1, phase);
+  std::ostream& shown = context.progress != nullptr ? *context.progress : context.err;
+  ProgressReporter progress(context.quiet ? unshown : shown, context.err_is_terminal, context.clock,
+                            last - first + 1, phase);
   CliProgress observer(progress);
   Receiver::ObserverScope observing(receiver, observer);
   CliTransfer done{transfer(), ""};

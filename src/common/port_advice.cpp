@@ -1,6 +1,7 @@
 #include "common/port_advice.h"
 
 #include "base/ascii_text.h"
+#include "base/printable_text.h"
 #include "base/sentence_text.h"
 #include "channels/transfer_outcome.h"
 #include "common/channel_text.h"
@@ -33,12 +34,24 @@ std::string WithPortsFound(const std::string& message, SerialPortList& ports) {
   return std::string(WithoutFinalStops(message)) + "; " + PortsFoundText(ports.List());
 }
 
+namespace {
+
+// Whether this user may open the device, and if not, why and what to do.
+std::string OpenPermissionText(const SerialDevice& device) {
+  if (device.may_open) return "you may open it";
+  if (device.access_advice.empty()) return "you may not open it";
+  return "you may not open it (" + PrintableText(device.access_advice) + ")";
+}
+
+}  // namespace
+
 std::string PortLine(const SerialDevice& device) {
-  std::string line = device.path;
-  if (!device.target.empty()) line += " -> " + device.target;
+  // Names and holders come from the system and from other programs: printed harmlessly.
+  std::string line = PrintableText(device.path);
+  if (!device.target.empty()) line += " -> " + PrintableText(device.target);
   if (device.built_in) line += " (built-in)";
-  line += device.may_open ? ": you may open it" : ": you may not open it (join the dialout group)";
-  line += device.holder.empty() ? ", free" : ", held by " + device.holder;
+  line += ": " + OpenPermissionText(device);
+  line += device.holder.empty() ? ", free" : ", held by " + PrintableText(device.holder);
   return line;
 }
 

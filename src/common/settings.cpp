@@ -136,7 +136,10 @@ Settings ParseUsableSettings(const std::string& content) {
   return settings;
 }
 
-std::optional<std::string> ReadSettingsText(FileSystem& files) {
+namespace {
+
+// chanbox.cfg as it was read, or nullopt when there is none; throws as ReadSettingsText.
+std::optional<FileContent> ReadSettingsFile(FileSystem& files) {
   FileContent file = files.ReadFile(kSettingsFileName, kMaxSettingsFileBytes);
   if (file.missing) return std::nullopt;
   const std::string left_alone = "; it was left as it is";
@@ -148,7 +151,33 @@ std::optional<std::string> ReadSettingsText(FileSystem& files) {
                   " is no settings file: its line is longer than " +
                   std::to_string(kMaxSettingsFileBytes) + " bytes" + left_alone);
   }
-  return file.bytes;
+  return file;
+}
+
+constexpr uint32_t kRootUser = 0;
+constexpr uint32_t kWritableByOthers = 0022;  // group or others may write
+
+}  // namespace
+
+std::optional<std::string> ReadSettingsText(FileSystem& files) {
+  std::optional<FileContent> file = ReadSettingsFile(files);
+  if (!file) return std::nullopt;
+  return file->bytes;
+}
+
+std::string EditorCommandRefusal(const FileOwnership& ownership) {
+  std::string why;
+  if (ownership.owner != ownership.reader && ownership.owner != kRootUser) {
+    why = "is owned by " + ownership.owner_name;
+  }
+  if (ownership.mode & kWritableByOthers) {
+    why += (why.empty() ? "" : " and ") + std::string("may be written by others");
+  }
+  if (why.empty()) return "";
+  return std::string(kSettingsFileName) + " " + why +
+         ": its editor command is not run. Make it yours and not writable by others: chown "
+         "$USER " +
+         kSettingsFileName + "; chmod go-w " + kSettingsFileName;
 }
 
 EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer) {
@@ -164,14 +193,24 @@ EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer) {
   return {command, ""};
 }
 
-Settings LoadSettings(FileSystem& files, const Settings& defaults) {
+LoadedSettings LoadSettingsFile(FileSystem& files, const Settings& defaults) {
   // Only a file that is not there is made afresh: one that cannot be read may hold settings.
-  std::optional<std::string> content = ReadSettingsText(files);
-  if (!content) {
+  std::optional<FileContent> file = ReadSettingsFile(files);
+  if (!file) {
     SaveSettings(files, defaults);
-    return defaults;
+    return {defaults, ""};
   }
-  return ParseUsableSettings(*content);
+  LoadedSettings loaded{ParseUsableSettings(*file->bytes), ""};
+  // A file whose owner cannot be told is trusted as little as one that others may write.
+  loaded.editor_refusal =
+      file->ownership ? EditorCommandRefusal(*file->ownership)
+                      : std::string(kSettingsFileName) +
+                            ": whose it is cannot be told, so its editor command is not run";
+  return loaded;
+}
+
+Settings LoadSettings(FileSystem& files, const Settings& defaults) {
+  return LoadSettingsFile(files, defaults).settings;
 }
 
 void SaveSettings(FileSystem& files, const Settings& settings) {

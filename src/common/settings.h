@@ -10,6 +10,7 @@
 namespace chanbox {
 
 struct FileSystem;
+struct FileOwnership;
 
 inline constexpr const char* kSettingsFileName = "chanbox.cfg";
 
@@ -53,8 +54,22 @@ inline constexpr size_t kMaxSettingsFileBytes = 4096;
 /// or when its line is longer than kMaxSettingsFileBytes; the file is left as it is.
 std::optional<std::string> ReadSettingsText(FileSystem& files);
 
+/// Why the editor command of a chanbox.cfg with this ownership must not be run, with how to
+/// mend it (as ssh and git refuse such files): the file is not owned by the user who read it
+/// or by root, or its group or others may write it, so that someone else chose the command.
+/// Empty when it may be run.
+std::string EditorCommandRefusal(const FileOwnership& ownership);
+
+/// What start-up read: the settings, and why chanbox.cfg's editor command is not to be run
+/// (EditorCommandRefusal; empty when it may be). The speed is used either way.
+struct LoadedSettings {
+  Settings settings;
+  std::string editor_refusal;
+};
 /// Start-up: the settings of chanbox.cfg, or `defaults` written to it when there is none.
 /// Throws Failure when it cannot be read, or not as a number and a text.
+LoadedSettings LoadSettingsFile(FileSystem& files, const Settings& defaults);
+/// LoadSettingsFile's settings alone.
 Settings LoadSettings(FileSystem& files, const Settings& defaults);
 /// Rewrites chanbox.cfg atomically. Throws Failure.
 void SaveSettings(FileSystem& files, const Settings& settings);

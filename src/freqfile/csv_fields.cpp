@@ -1,5 +1,8 @@
 #include "freqfile/csv_fields.h"
 
+#include "base/printable_text.h"
+#include "base/utf8_text.h"
+
 namespace chanbox {
 
 std::string_view Trim(std::string_view text) {
@@ -11,11 +14,10 @@ std::string_view Trim(std::string_view text) {
 
 std::string Quoted(std::string_view field) {
   constexpr size_t kLongest = 40;
-  std::string shown(field.substr(0, kLongest));
-  for (char& ch : shown) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-  }
-  return "\"" + shown + (field.size() > kLongest ? "...\"" : "\"");
+  // Cut before a character the limit would split, so that its first bytes do not show as "?".
+  const size_t cut = CharacterBoundary(field, kLongest);
+  std::string shown = PrintableText(field.substr(0, cut));
+  return "\"" + shown + (field.size() > cut ? "...\"" : "\"");
 }
 
 }  // namespace chanbox

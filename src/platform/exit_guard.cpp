@@ -1,10 +1,12 @@
 #include "platform/exit_guard.h"
 
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/failure.h"
 
@@ -29,6 +31,9 @@ std::atomic<bool> g_restored{false};
 std::atomic<bool> g_guard_exists{false};
 struct sigaction g_before_fault[NSIG];  // what handled each fault signal before the guard
 struct sigaction g_before_file_size {};
+// The temporary file to remove on the way out: the path is complete before the flag says so.
+char g_remove_path[PATH_MAX];
+std::atomic<bool> g_remove_held{false};
 
 // Every signal the guard handles, the real-time ones included.
 template <typename Visit>
@@ -55,6 +60,7 @@ bool IsFaultSignal(int signal_number) {
 
 void RestoreEverything() noexcept {
   if (g_restored.exchange(true)) return;
+  if (g_remove_held.exchange(false)) unlink(g_remove_path);
   for (int i = g_step_count.load() - 1; i >= 0; --i) g_steps[i]();
   pid_t process = g_process.exchange(0);
   if (process > 0) kill(process, SIGTERM);
@@ -131,6 +137,22 @@ void ExitGuard::RestoreNow() noexcept {
   RestoreEverything();
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
+
+void RemoveFileOnExit(const std::string& path) {
+  g_remove_held = false;
+  if (path.size() >= sizeof g_remove_path) return;  // no such path is made
+  std::memcpy(g_remove_path, path.c_str(), path.size() + 1);
+  g_remove_held = true;
+}
+
+void KeepFileOnExit() noexcept { g_remove_held = false; }
+
+SignalsHeldBack::SignalsHeldBack() {
+  sigset_t guarded = GuardedSignals();
+  sigprocmask(SIG_BLOCK, &guarded, &previous_);
+}
+
+SignalsHeldBack::~SignalsHeldBack() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void DefaultSignalsForCommand() noexcept {
   ForEachGuardedSignal([](int signal_number) { SetAction(signal_number, SIG_DFL); });

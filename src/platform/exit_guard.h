@@ -2,11 +2,15 @@
 // Restores what the program changed outside itself (the terminal, the serial port's settings,
 // the simulated receiver) on every way out: the normal end, a start-up failure, every signal
 // that ends a process by default (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP, SIGPIPE, the timers, the
-// user and real-time signals) and a fault of the program's own. A signal can arrive at any
+// user and real-time signals) and a fault of the program's own; a save's temporary file is
+// removed then too. A signal can arrive at any
 // point, so what is restored is registered beforehand and restored with async-signal-safe calls
 // only.
 
+#include <signal.h>
 #include <sys/types.h>
+
+#include <string>
 
 namespace chanbox {
 
@@ -31,6 +35,28 @@ class ExitGuard {
   void EndProcessOnExit(pid_t pid);
   /// Runs every step and ends the process registered, once; later calls do nothing more.
   void RestoreNow() noexcept;
+};
+
+/// The file a signal that ends the program is to remove: the temporary file of a save in
+/// progress, which would otherwise be left beside the old file. One at a time; registering
+/// another replaces it. Harmless without a guard. (Register it with the signals held back, right
+/// after the file is made, so that no signal falls between the two.)
+void RemoveFileOnExit(const std::string& path);
+/// The registered file is not to be removed any more (it was renamed into place or removed).
+/// Async-signal-safe.
+void KeepFileOnExit() noexcept;
+
+/// While it lives, the signals the guard handles wait, so that a few steps are never cut apart
+/// (a file made and registered; a file renamed and let go). They are delivered when it ends.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack();
+  ~SignalsHeldBack();
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
 /// In a child between fork and exec: every signal the guard handles or ignores gets its default

@@ -17,18 +17,31 @@ struct DirectoryEntry {
   bool operator==(const DirectoryEntry&) const = default;
 };
 
+/// Whose a file is, as the open file itself says: what it holds is trusted only as far as the
+/// people who may write it are.
+struct FileOwnership {
+  uint32_t owner = 0;      // the owner's user id
+  std::string owner_name;  // the owner's user name (printable), or the number
+  uint32_t mode = 0;       // the permission bits (07777)
+  uint32_t reader = 0;     // the user it was read as: this program's effective user id
+  bool operator==(const FileOwnership&) const = default;
+};
+
 /// What reading a file gave: its first bytes, or why it could not be opened.
 struct FileContent {
   std::optional<std::string> bytes;  // nullopt when the file cannot be opened
   std::string why;                   // then why, e.g. "No such file or directory"
   bool missing = false;              // nothing at all is there, not even a symbolic link
   bool cut = false;                  // the file goes on past the bytes read
+  /// Whose the file read is (the same open file the bytes came from); nullopt when not known.
+  std::optional<FileOwnership> ownership;
 };
 
 struct FileSystem {
   virtual ~FileSystem() = default;
   /// At most `limit` bytes from the start of a file, so that an endless or huge input (a
-  /// device, a pipe) never fills the memory. Throws Failure when it opens but cannot be read.
+  /// device, a pipe) never fills the memory, and whose the file is. Throws Failure when it
+  /// opens but cannot be read.
   virtual FileContent ReadFile(const std::string& path, size_t limit) = 0;
   /// Why a save to `path` cannot be made, or nullopt when it can: checked before the work whose
   /// result it is to hold. The same rules as WriteFileAtomically's.

@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+#include "platform/device_access.h"
+#include "platform/device_holders.h"
 #include "platform/serial_speed.h"
 #include "platform/write_all.h"
 
@@ -20,8 +22,8 @@ struct PosixSerialPort::LineSettings {
   termios settings;
 };
 
-PosixSerialPort::PosixSerialPort(std::vector<std::string> lock_directories)
-    : lock_directories_(std::move(lock_directories)) {}
+PosixSerialPort::PosixSerialPort(std::vector<std::string> lock_directories, std::string proc_root)
+    : lock_directories_(std::move(lock_directories)), proc_root_(std::move(proc_root)) {}
 
 namespace {
 
@@ -45,9 +47,14 @@ void ClearLowLatency(int fd) {
   ioctl(fd, TIOCSSERIAL, &serial);
 }
 
-std::string ReasonText(int error_number) {
-  std::string reason = ErrnoText(error_number);
-  if (error_number == EACCES) reason += " (is your user in the dialout group?)";
+std::string ReasonText(int error_number) { return ErrnoText(error_number); }
+
+// "Permission denied", with what the device's owner, group and mode say the user can do.
+std::string PermissionDeniedText(const std::string& device) {
+  std::string reason = ErrnoText(EACCES);
+  if (std::optional<DeviceAccess> access = LookUpDeviceAccess(device)) {
+    reason += "; " + AccessAdvice(device, *access);
+  }
   return reason;
 }
 
@@ -89,13 +96,18 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   }
   // The lock file first, as the other serial programs take it: a port one of them holds is
   // not even opened (opening can change its modem lines).
+  open_notes_.clear();
   lock_.Take(device, lock_directories_);
+  if (!lock_.note().empty()) open_notes_.push_back(lock_.note());
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int error_number = errno;
     lock_.Release();
     if (error_number == EBUSY) {
       throw PortError("Cannot open " + device + ": it is in use by another program");
+    }
+    if (error_number == EACCES) {
+      throw PortError("Cannot open " + device + ": " + PermissionDeniedText(device));
     }
     Fail("Cannot open", error_number);
   }
@@ -108,6 +120,11 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
     throw PortError("Cannot open " + device + ": " + reason);
   };
   if (!isatty(fd)) fail_open("it is not a serial device");
+  // A program that takes no lock file has the device open all the same. (Opening it beside that
+  // program changed nothing: its modem lines were set by that program's open.)
+  if (std::optional<std::string> holder = HolderOtherThanThis(device)) {
+    fail_open("it is in use by " + *holder);
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) < 0) {
     fail_open(errno == EWOULDBLOCK ? "it is in use by another program" : ReasonText(errno));
   }
@@ -155,6 +172,14 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   settings_for_exit = original;
   low_latency_set_for_exit = low_latency_set_;
   open_fd_for_exit.store(fd);
+}
+
+std::optional<std::string> PosixSerialPort::HolderOtherThanThis(const std::string& device) const {
+  std::vector<DeviceHolder> holders = FindDeviceHolders(device, proc_root_);
+  if (holders.empty()) return std::nullopt;
+  std::string holder = HolderDescription(holders.front());
+  if (holders.size() > 1) holder += " and " + std::to_string(holders.size() - 1) + " more";
+  return holder;
 }
 
 bool PosixSerialPort::AskForLowLatency(int fd) const {

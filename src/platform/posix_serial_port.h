@@ -17,17 +17,22 @@ namespace chanbox {
 
 class PosixSerialPort : public SerialPort {
  public:
-  /// `lock_directories`: where the UUCP lock file is taken and looked for.
-  explicit PosixSerialPort(std::vector<std::string> lock_directories = DefaultLockDirectories());
+  /// `lock_directories`: where the UUCP lock file is taken and looked for; `proc_root`: where
+  /// the programs that hold the device open are looked for ("/proc" but for tests).
+  explicit PosixSerialPort(std::vector<std::string> lock_directories = DefaultLockDirectories(),
+                           std::string proc_root = "/proc");
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
-  /// Takes the UUCP lock, opens without waiting for carrier, locks the device (flock) and
-  /// puts it in exclusive mode, asks the driver for low latency where it has that, saves its
-  /// settings and sets raw 8N1 at the speed, RTS off, DTR on, both queues flushed. Throws
-  /// PortError naming the device and the reason.
+  /// Takes the UUCP lock, opens without waiting for carrier, refuses a device that another
+  /// program holds open (naming it), locks the device (flock) and puts it in exclusive mode,
+  /// asks the driver for low latency where it has that, saves its settings and sets raw 8N1 at the
+  /// speed, RTS off, DTR on, both queues flushed. Throws PortError naming the device and the
+  /// reason. A lock that cannot be taken (no lock directory may be written) does not stop it:
+  /// OpenNotes says so.
   void Open(const std::string& device, int baud_rate) override;
+  std::vector<std::string> OpenNotes() const override { return open_notes_; }
   /// Puts the device's own settings back and releases it and its lock.
   void Close() override;
   bool IsOpen() const override { return fd_ >= 0; }
@@ -65,8 +70,14 @@ class PosixSerialPort : public SerialPort {
   /// when it was set here. Drivers and pseudo-terminals that refuse are left as they are.
   bool AskForLowLatency(int fd) const;
 
+  /// The programs other than this one that hold the device open ("rigctld (process 4321)"),
+  /// as /proc under proc_root_ shows them; nullopt when none does.
+  std::optional<std::string> HolderOtherThanThis(const std::string& device) const;
+
   std::vector<std::string> lock_directories_;
+  std::string proc_root_;
   UucpLock lock_;
+  std::vector<std::string> open_notes_;
   bool low_latency_set_ = false;
   int fd_ = -1;
   std::string device_;

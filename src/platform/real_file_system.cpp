@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/printable_text.h"
+#include "platform/exit_guard.h"
 #include "platform/write_all.h"
 
 namespace chanbox {
@@ -94,6 +97,14 @@ std::string WhyNotCreatable(const std::string& directory) {
   return "";
 }
 
+// Whose a file is, from its status: taken from the open file, so that it is the file read.
+FileOwnership OwnershipOf(const struct stat& status) {
+  const passwd* owner = getpwuid(status.st_uid);
+  return {status.st_uid,
+          owner != nullptr ? PrintableText(owner->pw_name) : std::to_string(status.st_uid),
+          static_cast<uint32_t>(status.st_mode & 07777), geteuid()};
+}
+
 // Where a save to a path goes, and how.
 struct SaveTarget {
   std::string file;         // the file replaced (a link's target) or written into
@@ -125,6 +136,46 @@ SaveTarget FindSaveTarget(const std::string& path) {
   }
   return {file, false, WhyNotCreatable(DirectoryOf(file))};
 }
+
+// The temporary file of a save, which a signal that ends the program meanwhile removes (through
+// the exit guard), and which is let go of on every way out of the save.
+class TemporaryFileOnExit {
+ public:
+  TemporaryFileOnExit() = default;
+  ~TemporaryFileOnExit() { KeepFileOnExit(); }
+  TemporaryFileOnExit(const TemporaryFileOnExit&) = delete;
+  TemporaryFileOnExit& operator=(const TemporaryFileOnExit&) = delete;
+
+  /// mkostemp on `pattern`, the file registered for removal before any signal can come; -1
+  /// with errno set when it cannot be made.
+  int Make(std::string& pattern) {
+    int fd = -1;
+    int error_number = 0;
+    {
+      SignalsHeldBack held;
+      fd = mkostemp(pattern.data(), O_CLOEXEC);
+      error_number = errno;
+      if (fd >= 0) RemoveFileOnExit(pattern);
+    }
+    errno = error_number;
+    return fd;
+  }
+  /// Renames the file into place and lets go of it, with no signal between; false with errno
+  /// set when the rename fails (the file is still registered then).
+  bool RenameInto(const std::string& temporary, const std::string& target) {
+    int error_number = 0;
+    {
+      SignalsHeldBack held;
+      if (rename(temporary.c_str(), target.c_str()) != 0) {
+        error_number = errno;
+      } else {
+        KeepFileOnExit();
+      }
+    }
+    errno = error_number;
+    return error_number == 0;
+  }
+};
 
 // A pipe whose reader has gone gives EPIPE while this lives, instead of ending the program.
 class BrokenPipeAsError {
@@ -172,10 +223,12 @@ FileContent RealFileSystem::ReadFile(const std::string& path, size_t limit) {
     return result;
   }
   struct stat status {};
-  if (fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  const bool known = fstat(file.get(), &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
     result.why = ErrnoText(EISDIR);
     return result;
   }
+  if (known) result.ownership = OwnershipOf(status);
   // One byte past the limit tells a file that ends there from one that goes on.
   std::string content;
   char chunk[65536];
@@ -216,12 +269,13 @@ void RealFileSystem::WriteFileAtomically(const std::string& path, const std::str
   const std::string& target = save.file;
   const std::string directory = DirectoryOf(target);
   std::string temporary = target + ".XXXXXX";
+  TemporaryFileOnExit removed_on_exit;
   auto fail = [&](int error_number, bool remove_temporary) {
     if (remove_temporary) unlink(temporary.c_str());
     throw Failure("Cannot write " + path + ": " + ErrnoText(error_number));
   };
 
-  Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  Descriptor file(removed_on_exit.Make(temporary));
   if (!file.valid()) fail(errno, false);
 
   struct stat old_status {};
@@ -239,7 +293,8 @@ void RealFileSystem::WriteFileAtomically(const std::string& path, const std::str
   if (!WriteContent(file.get(), content)) fail(errno, true);
   if (fsync(file.get()) != 0) fail(errno, true);
   if (file.Reset() != 0) fail(errno, true);
-  if (rename(temporary.c_str(), target.c_str()) != 0) fail(errno, true);
+  if (while_saving_) while_saving_();
+  if (!removed_on_exit.RenameInto(temporary, target)) fail(errno, true);
 
   // The rename itself reaches the disk with the directory.
   Descriptor directory_file(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/printable_text.h"
 #include "base/utf8_text.h"
 
 namespace chanbox {
@@ -29,7 +30,9 @@ void ScreenGrid::Write(std::string_view text) {
 }
 
 void ScreenGrid::PutChar(char32_t ch) {
-  if (ch < 0x20 || ch == 0x7f) ch = U'?';  // control characters never move the cursor
+  // A control character (C1 included, which a terminal may take as a command) never moves
+  // the cursor or reaches the terminal.
+  if (IsControlCharacter(ch)) ch = static_cast<char32_t>(kUnprintableStandIn);
   if (column_ > kScreenColumns) EndLine();
   cells_[row_ - 1][column_ - 1] = Cell{ch, foreground_, background_};
   ++column_;
@@ -87,7 +90,7 @@ std::u32string DecodeText(std::string_view text) {
       out.push_back(character.code);
       i += character.length;
     } else {
-      out.push_back(static_cast<unsigned char>(text[i]));  // Latin-1 reading of a stray byte
+      out.push_back(static_cast<char32_t>(kUnprintableStandIn));  // a stray byte, on its own
       ++i;
     }
   }

@@ -51,8 +51,9 @@ class ScreenGrid : public TextScreen {
   int background_ = 0;
 };
 
-/// Decodes UTF-8; a byte that does not start a valid sequence stands for itself (Latin-1), so
-/// every byte string shows as something.
+/// Decodes UTF-8; each byte that is not part of a well-formed character becomes
+/// kUnprintableStandIn ("?"), so that every byte string shows as something and takes one
+/// column a byte.
 std::u32string DecodeText(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 /// Length in characters (code points), as the screens count it.

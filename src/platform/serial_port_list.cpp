@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/device_access.h"
+#include "platform/device_holders.h"
 #include "platform/uucp_lock.h"
 
 namespace chanbox {
@@ -57,13 +59,14 @@ bool UartExists(const std::string& path, const std::string& sys_type_path) {
   return type >> value && value != PORT_UNKNOWN;
 }
 
-// Who holds the device: the owner of its lock file, or a program that keeps it in exclusive
-// mode or under flock. Opening asks nothing of the device and changes none of its settings.
+// Who holds the device: the owner of its lock file, a program that has it open, or one that
+// keeps it in exclusive mode or under flock. Opening asks nothing of the device and changes
+// none of its settings.
 std::string Holder(const std::string& path, bool may_open,
-                   const std::vector<std::string>& lock_directories) {
-  if (std::optional<pid_t> owner = LockHolder(path, lock_directories)) {
-    return ProcessDescription(*owner);
-  }
+                   const std::vector<std::string>& lock_directories, const std::string& proc_root) {
+  if (std::optional<std::string> owner = LockHolder(path, lock_directories)) return *owner;
+  std::vector<DeviceHolder> holders = FindDeviceHolders(path, proc_root);
+  if (!holders.empty()) return HolderDescription(holders.front());
   if (!may_open) return "";
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == EBUSY ? "another program (in exclusive use)" : "";
@@ -81,10 +84,12 @@ std::string Holder(const std::string& path, bool may_open,
 }  // namespace
 
 SystemSerialPortList::SystemSerialPortList(std::string dev_directory, std::string sys_tty_directory,
-                                           std::vector<std::string> lock_directories)
+                                           std::vector<std::string> lock_directories,
+                                           std::string proc_root)
     : dev_(std::move(dev_directory)),
       sys_tty_(std::move(sys_tty_directory)),
-      lock_directories_(std::move(lock_directories)) {}
+      lock_directories_(std::move(lock_directories)),
+      proc_root_(std::move(proc_root)) {}
 
 SystemSerialPortList::SystemSerialPortList()
     : SystemSerialPortList("/dev", "/sys/class/tty", DefaultLockDirectories()) {}
@@ -93,8 +98,13 @@ std::vector<SerialDevice> SystemSerialPortList::List() {
   std::vector<SerialDevice> devices;
   auto add = [&](const std::string& path, const std::string& target, bool built_in) {
     const std::string& device = target.empty() ? path : target;
-    SerialDevice entry{path, target, built_in, access(device.c_str(), R_OK | W_OK) == 0, ""};
-    entry.holder = Holder(device, entry.may_open, lock_directories_);
+    SerialDevice entry{path, target, built_in, access(device.c_str(), R_OK | W_OK) == 0, "", ""};
+    entry.holder = Holder(device, entry.may_open, lock_directories_, proc_root_);
+    if (!entry.may_open) {
+      if (std::optional<DeviceAccess> rights = LookUpDeviceAccess(device)) {
+        entry.access_advice = AccessAdvice(device, *rights);
+      }
+    }
     devices.push_back(entry);
   };
 

@@ -12,6 +12,8 @@ struct SerialDevice {
   bool built_in = false;  // a UART of the machine (ttyS*)
   bool may_open = false;  // this user may read and write it
   std::string holder;     // who holds it ("minicom (process 1234)"); empty when free or unknown
+  /// When this user may not open it: why, and what to do ("join the dialout group: ...").
+  std::string access_advice;
 
   bool operator==(const SerialDevice&) const = default;
 };
@@ -28,7 +30,7 @@ struct SerialPortList {
 class SystemSerialPortList : public SerialPortList {
  public:
   SystemSerialPortList(std::string dev_directory, std::string sys_tty_directory,
-                       std::vector<std::string> lock_directories);
+                       std::vector<std::string> lock_directories, std::string proc_root = "/proc");
   SystemSerialPortList();
   std::vector<SerialDevice> List() override;
 
@@ -36,6 +38,7 @@ class SystemSerialPortList : public SerialPortList {
   std::string dev_;
   std::string sys_tty_;
   std::vector<std::string> lock_directories_;
+  std::string proc_root_;
 };
 
 }  // namespace chanbox

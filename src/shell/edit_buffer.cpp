@@ -62,6 +62,12 @@ std::string ShellQuote(const std::string& text) {
 }  // namespace
 
 void EditBuffer(ProgramState& state) {
+  if (!state.editor_refusal.empty()) {
+    // The command came from a file someone else may have written: it is not run, as root's
+    // shell would run whatever they put there.
+    ShowFailure(state, state.editor_refusal);
+    return;
+  }
   const std::string& editor = state.settings.editor_command;
   if (editor.find_first_not_of(" \t") == std::string::npos) {
     // With no editor the shell would take the file itself for the command to run.

@@ -13,6 +13,7 @@
 #include "shell/edit_buffer.h"
 #include "shell/load_frequency_file.h"
 #include "shell/ng_screen.h"
+#include "shell/port_notes.h"
 #include "shell/save_frequency_file.h"
 #include "shell/scan_test.h"
 #include "shell/screen_text.h"
@@ -123,7 +124,9 @@ void Initialize(ProgramState& state) {
   state.io.screen.Flush();
   state.settings = Settings{};
   state.current_file_name.clear();
-  state.settings = LoadSettings(state.io.files, state.settings);
+  LoadedSettings loaded = LoadSettingsFile(state.io.files, state.settings);
+  state.settings = loaded.settings;
+  state.editor_refusal = loaded.editor_refusal;
   OpenRadioPort(state);
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
 }
@@ -138,6 +141,7 @@ void RunMainMenu(ProgramState& state) {
   NgScreens ng_screens(state);
   Receiver::ObserverScope observing(state.receiver, ng_screens);
   ShowMainMenu(state);
+  SayNewPortNotes(state);
   float tuning_step = kStartTuningStep;
   while (true) {
     const Key key = state.io.keyboard.WaitKey();
@@ -167,6 +171,7 @@ void RunMainMenu(ProgramState& state) {
       }
     }
     ShowMainMenu(state);
+    SayNewPortNotes(state);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "channels/channel_buffer.h"
 #include "common/settings.h"
@@ -34,6 +35,11 @@ struct ProgramState {
   ChannelBuffer buffer;
   Settings settings;
   std::string current_file_name;
+  /// Why the editor command read from chanbox.cfg is not run (the file is someone else's, or
+  /// others may write it); empty when it may be. One set with key 9 is the operator's own.
+  std::string editor_refusal;
+  /// The port's open notes already said on the main menu, so that each is said once.
+  std::vector<std::string> port_notes_said;
   /// Set by the program: asked when a transfer is abandoned or the port will not open, with
   /// the reason and whether the receiver stopped answering; a text it returns is added to the
   /// message (the speed the receiver answers at, the serial ports there are).

@@ -19,8 +19,8 @@ constexpr int kFailurePromptRow = 20;
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
 
-// Splits a message into lines of at most `width` characters, breaking between words; a word
-// longer than a line is cut.
+}  // namespace
+
 std::vector<std::u32string> WrapWords(std::u32string_view text, size_t width) {
   std::vector<std::u32string> lines;
   std::u32string line;
@@ -47,8 +47,6 @@ std::vector<std::u32string> WrapWords(std::u32string_view text, size_t width) {
   if (!line.empty()) lines.push_back(std::move(line));
   return lines;
 }
-
-}  // namespace
 
 void PrintAt(ProgramState& state, int row, int column, std::string_view alignment,
              std::string_view text) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/program_state.h"
 
@@ -28,6 +29,9 @@ int ReadNumberAnswer(ProgramState& state);
 void WaitForKey(ProgramState& state);
 /// Shows what failed on a page of its own, waits for a key; the caller then returns.
 void ShowFailure(ProgramState& state, std::string_view message);
+/// Splits a message into lines of at most `width` characters, breaking between words; a word
+/// longer than a line is cut.
+std::vector<std::u32string> WrapWords(std::u32string_view text, size_t width);
 
 /// The answer of one typed line by ReadAnswer's rules; nullopt when the line is refused.
 std::optional<std::string> ParseAnswerLine(std::string_view line);

@@ -107,6 +107,7 @@ void SetEditor(ProgramState& state) {
     state.settings.editor_command = old_command;  // memory keeps agreeing with the file
     throw;
   }
+  state.editor_refusal.clear();  // typed by the operator: theirs, wherever the file stands
   PrintAt(state, kEditorRefusalRow, 1, "", std::string(kScreenColumns - 1, ' '));
   PrintAt(state, 9, 0, "C", "Your editor has been changed to " + state.settings.editor_command);
   PrintAt(state, 12, 0, "C", kPressAnyKey);

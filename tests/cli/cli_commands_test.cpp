@@ -77,7 +77,7 @@ class CliCommands : public ::testing::Test {
     CliParse parse = ParseCliArguments(arguments);
     EXPECT_TRUE(parse.request) << parse.error;
     if (!parse.request) return -1;
-    CliContext context{files, serial_port, commands, clock, out, err, false, confirm};
+    CliContext context{files, serial_port, commands, clock, out, err, false, confirm, ports};
     return RunCliRequest(*parse.request, context);
   }
 
@@ -101,6 +101,7 @@ class CliCommands : public ::testing::Test {
   std::ostringstream err;
   std::vector<std::string> questions;
   std::optional<bool> answer = true;  // nullopt: there is no terminal
+  SerialPortList* ports = nullptr;
   std::function<std::optional<bool>(const std::string&, std::string&)> confirm =
       [this](const std::string& question, std::string& why) {
         questions.push_back(question);
@@ -409,10 +410,38 @@ TEST_F(CliCommands, ShowPrintsTheTableOrSaysWhyNot) {
   EXPECT_EQ(Run({"show", "empty.frq"}), kCliSuccess);
   EXPECT_EQ(out.str(), "empty.frq holds no channel in use.\n");
 
+  // A comment with C1's CSI (as a character and as a lone byte) and Latin-1 reaches no terminal.
+  buffer[3] = MakeChannel(145.5_MHz, kModeFm,
+                          "\xC2\x9B"
+                          "2J\x9B"
+                          "31m caf\xE9");
+  files.files["c1.frq"] = FormatFrequencyFile(buffer);
+  out.str("");
+  EXPECT_EQ(Run({"show", "c1.frq"}), kCliSuccess);
+  EXPECT_EQ(out.str(), "Ch       MHz  Mode  Comment\n 3  145.5000  FM    ?2J?31m caf?\n");
+
   EXPECT_EQ(Run({"show", "none.frq"}), kCliFailure);
   EXPECT_TRUE(Contains(err.str(), "cannot read none.frq: No such file or directory"));
   EXPECT_TRUE(receiver.frames_received.empty());
   EXPECT_EQ(port.opens(), 0);
+}
+
+// --- ports ---
+
+TEST_F(CliCommands, PortsNamesWhoHoldsEachPortHarmlessly) {
+  struct OnePort : SerialPortList {
+    std::vector<SerialDevice> List() override {
+      return {{"/dev/ttyUSB0", "", false, true, "\x1b]2;owned\x07\x1b[2J (process 42)", ""},
+              {"/dev/ttyS0", "", true, false, "",
+               "/dev/ttyS0 belongs to root:root with mode 0600, so only root may open it"}};
+    }
+  } listed;
+  ports = &listed;
+  EXPECT_EQ(Run({"ports"}), kCliSuccess);
+  EXPECT_EQ(out.str(),
+            "/dev/ttyUSB0: you may open it, held by ?]2;owned??[2J (process 42)\n"
+            "/dev/ttyS0 (built-in): you may not open it (/dev/ttyS0 belongs to root:root with mode "
+            "0600, so only root may open it), free\n");
 }
 
 }  // namespace

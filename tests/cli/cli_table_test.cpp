@@ -37,7 +37,13 @@ TEST(ChannelTable, IsEmptyWithoutAChannelInUse) {
 TEST(ChannelTable, CommentsCannotSendCommandsToTheTerminal) {
   EXPECT_EQ(PrintableComment(FitComment("\x1B]0;title\x07 red \x1B[31m\x7F")),
             "?]0;title? red ?[31m?");
-  EXPECT_EQ(PrintableComment(FitComment("Z\xC3\xBCrich")), "Z\xC3\xBCrich");  // text stays
+  // C1's CSI, as a character and as a lone byte, and a byte that is no UTF-8.
+  EXPECT_EQ(PrintableComment(FitComment("\xC2\x9B"
+                                        "2J \x9B"
+                                        "31m caf\xE9")),
+            "?2J ?31m caf?");
+  EXPECT_EQ(PrintableComment(FitComment("Z\xC3\xBCrich \xE6\x9D\xB1")),
+            "Z\xC3\xBCrich \xE6\x9D\xB1");
 }
 
 }  // namespace

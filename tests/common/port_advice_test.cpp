@@ -20,9 +20,11 @@ struct ListedPorts : SerialPortList {
   }
 };
 
-const SerialDevice kStableName{"/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyUSB0", false, true, ""};
-const SerialDevice kAdapter{"/dev/ttyUSB0", "", false, true, ""};
-const SerialDevice kUart{"/dev/ttyS0", "", true, false, "minicom (process 42)"};
+const SerialDevice kStableName{
+    "/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyUSB0", false, true, "", ""};
+const SerialDevice kAdapter{"/dev/ttyUSB0", "", false, true, "", ""};
+const SerialDevice kUart{
+    "/dev/ttyS0", "", true, false, "minicom (process 42)", "join the dialout group"};
 
 TEST(PortsFoundText, NamesEachDeviceOnceOrSaysThereIsNone) {
   EXPECT_EQ(PortsFoundText({kStableName, kAdapter, kUart}),

@@ -108,6 +108,48 @@ TEST_F(SettingsTest, LoadSettingsUsesTheFilesValues) {
   EXPECT_TRUE(files().writes.empty());
 }
 
+TEST(EditorCommandRefusal, RefusesAFileSomeoneElseOwnsOrMayWrite) {
+  constexpr uint32_t kUser = 1000;
+  const std::string mend =
+      ": its editor command is not run. Make it yours and not writable by others: chown $USER "
+      "chanbox.cfg; chmod go-w chanbox.cfg";
+  const struct {
+    FileOwnership ownership;
+    std::string refusal;
+  } cases[] = {
+      {{kUser, "operator", 0644, kUser}, ""},
+      {{kUser, "operator", 0600, kUser}, ""},
+      {{0, "root", 0644, kUser}, ""},  // root's file: root could do anything anyway
+      {{0, "root", 0644, 0}, ""},
+      {{65534, "nobody", 0644, kUser}, "chanbox.cfg is owned by nobody" + mend},
+      {{65534, "nobody", 0644, 0}, "chanbox.cfg is owned by nobody" + mend},
+      {{kUser, "operator", 0664, kUser}, "chanbox.cfg may be written by others" + mend},
+      {{kUser, "operator", 0646, kUser}, "chanbox.cfg may be written by others" + mend},
+      {{0, "root", 0666, 0}, "chanbox.cfg may be written by others" + mend},
+      {{65534, "nobody", 0666, 0},
+       "chanbox.cfg is owned by nobody and may be written by others" + mend},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(EditorCommandRefusal(test.ownership), test.refusal)
+        << test.ownership.owner_name << " " << std::oct << test.ownership.mode;
+  }
+}
+
+TEST_F(SettingsTest, AnUntrustedFileGivesItsSpeedButRefusesItsEditorCommand) {
+  files().files["chanbox.cfg"] = " 1200         touch ~/owned; true\r\n";
+  files().ownerships["chanbox.cfg"] = {65534, "nobody", 0666, kOperatorUser};
+  LoadedSettings loaded = LoadSettingsFile(state().io.files, state().settings);
+  EXPECT_EQ(loaded.settings, (Settings{1200, "touch ~/owned; true"}));
+  EXPECT_TRUE(loaded.editor_refusal.starts_with(
+      "chanbox.cfg is owned by nobody and may be written by others: its editor command is not run"))
+      << loaded.editor_refusal;
+  files().ownerships.clear();
+  EXPECT_EQ(LoadSettingsFile(state().io.files, state().settings).editor_refusal, "");
+  files().files.erase("chanbox.cfg");
+  EXPECT_EQ(LoadSettingsFile(state().io.files, state().settings).editor_refusal, "")
+      << "the file made afresh is the operator's";
+}
+
 TEST_F(SettingsTest, LoadSettingsFailsOnAFileThatOpensButCannotBeRead) {
   files().files["chanbox.cfg"] = kDefaultFile;
   files().read_failures["chanbox.cfg"] = "Input/output error";

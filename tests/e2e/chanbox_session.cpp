@@ -32,6 +32,27 @@ void StartChanbox(VirtualTerminal& terminal, const ScratchDirectory& directory,
                                        << terminal.ScreenDump();
 }
 
+std::string ScreenSentences(const VirtualTerminal& terminal) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) {
+    for (char ch : terminal.RowText(row)) {
+      if (ch != ' ' || (!text.empty() && text.back() != ' ')) text += ch;
+    }
+    if (!text.empty() && text.back() != ' ') text += ' ';
+  }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+::testing::AssertionResult ShowsSentence(VirtualTerminal& terminal, std::string_view sentence,
+                                         std::chrono::milliseconds timeout) {
+  bool shown = terminal.WaitUntil(
+      [&] { return ScreenSentences(terminal).find(sentence) != std::string::npos; }, timeout);
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "expected \"" << sentence << "\" on the screen\n"
+                                       << terminal.ScreenDump();
+}
+
 ::testing::AssertionResult ShowsMainMenu(VirtualTerminal& terminal,
                                          std::chrono::milliseconds timeout) {
   bool drawn = terminal.WaitUntil(

@@ -29,6 +29,12 @@ void StartChanbox(VirtualTerminal& terminal, const ScratchDirectory& directory,
 /// The text stands somewhere on the screen within the timeout.
 ::testing::AssertionResult ShowsTextAnywhere(VirtualTerminal& terminal, std::string_view text,
                                              std::chrono::milliseconds timeout = kPromptWait);
+/// The screen's text as it reads: its rows joined, each run of blanks (those that centre a row
+/// and those at a row's end) one space, so that a sentence wrapped across rows reads whole.
+std::string ScreenSentences(const VirtualTerminal& terminal);
+/// The sentence stands on the screen within the timeout, wherever its rows wrap it.
+::testing::AssertionResult ShowsSentence(VirtualTerminal& terminal, std::string_view sentence,
+                                         std::chrono::milliseconds timeout = kPromptWait);
 /// The main menu is drawn (its first entry and "Q. Quit" at their places).
 ::testing::AssertionResult ShowsMainMenu(VirtualTerminal& terminal,
                                          std::chrono::milliseconds timeout = kPromptWait);

@@ -21,6 +21,7 @@
 
 #include "e2e/chanbox_session.h"
 #include "e2e/command_run.h"
+#include "e2e/private_lock_directory.h"
 #include "e2e/scratch_directory.h"
 #include "e2e/simulator_harness.h"
 #include "e2e/terminal_harness.h"
@@ -199,8 +200,10 @@ TEST_F(SpeedDetection, AMenuTransferAtTheWrongSpeedNamesTheSpeedThatAnswers) {
   StartChanbox(terminal, directory_, Device());
   ASSERT_TRUE(ShowsMainMenu(terminal));
   terminal.SendKeys("1");
-  EXPECT_TRUE(ShowsTextAnywhere(terminal, "It answers at 1200 bit/s", std::chrono::seconds(20)));
-  EXPECT_TRUE(ShowsTextAnywhere(terminal, "(or --baud 1200)."));
+  // The sentence wraps where the device's name makes it: read as the screen shows it.
+  EXPECT_TRUE(ShowsSentence(
+      terminal, "It answers at 1200 bit/s: choose 1200 with menu key 8 (or --baud 1200).",
+      std::chrono::seconds(20)));
   terminal.SendKeys(" ");
   ASSERT_TRUE(ShowsCentered(terminal, 5, "These memories were not read:"));
   terminal.SendKeys(" ");
@@ -235,8 +238,7 @@ int SecondProgramOpens(const std::string& device) {
 
 TEST_F(SpeedDetection, ThePortIsHeldAgainstOtherProgramsUntilChanboxEnds) {
   StartSimulator({});
-  const std::string lock = "/run/lock/" + LockFileName(Device());
-  if (access("/run/lock", W_OK) != 0) GTEST_SKIP() << "/run/lock cannot be written here";
+  const std::string lock = PrivateLockDirectory() + "/" + LockFileName(Device());
   for (int ending : {0, SIGTERM}) {
     SCOPED_TRACE(ending == 0 ? "quit" : "SIGTERM");
     VirtualTerminal terminal;

@@ -1,8 +1,11 @@
 #include "e2e/simulator_harness.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,9 +55,39 @@ std::vector<LoggedFrame> ReadFrameLog(const std::string& path) {
   return frames;
 }
 
-RunningSimulator::RunningSimulator(const std::vector<std::string>& arguments,
+namespace {
+
+// The value of the --link option among the arguments, or empty.
+std::string GivenLink(const std::vector<std::string>& arguments) {
+  for (size_t n = 0; n + 1 < arguments.size(); ++n) {
+    if (arguments[n] == "--link") return arguments[n + 1];
+  }
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--link=")) return argument.substr(7);
+  }
+  return "";
+}
+
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
+}  // namespace
+
+RunningSimulator::RunningSimulator(const std::vector<std::string>& given_arguments,
                                    const std::string& working_directory)
     : errors_path_(working_directory + "/chanbox-sim.stderr") {
+  std::vector<std::string> arguments = given_arguments;
+  link_path_ = GivenLink(arguments);
+  if (link_path_.empty()) {
+    std::string pattern = "/tmp/chanbox-sim-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    link_directory_ = pattern;
+    chmod(link_directory_.c_str(), 0755);  // a test may open the device as another user
+    link_path_ = link_directory_ + "/port";
+    arguments.insert(arguments.begin() + 1, {"--link", link_path_});
+  }
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   int errors_fd = open(errors_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -100,13 +133,20 @@ RunningSimulator::RunningSimulator(const std::vector<std::string>& arguments,
       break;
     }
   }
+  std::string problem;
   if (device_path_.empty()) {
-    std::string errors = Errors();
+    problem = "chanbox-sim printed no device path (first line \"" + first_line +
+              "\"; errors: " + Errors() + ")";
+  } else if (!LinkLeadsToItsDevice()) {
+    problem = "chanbox-sim's link " + link_path_ + " leads to \"" + ResolvedPath(link_path_) +
+              "\", not to its device " + device_path_;
+  }
+  if (!problem.empty()) {
     Stop();
     close(stdout_fd_);
     stdout_fd_ = -1;
-    throw std::runtime_error("chanbox-sim printed no device path (first line \"" + first_line +
-                             "\"; errors: " + errors + ")");
+    RemoveLinkDirectory();
+    throw std::runtime_error(problem);
   }
   // Its later output is read all the time, so that it never blocks on a full pipe.
   reader_ = std::thread([this] { ReadOutput(); });
@@ -116,6 +156,20 @@ RunningSimulator::~RunningSimulator() {
   Stop();
   if (reader_.joinable()) reader_.join();
   if (stdout_fd_ >= 0) close(stdout_fd_);
+  RemoveLinkDirectory();
+}
+
+bool RunningSimulator::LinkLeadsToItsDevice() const {
+  const std::string device = ResolvedPath(device_path_);
+  return !device.empty() && ResolvedPath(link_path_) == device;
+}
+
+void RunningSimulator::RemoveLinkDirectory() {
+  if (link_directory_.empty()) return;
+  unlink(link_path_.c_str());
+  unlink((link_path_ + ".new").c_str());
+  rmdir(link_directory_.c_str());
+  link_directory_.clear();
 }
 
 void RunningSimulator::ReadOutput() {

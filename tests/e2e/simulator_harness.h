@@ -29,14 +29,23 @@ std::vector<LoggedFrame> ReadFrameLog(const std::string& path);
 class RunningSimulator {
  public:
   /// Starts chanbox-sim with the arguments in the directory and waits (bounded) for the device
-  /// path it prints on its first line of standard output. Throws when it does not come.
+  /// path it prints on its first line of standard output. Unless the arguments give a --link,
+  /// the simulator keeps one in a directory of this object's own: pseudo-terminal numbers are
+  /// shared with every program on the machine and handed out again at once, so the tests talk
+  /// to the simulator through a name that only ever leads to its device. Throws when the device
+  /// does not come or the link does not lead to it.
   RunningSimulator(const std::vector<std::string>& arguments, const std::string& working_directory);
   /// Ends the simulator (SIGTERM, then SIGKILL if it lingers) and waits for it.
   ~RunningSimulator();
   RunningSimulator(const RunningSimulator&) = delete;
   RunningSimulator& operator=(const RunningSimulator&) = delete;
 
-  const std::string& DevicePath() const { return device_path_; }
+  /// The name to give a program as its port: the link that leads to the simulator's device.
+  const std::string& DevicePath() const { return link_path_; }
+  /// The pseudo-terminal the simulator made, as it printed it.
+  const std::string& PtyPath() const { return device_path_; }
+  /// True while the link leads to the device the simulator printed at its start.
+  bool LinkLeadsToItsDevice() const;
   pid_t Pid() const { return pid_; }
   /// Everything it wrote to standard output after the first line so far.
   std::string Output();
@@ -48,11 +57,14 @@ class RunningSimulator {
 
  private:
   void ReadOutput();
+  void RemoveLinkDirectory();
 
   pid_t pid_ = -1;
   int stdout_fd_ = -1;
   std::string errors_path_;
   std::string device_path_;
+  std::string link_directory_;  // made here for the link; empty when the caller gave --link
+  std::string link_path_;
   std::mutex mutex_;
   std::string output_;  // after the first line
   std::thread reader_;
@@ -64,7 +76,7 @@ class SimulatedReceiver {
  public:
   SimulatedReceiver(const std::string& directory, const std::vector<std::string>& options);
 
-  /// The device to give chanbox as its port.
+  /// The device to give chanbox as its port (a link of the simulator's own that leads to it).
   const std::string& DevicePath() const { return process_.DevicePath(); }
   /// Every frame on the line so far.
   std::vector<LoggedFrame> Frames() const { return ReadFrameLog(log_path_); }

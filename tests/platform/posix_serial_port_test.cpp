@@ -4,9 +4,12 @@
 #include "platform/posix_serial_port.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "support/child_process.h"
 
 namespace chanbox {
 namespace {
@@ -37,6 +42,7 @@ class PseudoTerminal {
   ~PseudoTerminal() { CloseMaster(); }
 
   const std::string& slave_path() const { return slave_path_; }
+  int master() const { return master_; }
   termios Settings() const {
     termios settings{};
     tcgetattr(master_, &settings);  // a pty pair shares the slave's settings
@@ -191,6 +197,81 @@ TEST_F(PosixSerialPortTest, ALockOfAnotherProgramRefusesTheDeviceNamingIt) {
   EXPECT_NE(error.find("it is in use by"), std::string::npos) << error;
   EXPECT_NE(error.find("process " + std::to_string(getppid())), std::string::npos) << error;
   std::filesystem::remove(LockFileOf(pty.slave_path()));
+}
+
+// rigctld and scripts open the port without a lock file.
+TEST_F(PosixSerialPortTest, AProgramThatHoldsTheDeviceWithoutALockIsNamedAndRefused) {
+  const std::string slave = pty.slave_path();
+  const int master = pty.master();
+  testing::WaitingChild rigctld([&] {
+    close(master);  // it holds the port, not the line's other end
+    return prctl(PR_SET_NAME, "\x1b]2;owned\x07\x1b[2J", 0, 0, 0) == 0 &&
+           open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK) >= 0;
+  });
+  ASSERT_TRUE(rigctld.Ready());
+  EXPECT_EQ(OpenError(slave), "Cannot open " + slave +
+                                  ": it is in use by ?]2;owned??[2J (process " +
+                                  std::to_string(rigctld.pid()) + ")");
+  EXPECT_FALSE(std::filesystem::exists(LockFileOf(slave))) << "the lock is given back";
+}
+
+TEST_F(PosixSerialPortTest, AnEscapeNamedLockHolderIsNamedHarmlessly) {
+  testing::WaitingChild holder(
+      [] { return prctl(PR_SET_NAME, "\x1b]2;owned\x07\x1b[2J", 0, 0, 0) == 0; });
+  ASSERT_TRUE(holder.Ready());
+  std::ofstream(LockFileOf(pty.slave_path())) << holder.pid() << "\n";
+  EXPECT_EQ(OpenError(pty.slave_path()), "Cannot open " + pty.slave_path() +
+                                             ": it is in use by ?]2;owned??[2J (process " +
+                                             std::to_string(holder.pid()) + ") (lock file " +
+                                             LockFileOf(pty.slave_path()).string() + ")");
+  std::filesystem::remove(LockFileOf(pty.slave_path()));
+}
+
+TEST_F(PosixSerialPortTest, APortWithoutALockOpensAndSaysSoOnce) {
+  const std::string missing = (LockDirectory() / "missing").string();
+  PosixSerialPort unlocked(std::vector<std::string>{missing});
+  unlocked.Open(pty.slave_path(), 9600);
+  EXPECT_TRUE(unlocked.IsOpen());
+  EXPECT_EQ(unlocked.OpenNotes(), std::vector<std::string>{"the port is not locked: there is no "
+                                                           "lock directory (" +
+                                                           missing + ")"});
+  unlocked.Close();
+  port.Open(pty.slave_path(), 9600);
+  EXPECT_TRUE(port.OpenNotes().empty());
+}
+
+// The dialout advice only where joining that group would help; otherwise who may open it.
+TEST(PosixSerialPortOpen, APortThisUserMayNotOpenSaysWhoMay) {
+  PseudoTerminal pty;
+  const std::string slave = pty.slave_path();
+  struct stat status {};
+  ASSERT_EQ(stat(slave.c_str(), &status), 0);
+  const passwd* owner = getpwuid(status.st_uid);
+  const group* device_group = getgrgid(status.st_gid);
+  const std::string owner_name = owner ? owner->pw_name : std::to_string(status.st_uid);
+  const std::string group_name =
+      device_group ? device_group->gr_name : std::to_string(status.st_gid);
+  // As nobody the device is root's; as its owner, only a mode without the owner's bits stops
+  // this user.
+  const mode_t mode = testing::RunningAsRoot() ? 0600 : 0000;
+  ASSERT_EQ(chmod(slave.c_str(), mode), 0);
+  char mode_text[8];
+  std::snprintf(mode_text, sizeof mode_text, "%04o", static_cast<unsigned>(mode));
+  const std::string expected = "Cannot open " + slave + ": Permission denied; " + slave +
+                               " belongs to " + owner_name + ":" + group_name + " with mode " +
+                               mode_text + ", so only " +
+                               (mode == 0600 ? owner_name : std::string("root")) + " may open it";
+  EXPECT_EQ(testing::RunAsAnotherUser([&] {
+              PosixSerialPort port(std::vector<std::string>{});
+              try {
+                port.Open(slave, 9600);
+              } catch (const PortError& error) {
+                return std::string(error.what()) == expected ? 0 : 1;
+              }
+              return 2;
+            }),
+            0)
+      << expected;
 }
 
 TEST_F(PosixSerialPortTest, PassesEveryByteValueUnchangedBothWays) {

@@ -1,6 +1,7 @@
 #include "platform/real_file_system.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,25 @@ TEST_F(RealFileSystemTest, ReadFileTellsAMissingFileFromOneThatCannotBeOpened) {
     EXPECT_EQ(file.missing, c.missing) << c.name;
     EXPECT_EQ(file.why, c.why) << c.name;
   }
+}
+
+// Whose a file is comes with what it holds: chanbox.cfg's editor command is trusted by it.
+TEST_F(RealFileSystemTest, ReadFileSaysWhoseTheFileIs) {
+  Put("chanbox.cfg", " 9600         vi\r\n", 0666);
+  const passwd* user = getpwuid(geteuid());
+  FileContent mine = files_.ReadFile(PathOf("chanbox.cfg"), 100);
+  ASSERT_TRUE(mine.ownership.has_value());
+  EXPECT_EQ(*mine.ownership,
+            (FileOwnership{geteuid(), user ? user->pw_name : std::to_string(geteuid()), 0666,
+                           geteuid()}));
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  ASSERT_EQ(chown(PathOf("chanbox.cfg").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(PathOf("chanbox.cfg").c_str(), 0640), 0);
+  const passwd* nobody = getpwuid(kNobody);
+  FileContent theirs = files_.ReadFile(PathOf("chanbox.cfg"), 100);
+  ASSERT_TRUE(theirs.ownership.has_value());
+  EXPECT_EQ(*theirs.ownership,
+            (FileOwnership{kNobody, nobody ? nobody->pw_name : std::to_string(kNobody), 0640, 0}));
 }
 
 TEST_F(RealFileSystemTest, ANewFileGetsItsContentAndTheUsualPermissions) {

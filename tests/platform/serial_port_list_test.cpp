@@ -3,7 +3,10 @@
 
 #include "platform/serial_port_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <fstream>
 
 #include "platform/uucp_lock.h"
+#include "support/child_process.h"
 
 namespace chanbox {
 namespace {
@@ -56,11 +60,11 @@ TEST_F(SerialPortListTest, ListsStableNamesThenAdaptersThenTheUartsThatExist) {
 
   const std::vector<SerialDevice> expected = {
       {Dev("serial/by-id/usb-FTDI_FT232R-if00-port0"), fs::canonical(Dev("ttyUSB2")).string(),
-       false, true, ""},
-      {Dev("ttyUSB2"), "", false, true, ""},
-      {Dev("ttyUSB10"), "", false, true, ""},
-      {Dev("ttyACM0"), "", false, true, ""},
-      {Dev("ttyS1"), "", true, true, ""},
+       false, true, "", ""},
+      {Dev("ttyUSB2"), "", false, true, "", ""},
+      {Dev("ttyUSB10"), "", false, true, "", ""},
+      {Dev("ttyACM0"), "", false, true, "", ""},
+      {Dev("ttyS1"), "", true, true, "", ""},
   };
   std::vector<SerialDevice> listed = List();
   ASSERT_EQ(listed.size(), expected.size());
@@ -80,6 +84,43 @@ TEST_F(SerialPortListTest, NamesTheProgramWhoseLockHoldsADevice) {
   EXPECT_EQ(listed[0].holder, ProcessDescription(getppid()));
 }
 
+// rigctld opens the port and takes no lock file; its name is whatever it chose.
+TEST_F(SerialPortListTest, NamesAProgramThatHoldsADeviceWithoutALock) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char slave[128] = {};
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+              ptsname_r(master, slave, sizeof slave) == 0);
+  fs::create_symlink(slave, root_ / "dev/ttyUSB0");
+  const fs::path holder = root_ / "proc/4321";
+  fs::create_directories(holder / "fd");
+  std::ofstream(holder / "comm") << "\x1b]2;owned\x07\x1b[2J\n";
+  fs::create_symlink(slave, holder / "fd/3");
+  SystemSerialPortList list((root_ / "dev").string(), (root_ / "sys").string(),
+                            {(root_ / "lock").string()}, (root_ / "proc").string());
+  std::vector<SerialDevice> listed = list.List();
+  close(master);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].holder, "?]2;owned??[2J (process 4321)");
+}
+
+TEST_F(SerialPortListTest, AnEscapeNamedProgramHoldingADeviceIsListedHarmlessly) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char slave[128] = {};
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+              ptsname_r(master, slave, sizeof slave) == 0);
+  fs::create_symlink(slave, root_ / "dev/ttyUSB0");
+  testing::WaitingChild holder([&] {
+    close(master);  // it holds the port, not the line's other end
+    return prctl(PR_SET_NAME, "\x1b]2;owned\x07\x1b[2J", 0, 0, 0) == 0 &&
+           open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK) >= 0;
+  });
+  ASSERT_TRUE(holder.Ready());
+  std::vector<SerialDevice> listed = List();  // the real /proc
+  close(master);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].holder, "?]2;owned??[2J (process " + std::to_string(holder.pid()) + ")");
+}
+
 TEST_F(SerialPortListTest, SaysWhetherThisUserMayOpenADevice) {
   Device("ttyUSB0");
   chmod((root_ / "dev/ttyUSB0").c_str(), 0666);
@@ -90,12 +131,18 @@ TEST_F(SerialPortListTest, SaysWhetherThisUserMayOpenADevice) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
     std::vector<SerialDevice> listed = List();
-    _exit(listed.size() == 2 ? (listed[0].may_open ? 1 : 0) | (listed[1].may_open ? 2 : 0) : 99);
+    if (listed.size() != 2) _exit(99);
+    const std::string& advice = listed[1].access_advice;
+    const bool advised = advice.starts_with(Dev("ttyUSB1") + " belongs to ") &&
+                         advice.ends_with(" with mode 0000, so only root may open it");
+    _exit((listed[0].may_open ? 1 : 0) | (listed[1].may_open ? 2 : 0) | (advised ? 4 : 0) |
+          (listed[0].access_advice.empty() ? 0 : 8));
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1) << "1: only the first may be opened";
+  EXPECT_EQ(WEXITSTATUS(status), 5)
+      << "1: only the first may be opened; 4: the second says who may open it";
 }
 
 TEST_F(SerialPortListTest, AMachineWithoutSerialDevicesListsNone) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/screen_text.h"
 #include "support/frequency_literal.h"
 #include "support/test_program.h"
 
@@ -59,6 +60,32 @@ TEST_F(EditBufferTest, EditorChangesReachTheBuffer) {
   EXPECT_EQ(state.buffer[1], (Channel{145.5_MHz, kModeFm, FitComment("Repeater")}));
   EXPECT_EQ(state.buffer[2], (Channel{147.25_MHz, kModeSsb, FitComment("edited")}));
   EXPECT_EQ(screen.resumes, 1);
+}
+
+// A chanbox.cfg that another user owns or may write chose the command: root pressing 7 in
+// that directory would run it.
+TEST_F(EditBufferTest, AnEditorCommandFromAnUntrustedFileIsNotRun) {
+  state.settings.editor_command = "touch ~/owned; true";
+  state.editor_refusal =
+      "chanbox.cfg is owned by nobody and may be written by others: its editor command is not "
+      "run. Make it yours and not writable by others: chown $USER chanbox.cfg; chmod go-w "
+      "chanbox.cfg";
+  fakes.keyboard.Type(" ");
+  EditBuffer(state);
+  EXPECT_TRUE(fakes.commands.commands.empty());
+  EXPECT_TRUE(fakes.files.writes.empty()) << "nothing saved for an editor that does not run";
+  EXPECT_EQ(fakes.keyboard.Remaining(), 0u) << "the page waits for a key";
+  EXPECT_EQ(screen.suspends, 0);
+  // The page as it reads: its rows joined, the blanks that centre them left out.
+  std::string page;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text = screen.RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    if (!text.empty()) page += (page.empty() ? "" : " ") + text;
+  }
+  EXPECT_NE(page.find(state.editor_refusal), std::string::npos) << page;
+  EXPECT_NE(page.find(kPressAnyKey), std::string::npos) << page;
 }
 
 TEST_F(EditBufferTest, EditWithoutChangesGivesTheSameBuffer) {

@@ -161,6 +161,40 @@ TEST_F(MainMenuTest, InitializeReportsAPortThatWillNotOpen) {
   }
 }
 
+TEST_F(MainMenuTest, InitializeKeepsWhyTheSettingsFilesEditorCommandIsNotRun) {
+  fakes().files.files["chanbox.cfg"] = " 1200         touch ~/owned; true\r\n";
+  fakes().files.ownerships["chanbox.cfg"] = {65534, "nobody", 0666, kOperatorUser};
+  Initialize(state_);
+  EXPECT_EQ(fakes().port.baud_rate, 1200) << "its speed is used";
+  EXPECT_TRUE(state_.editor_refusal.starts_with("chanbox.cfg is owned by nobody"))
+      << state_.editor_refusal;
+}
+
+// A lock directory that may not be written: the port opens, and the operator hears of it once.
+TEST_F(MainMenuTest, ThePortsOpenNotesStandBelowTheMenuOnceUntilTheNextKey) {
+  const std::string note =
+      "the port is not locked: cannot write a lock file in /run/lock: Permission denied";
+  fakes().port.open_notes = {note};
+  keys().Type("00q");
+  RunMainMenu(state_);
+  ASSERT_EQ(keyboard_.seen.size(), 3u);
+  const ScreenGrid& first = keyboard_.seen[0];
+  EXPECT_TRUE(ShowsMenu(first));
+  auto row = [](const ScreenGrid& screen, int n) {
+    std::string text = screen.RowText(n);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text.erase(0, text.find_first_not_of(' '));
+  };
+  EXPECT_EQ(row(first, 23) + " " + row(first, 24),
+            "The port is not locked: cannot write a lock file in /run/lock: Permission denied.");
+  EXPECT_EQ(row(first, 25), "");
+  for (size_t later = 1; later < keyboard_.seen.size(); ++later) {
+    EXPECT_TRUE(ShowsMenu(keyboard_.seen[later]));
+    EXPECT_EQ(row(keyboard_.seen[later], 23), "") << "said once";
+    EXPECT_EQ(row(keyboard_.seen[later], 24), "");
+  }
+}
+
 TEST(TuningStep, LeftKeysStepDownToTheFloorAndRightKeysStepUp) {
   EXPECT_EQ(Bits(kStartTuningStep), 0x3BA3D70Au);
   EXPECT_EQ(Bits(kTuningStepIncrement), 0x3A03126Fu);

@@ -227,9 +227,19 @@ TEST_F(SettingsScreensTest, KeyNineKeepsOnlyWhatTheNextStartReadsBack) {
 
 TEST_F(SettingsScreensTest, AnEditorThatCannotBeSavedIsNotKept) {
   files().write_failures["chanbox.cfg"] = "No space left on device";
+  state().editor_refusal = "chanbox.cfg is owned by nobody: ...";
   keyboard().Type("emacs\r");
   EXPECT_THROW(SetEditor(state()), Failure);
   EXPECT_EQ(state().settings.editor_command, "vi");
+  EXPECT_FALSE(state().editor_refusal.empty()) << "still the file's command";
+}
+
+TEST_F(SettingsScreensTest, AnEditorSetWithKeyNineIsTheOperatorsOwn) {
+  state().editor_refusal = "chanbox.cfg is owned by nobody: ...";
+  keyboard().Type("nano\r ");
+  SetEditor(state());
+  EXPECT_EQ(state().settings.editor_command, "nano");
+  EXPECT_EQ(state().editor_refusal, "");
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ FileContent FakeFileSystem::ReadFile(const std::string& path, size_t limit) {
   }
   result.cut = found->second.size() > limit;
   result.bytes = found->second.substr(0, limit);
+  auto ownership = ownerships.find(path);
+  result.ownership = ownership != ownerships.end() ? ownership->second : kOperatorsFile;
   return result;
 }
 

@@ -54,7 +54,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> read_failures;    // path -> reason after opening
   std::map<std::string, std::string> open_failures;    // path -> why it cannot be opened
   std::map<std::string, std::string> refused_targets;  // path -> why no save can go there
-  std::vector<std::string> writes;                     // paths written, in order
+  /// Whose each file is; a file not listed is the operator's own, mode 0644.
+  std::map<std::string, FileOwnership> ownerships;
+  std::vector<std::string> writes;                              // paths written, in order
   std::vector<std::pair<std::string, std::string>> same_files;  // other names of one file
   std::string current_directory = "/home/operator/radio";
   std::optional<uint64_t> free_bytes = 1234567;
@@ -69,6 +71,10 @@ class FakeCommandRunner : public CommandRunner {
   std::function<int(const std::string&)> on_run;
   bool fail_to_start = false;
 };
+
+/// The operator's user id in the fakes, and the ownership of a file of theirs.
+inline constexpr uint32_t kOperatorUser = 1000;
+inline const FileOwnership kOperatorsFile{kOperatorUser, "operator", 0644, kOperatorUser};
 
 /// Time that moves only when slept on.
 class FakeClock : public Clock {
@@ -104,6 +110,8 @@ class FakeSerialPort : public SerialPort {
   int opens = 0;
   int closes = 0;
   std::optional<std::string> open_failure;  // reason the next opens fail with
+  std::vector<std::string> open_notes;      // what every open has to tell
+  std::vector<std::string> OpenNotes() const override { return open_notes; }
   /// Called with every write, so a test can answer like a receiver.
   std::function<void(std::span<const uint8_t>)> on_write;
 

@@ -1,0 +1,17 @@
+#pragma once
+// What the port's open had to tell beside success (a lock that could not be taken), said on
+// the main menu.
+
+#include "shell/program_state.h"
+
+namespace chanbox {
+
+/// The rows of the main menu that the notes may use, below its last entry.
+inline constexpr int kPortNotesFirstRow = 23;
+inline constexpr int kPortNotesLastRow = 25;
+
+/// Prints the port's open notes not said before on the main menu's free rows (23 to 25),
+/// where they stand until the next key redraws the menu; each note is said once a run.
+void SayNewPortNotes(ProgramState& state);
+
+}  // namespace chanbox
