@@ -6,8 +6,11 @@
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 install(TARGETS chanbox chanbox-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES doc/chanbox.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES doc/chanbox.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-  RENAME chanbox)
+# bash-completion loads a command's completion by the command's name; the one file serves both.
+foreach(program chanbox chanbox-sim)
+  install(FILES doc/chanbox.bash-completion
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

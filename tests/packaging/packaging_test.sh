@@ -19,11 +19,12 @@ expected_files=(
   bin/chanbox-sim
   share/man/man1/chanbox.1
   share/bash-completion/completions/chanbox
+  share/bash-completion/completions/chanbox-sim
   share/doc/chanbox/README.md
 )
 
-# The programs run, the manual page renders without a warning, the completion offers the
-# right words: checked on a tree as installed (under PREFIX).
+# The programs run, the manual page renders without a warning, the completion is installed:
+# checked on a tree as installed (under PREFIX).
 check_tree() {
   local prefix=$1 file
   for file in "${expected_files[@]}"; do
@@ -45,42 +46,11 @@ check_tree() {
     grep -q "$section" "$work/page.txt" || fail "the manual page has no \"$section\""
   done
 
-  check_completion "$prefix/share/bash-completion/completions/chanbox"
-}
-
-# A table of command lines and the words the completion must offer for them.
-check_completion() {
-  local script=$1
-  mkdir -p "$work/files/sub"
-  touch "$work/files/a.frq" "$work/files/b.csv" "$work/files/c.txt"
-  (
-    cd "$work/files"
-    # shellcheck disable=SC1090
-    source "$script"
-    offer() {
-      COMP_WORDS=("$@")
-      COMP_CWORD=$(($# - 1))
-      _chanbox
-      printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
-    }
-    check() {
-      local want=$1
-      shift
-      local got
-      got=$(offer "$@")
-      [ "$got" = "$want" ] || fail "completion of \"$*\": \"$got\", wanted \"$want\""
-    }
-    check "backup " chanbox ba
-    check "detect " chanbox det
-    check "a.frq b.csv sub " chanbox backup ""
-    check "a.frq b.csv sub " chanbox show ""
-    check "a.frq b.csv sub " chanbox convert ""
-    check "a.frq b.csv radio sub " chanbox diff a.frq ""
-    check "--quiet " chanbox restore x.csv --q
-    check "--partial --port " chanbox backup x.frq --p
-    check "--help --port --save " chanbox detect --
-    check "1200 " chanbox restore x.frq --baud 12
-  )
+  # What the completion offers is tested by tests/packaging/completion_test.sh.
+  for file in chanbox chanbox-sim; do
+    cmp -s "$prefix/share/bash-completion/completions/$file" "$source_dir/doc/chanbox.bash-completion" ||
+      fail "the completion of $file is not doc/chanbox.bash-completion"
+  done
 }
 
 case $case_name in
