@@ -64,6 +64,12 @@ chanbox "1200 " chanbox restore x.frq --baud 12
 chanbox "--help --offset --renumber " chanbox show a.frq ""
 chanbox "--help --offset --renumber " chanbox convert a.frq b.csv ""
 chanbox "" chanbox help ""
+# The cursor past the last word, as some callers give it.
+COMP_WORDS=(chanbox)
+COMP_CWORD=1
+_chanbox
+[ "${COMPREPLY[*]}" = "backup restore show diff convert ports detect help" ] ||
+  fail "chanbox with the cursor after it: \"${COMPREPLY[*]}\""
 
 # The commands after the options that may come before one, values and all.
 chanbox "$commands" chanbox --port /dev/ttyUSB0 ""
@@ -88,8 +94,9 @@ chanbox "LOUD.FRQ a.frq b.csv my dir my file.frq my list.csv radio sub " chanbox
 chanbox "my dir my file.frq my list.csv " chanbox backup my
 [[ $asked == *"-o filenames"* ]] || fail "file names completed without -o filenames: \"$asked\""
 offer _chanbox chanbox backup my
-[ "${COMPREPLY[*]}" != "${COMPREPLY[*]// /}" ] && [ "${#COMPREPLY[@]}" = 3 ] ||
+if [ "${#COMPREPLY[@]}" != 3 ] || [ "${COMPREPLY[*]}" = "${COMPREPLY[*]// /}" ]; then
   fail "names with spaces split: ${COMPREPLY[*]}"
+fi
 # Typed with a backslash, in quotes, or with a quote still open.
 chanbox "my file.frq " chanbox backup 'my\ f'
 chanbox "my file.frq " chanbox backup "'my f"
