@@ -30,25 +30,41 @@ add_custom_target(chanbox_docs ALL DEPENDS ${CHANBOX_COMPRESSED_DOCS})
 # of its own, CMAKE_BUILD_PARALLEL_LEVEL or one per processor as the Makefile does: make passes
 # its job slots to no install or package rule, only a note of them that would leave this build
 # to one job at a time with a warning.
+# A build directory that belongs to another user (sudo cmake --install build) is not built in:
+# files written there as root would stop its owner's next build. What is built is installed.
 install(CODE "set(CHANBOX_BUILD_DIR \"${CMAKE_BINARY_DIR}\")")
 install(CODE [[
-  set(chanbox_config)
-  if(CMAKE_INSTALL_CONFIG_NAME)
-    set(chanbox_config --config "${CMAKE_INSTALL_CONFIG_NAME}")
-  endif()
-  set(chanbox_jobs "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}")
-  if(NOT chanbox_jobs MATCHES "^[1-9][0-9]*$")
-    cmake_host_system_information(RESULT chanbox_jobs QUERY NUMBER_OF_LOGICAL_CORES)
-  endif()
-  unset(ENV{MAKEFLAGS})
-  unset(ENV{MFLAGS})
-  unset(ENV{MAKELEVEL})
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" --build "${CHANBOX_BUILD_DIR}" ${chanbox_config}
-      --parallel ${chanbox_jobs} --target chanbox chanbox-sim chanbox_docs
-    RESULT_VARIABLE chanbox_build_status)
-  if(NOT chanbox_build_status EQUAL 0)
-    message(FATAL_ERROR "Building chanbox and chanbox-sim in ${CHANBOX_BUILD_DIR} failed")
+  execute_process(COMMAND id -u OUTPUT_VARIABLE chanbox_user OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND stat -c %u "${CHANBOX_BUILD_DIR}"
+    OUTPUT_VARIABLE chanbox_owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT chanbox_user STREQUAL chanbox_owner)
+    foreach(chanbox_built "$<TARGET_FILE:chanbox>" "$<TARGET_FILE:chanbox-sim>"
+        "${CHANBOX_BUILD_DIR}/doc/chanbox.1.gz" "${CHANBOX_BUILD_DIR}/doc/changelog.gz")
+      if(NOT EXISTS "${chanbox_built}")
+        message(FATAL_ERROR "${chanbox_built} is not built, and ${CHANBOX_BUILD_DIR} belongs to "
+          "another user: build it as that user first (cmake --build ${CHANBOX_BUILD_DIR})")
+      endif()
+    endforeach()
+    message(STATUS "Installing what is built in ${CHANBOX_BUILD_DIR}, another user's")
+  else()
+    set(chanbox_config)
+    if(CMAKE_INSTALL_CONFIG_NAME)
+      set(chanbox_config --config "${CMAKE_INSTALL_CONFIG_NAME}")
+    endif()
+    set(chanbox_jobs "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}")
+    if(NOT chanbox_jobs MATCHES "^[1-9][0-9]*$")
+      cmake_host_system_information(RESULT chanbox_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+    endif()
+    unset(ENV{MAKEFLAGS})
+    unset(ENV{MFLAGS})
+    unset(ENV{MAKELEVEL})
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" --build "${CHANBOX_BUILD_DIR}" ${chanbox_config}
+        --parallel ${chanbox_jobs} --target chanbox chanbox-sim chanbox_docs
+      RESULT_VARIABLE chanbox_build_status)
+    if(NOT chanbox_build_status EQUAL 0)
+      message(FATAL_ERROR "Building chanbox and chanbox-sim in ${CHANBOX_BUILD_DIR} failed")
+    endif()
   endif()
 ]])
 install(TARGETS chanbox chanbox-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

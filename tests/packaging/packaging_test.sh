@@ -212,6 +212,20 @@ case $case_name in
       { tail -30 "$work/install.log" >&2; fail "cmake --install"; }
     check_programs_only
     check_tree "$work/dest/opt/chanbox" "$(maintainer_of "$work/fresh")"
+    # sudo cmake --install on another user's tree builds nothing there (root's files would stop
+    # that user's next build) and says what to do when something is not built.
+    if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+      rm -rf "$work/fresh" "$work/dest"
+      configure_fresh -DBUILD_TESTING=OFF
+      chown -R nobody "$work/fresh"
+      DESTDIR=$work/dest cmake --install "$work/fresh" >"$work/install.log" 2>&1 &&
+        fail "installed from another user's tree with nothing built"
+      tr -s '\n ' '  ' <"$work/install.log" |
+        grep -q 'chanbox is not built, and .* belongs to another user: build it as that user' ||
+        fail "no message for another user's tree: $(cat "$work/install.log")"
+      root_files=$(find "$work/fresh" -user root)
+      [ -z "$root_files" ] || fail "wrote into another user's tree: $root_files"
+    fi
     ;;
 
   maintainer)
