@@ -1,11 +1,19 @@
-# The installed tree, the Debian package, a build without the test libraries, and the check of
-# the build dependencies, each as a test of its own (tests/packaging/packaging_test.sh).
-foreach(case install_tree package no_test_libraries install_deps)
+# The installed tree, the Debian package (from the build directory, and from a tree only
+# configured), cmake --install on a tree only configured, the choice of the maintainer, a build
+# without the test libraries, the check of the build dependencies, and the bash completion, each
+# as a test of its own (tests/packaging/).
+set(CHANBOX_PACKAGING_CASES install_tree package fresh_package fresh_install maintainer
+  no_test_libraries install_deps)
+foreach(case ${CHANBOX_PACKAGING_CASES})
   add_test(NAME packaging_${case}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/packaging_test.sh ${case}
       ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 endforeach()
-set_tests_properties(packaging_no_test_libraries PROPERTIES TIMEOUT 300)
+add_test(NAME packaging_completion
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/completion_test.sh
+    ${CMAKE_CURRENT_SOURCE_DIR}/doc/chanbox.bash-completion $<TARGET_FILE:chanbox-sim>)
+set_tests_properties(packaging_no_test_libraries packaging_fresh_package packaging_fresh_install
+  PROPERTIES TIMEOUT 300)
 # They check what is installed, not how the code runs: the sanitizer run leaves them out.
-set_tests_properties(packaging_install_tree packaging_package packaging_no_test_libraries
-  packaging_install_deps PROPERTIES LABELS packaging)
+list(TRANSFORM CHANBOX_PACKAGING_CASES PREPEND packaging_)
+set_tests_properties(${CHANBOX_PACKAGING_CASES} packaging_completion PROPERTIES LABELS packaging)

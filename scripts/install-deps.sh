@@ -39,9 +39,9 @@ if [ "$purpose" != build ]; then
   wanted+=(libgtest-dev libgmock-dev libvterm-dev clang)
 fi
 if [ "$purpose" = test ]; then
-  # rigctl checks the simulated receiver; dpkg-dev (dpkg-shlibdeps), groff and man check the
-  # package and its manual page.
-  wanted+=(libhamlib-utils dpkg-dev groff-base man-db)
+  # rigctl checks the simulated receiver; dpkg-dev (dpkg-shlibdeps), groff, man and lintian
+  # check the package and its manual pages.
+  wanted+=(libhamlib-utils dpkg-dev groff-base man-db lintian)
 fi
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # What a user gets who installs chanbox rather than running it from the build directory:
-#   packaging_test.sh install_tree|package|no_test_libraries|install_deps SOURCE_DIR BUILD_DIR
+#   packaging_test.sh CASE SOURCE_DIR BUILD_DIR
+# CASE: install_tree, package (through the build directory as it is), fresh_package,
+# fresh_install (a tree only configured), maintainer, no_test_libraries, install_deps.
 # Each case works in a temporary directory of its own and removes it.
 set -euo pipefail
 
@@ -13,74 +15,128 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The maintainer a configured tree puts into its package.
+maintainer_of() {
+  sed -n 's/^set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\(.*\)")$/\1/p' "$1/CPackConfig.cmake"
+}
+placeholder="chanbox maintainers <chanbox@localhost>"
+# An address lintian takes for a real one: its host is a domain name (example.org is one).
+jane_name="Jane Listener"
+jane_address=jane@example.org
+
 # The files a user must find under an installation prefix.
 expected_files=(
   bin/chanbox
   bin/chanbox-sim
-  share/man/man1/chanbox.1
+  share/man/man1/chanbox.1.gz
+  share/man/man1/chanbox-sim.1.gz
   share/bash-completion/completions/chanbox
+  share/bash-completion/completions/chanbox-sim
   share/doc/chanbox/README.md
+  share/doc/chanbox/copyright
+  share/doc/chanbox/changelog.gz
 )
 
-# The programs run, the manual page renders without a warning, the completion offers the
-# right words: checked on a tree as installed (under PREFIX).
+# A manual page as Debian wants it: the page of doc/ compressed with gzip -9n (no name or time
+# stamp inside), rendered without a warning into $work/page.txt.
+check_page() {
+  local page=$1 source=$2 warnings
+  cmp -s <(gzip -dc "$page") "$source" || fail "$page is not $source compressed"
+  file -b "$page" | grep -q 'max compression' || fail "$page not compressed with -9: $(file -b "$page")"
+  # The flags (no name) and the time stamp of the gzip header are all zero.
+  [ "$(od -An -tx1 -j3 -N5 "$page" | tr -d ' ')" = 0000000000 ] ||
+    fail "$page carries a name or a time stamp (gzip -n missing)"
+  warnings=$(gzip -dc "$page" | groff -ww -man -z 2>&1) || fail "groff failed on $page"
+  [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/page.txt") || fail "man -l $page failed"
+  [ -z "$warnings" ] || fail "man warns on $page: $warnings"
+}
+
+# The programs run, the manual pages render without a warning, the copyright and changelog are
+# Debian's, the completion is installed for both programs: checked on a tree as installed (under
+# PREFIX) for a package whose maintainer is MAINTAINER.
 check_tree() {
-  local prefix=$1 file
+  local prefix=$1 maintainer=$2 file
   for file in "${expected_files[@]}"; do
     [ -s "$prefix/$file" ] || fail "$file missing under $prefix"
   done
   local shown
   shown=$("$prefix/bin/chanbox" --version) || fail "$prefix/bin/chanbox --version failed"
   [ "$shown" = "chanbox $version" ] || fail "--version printed \"$shown\""
-  "$prefix/bin/chanbox-sim" --help | grep -q 'IC-R7000' || fail "chanbox-sim --help"
+  "$prefix/bin/chanbox-sim" --help >"$work/sim-help.txt" || fail "chanbox-sim --help"
+  grep -q 'IC-R7000' "$work/sim-help.txt" || fail "chanbox-sim --help: $(cat "$work/sim-help.txt")"
 
-  local page=$prefix/share/man/man1/chanbox.1 warnings
-  warnings=$(groff -ww -man -z "$page" 2>&1) || fail "groff failed on $page"
-  [ -z "$warnings" ] || fail "groff warns: $warnings"
-  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/page.txt") || fail "man -l failed"
-  [ -z "$warnings" ] || fail "man warns: $warnings"
-  local section
+  local man=$prefix/share/man/man1 section option
+  check_page "$man/chanbox.1.gz" "$source_dir/doc/chanbox.1"
   for section in SYNOPSIS "MENU KEYS" COMMANDS OPTIONS "REMOTE SWITCH" FILES "EXIT STATUS" \
-    EXAMPLES "chanbox detect" "chanbox ports"; do
+    EXAMPLES "chanbox detect" "chanbox ports" "chanbox-sim(1)"; do
     grep -q "$section" "$work/page.txt" || fail "the manual page has no \"$section\""
   done
+  # chanbox-sim's page tells of every option its --help does.
+  check_page "$man/chanbox-sim.1.gz" "$source_dir/doc/chanbox-sim.1"
+  for section in SYNOPSIS DESCRIPTION OPTIONS SIGNALS "EXIT STATUS" "chanbox(1)"; do
+    grep -q "$section" "$work/page.txt" || fail "chanbox-sim's manual page has no \"$section\""
+  done
+  for option in $(grep -o -- '--[a-z][a-z-]*' "$work/sim-help.txt" | sort -u); do
+    grep -Eq -- "^ *(-[a-z], )?$option\b" "$work/page.txt" ||
+      fail "chanbox-sim's manual page has no $option"
+  done
 
-  check_completion "$prefix/share/bash-completion/completions/chanbox"
+  local doc=$prefix/share/doc/chanbox
+  cmp -s "$doc/copyright" "$source_dir/doc/copyright" || fail "copyright is not doc/copyright"
+  head -n 1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not machine-readable: $(head -n 1 "$doc/copyright")"
+  grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright names no GPL-3+"
+  grep -q '/usr/share/common-licenses/GPL-3' "$doc/copyright" || fail "copyright names no GPL-3 text"
+  gzip -dc "$doc/changelog.gz" >"$work/changelog"
+  local field
+  field=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail "changelog does not parse"
+  [ "$field" = "$version" ] || fail "changelog's newest version is $field, not $version"
+  field=$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)
+  [ "$field" = "$maintainer" ] || fail "changelog signed by \"$field\", not \"$maintainer\""
+
+  local completions=$prefix/share/bash-completion/completions
+  for file in chanbox chanbox-sim; do
+    cmp -s "$completions/$file" "$source_dir/doc/chanbox.bash-completion" ||
+      fail "completion for $file is not doc/chanbox.bash-completion"
+  done
+  # bash-completion loads the file of the command's name, and that file completes the command.
+  local offered
+  offered=$(bash -c 'source "$1"; COMP_WORDS=(chanbox-sim --bla); COMP_CWORD=1; _chanbox_sim
+    echo "${COMPREPLY[*]}"' - "$completions/chanbox-sim") || fail "chanbox-sim's completion failed"
+  [ "$offered" = "--blank --blank-reads-zero" ] || fail "chanbox-sim --bla<TAB> offered \"$offered\""
 }
 
-# A table of command lines and the words the completion must offer for them.
-check_completion() {
-  local script=$1
-  mkdir -p "$work/files/sub"
-  touch "$work/files/a.frq" "$work/files/b.csv" "$work/files/c.txt"
-  (
-    cd "$work/files"
-    # shellcheck disable=SC1090
-    source "$script"
-    offer() {
-      COMP_WORDS=("$@")
-      COMP_CWORD=$(($# - 1))
-      _chanbox
-      printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
-    }
-    check() {
-      local want=$1
-      shift
-      local got
-      got=$(offer "$@")
-      [ "$got" = "$want" ] || fail "completion of \"$*\": \"$got\", wanted \"$want\""
-    }
-    check "backup " chanbox ba
-    check "detect " chanbox det
-    check "a.frq b.csv sub " chanbox backup ""
-    check "a.frq b.csv sub " chanbox show ""
-    check "a.frq b.csv sub " chanbox convert ""
-    check "a.frq b.csv radio sub " chanbox diff a.frq ""
-    check "--quiet " chanbox restore x.csv --q
-    check "--partial --port " chanbox backup x.frq --p
-    check "--help --port --save " chanbox detect --
-    check "1200 " chanbox restore x.frq --baud 12
-  )
+# lintian --pedantic on a package: no error and no warning, and none of its hardening checks
+# (which are information only) failed. IGNORED: tags left aside, separated by commas.
+check_lintian() {
+  local deb=$1 ignored=${2:-}
+  command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh test)"
+  local status=0 found
+  lintian --pedantic --display-info ${ignored:+--suppress-tags "$ignored"} "$deb" \
+    >"$work/lintian.txt" 2>&1 || status=$?
+  # 1 is lintian's status for an error found, above 1 for one of its own.
+  [ "$status" -le 1 ] || fail "lintian failed (status $status): $(cat "$work/lintian.txt")"
+  found=$(grep -E '^(E|W): |^I: [^ ]+ hardening-' "$work/lintian.txt" || true)
+  [ -z "$found" ] || fail "lintian on $(basename "$deb"): $found"
+}
+
+# A tree configured and not built, in $work/fresh, with the options given.
+configure_fresh() {
+  cmake -S "$source_dir" -B "$work/fresh" "$@" >"$work/configure.log" 2>&1 ||
+    { cat "$work/configure.log" >&2; fail "configure $*"; }
+}
+
+# Only the programs were built for the install or the package, not the tests.
+check_programs_only() {
+  local target
+  for target in chanbox chanbox-sim; do
+    [ -x "$work/fresh/$target" ] || fail "$target not built in the fresh tree"
+  done
+  for target in chanbox_tests chanbox_e2e chanbox_bench; do
+    [ ! -e "$work/fresh/$target" ] || fail "$target built for installing"
+  done
 }
 
 case $case_name in
@@ -88,7 +144,7 @@ case $case_name in
     # Through the Makefile, as the README says: PREFIX under DESTDIR.
     make -s -C "$source_dir" install BUILD="$build_dir" DESTDIR="$work/dest" PREFIX=/opt/chanbox \
       >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "make install"; }
-    check_tree "$work/dest/opt/chanbox"
+    check_tree "$work/dest/opt/chanbox" "$(maintainer_of "$build_dir")"
     # Nothing outside the prefix.
     extra=$(cd "$work/dest" && find . -mindepth 1 -maxdepth 2 ! -path ./opt ! -path ./opt/chanbox)
     [ -z "$extra" ] || fail "installed outside the prefix: $extra"
@@ -104,7 +160,6 @@ case $case_name in
     for field in "Package: chanbox" "Version: $version" "Architecture: $arch" "Section: hamradio"; do
       grep -qx " $field" <<<"$info" || fail "control has no \"$field\": $info"
     done
-    grep -q '^ Maintainer: .*<.*@.*>' <<<"$info" || fail "no maintainer: $info"
     grep -q '^ Description: .*IC-R7000' <<<"$info" || fail "no description: $info"
     # The dependencies are the shared libraries' packages, found by dpkg-shlibdeps.
     depends=$(sed -n 's/^ Depends: //p' <<<"$info")
@@ -115,8 +170,105 @@ case $case_name in
     for file in "${expected_files[@]}"; do
       grep -q " \./usr/$file\$" <<<"$contents" || fail "package has no /usr/$file"
     done
+    maintainer=$(maintainer_of "$build_dir")
+    grep -qxF " Maintainer: $maintainer" <<<"$info" || fail "Maintainer is not $maintainer: $info"
+    # Every command named in the description.
+    description=$(dpkg-deb -f "$deb" Description)
+    for command in backup restore show diff convert ports detect; do
+      grep -qw "$command" <<<"$description" || fail "the description leaves out $command"
+    done
     dpkg -x "$deb" "$work/root"
-    check_tree "$work/root/usr"
+    check_tree "$work/root/usr" "$maintainer"
+    # Clean but for a placeholder maintainer, which is this build directory's choice.
+    ignored=
+    [ "$maintainer" != "$placeholder" ] || ignored=bogus-mail-host,bogus-mail-host-in-debian-changelog
+    check_lintian "$deb" "$ignored"
+    ;;
+
+  fresh_package)
+    # The CMake way of a packager: configure, then at once the package target, the tests on;
+    # the maintainer from the environment, as dch takes it. Optimised (the hardening needs it),
+    # at -O1 to keep this short.
+    (export DEBFULLNAME=$jane_name DEBEMAIL=$jane_address
+      configure_fresh -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1)
+    CMAKE_BUILD_PARALLEL_LEVEL=${JOBS:-4} cmake --build "$work/fresh" --target package \
+      >"$work/package.log" 2>&1 || { tail -30 "$work/package.log" >&2; fail "--target package"; }
+    check_programs_only
+    deb=$work/fresh/chanbox_${version}_$(dpkg --print-architecture).deb
+    [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/fresh")"
+    field=$(dpkg-deb -f "$deb" Maintainer)
+    [ "$field" = "$jane_name <$jane_address>" ] || fail "Maintainer is \"$field\""
+    check_lintian "$deb"
+    dpkg -x "$deb" "$work/root"
+    check_tree "$work/root/usr" "$jane_name <$jane_address>"
+    ;;
+
+  fresh_install)
+    # cmake --install on a tree only configured, the tests off.
+    configure_fresh -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
+    CMAKE_BUILD_PARALLEL_LEVEL=${JOBS:-4} DESTDIR=$work/dest \
+      cmake --install "$work/fresh" --prefix /opt/chanbox >"$work/install.log" 2>&1 ||
+      { tail -30 "$work/install.log" >&2; fail "cmake --install"; }
+    check_programs_only
+    check_tree "$work/dest/opt/chanbox" "$(maintainer_of "$work/fresh")"
+    # sudo cmake --install on another user's tree builds nothing there (root's files would stop
+    # that user's next build) and says what to do when something is not built.
+    if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+      rm -rf "$work/fresh" "$work/dest"
+      configure_fresh -DBUILD_TESTING=OFF
+      chown -R nobody "$work/fresh"
+      DESTDIR=$work/dest cmake --install "$work/fresh" >"$work/install.log" 2>&1 &&
+        fail "installed from another user's tree with nothing built"
+      tr -s '\n ' '  ' <"$work/install.log" |
+        grep -q 'chanbox is not built, and .* belongs to another user: build it as that user' ||
+        fail "no message for another user's tree: $(cat "$work/install.log")"
+      root_files=$(find "$work/fresh" -user root)
+      [ -z "$root_files" ] || fail "wrote into another user's tree: $root_files"
+    fi
+    ;;
+
+  maintainer)
+    # Who the maintainer is, by the cache setting and the environment: a table of
+    # CHANBOX_MAINTAINER | DEBFULLNAME | DEBEMAIL | EMAIL | NAME | the package's maintainer.
+    cases=(
+      "|||||$placeholder"
+      "|Jane Listener|jane@example.org|||Jane Listener <jane@example.org>"
+      "||Jo Bloggs <jo@example.org>|||Jo Bloggs <jo@example.org>"
+      "|Jane Listener|Jo Bloggs <jo@example.org>|||Jane Listener <jo@example.org>"
+      "|||Em Ail <em@example.org>|Na Me|Em Ail <em@example.org>"
+      "|||em@example.org|Na Me|Na Me <em@example.org>"
+      "|Jane Listener|jane@example.org|Em Ail <em@example.org>|Na Me|Jane Listener <jane@example.org>"
+      "Cache Person <cache@example.org>|Jane Listener|jane@example.org|||Cache Person <cache@example.org>"
+      "$placeholder|Jane Listener|jane@example.org|||Jane Listener <jane@example.org>"
+      "|Jane Listener||||$placeholder"
+      "||jane@example.org|||$placeholder"
+      "|Jane Listener|jane@example.org>X: y|||$placeholder"
+    )
+    for row in "${cases[@]}"; do
+      IFS='|' read -r cache debfullname debemail email name wanted <<<"$row"
+      rm -rf "$work/fresh"
+      (
+        export DEBFULLNAME=$debfullname DEBEMAIL=$debemail EMAIL=$email NAME=$name
+        configure_fresh -DBUILD_TESTING=OFF ${cache:+"-DCHANBOX_MAINTAINER=$cache"}
+      )
+      got=$(maintainer_of "$work/fresh")
+      [ "$got" = "$wanted" ] || fail "maintainer for \"$row\": \"$got\""
+    done
+    # A newline would add a field of its own to the control file.
+    rm -rf "$work/fresh"
+    (export DEBFULLNAME=$'Jane\nDepends: evil' DEBEMAIL=$jane_address
+      configure_fresh -DBUILD_TESTING=OFF)
+    [ "$(maintainer_of "$work/fresh")" = "$placeholder" ] || fail "a name with a newline was taken"
+    grep -q 'is not "Name <address>"' "$work/configure.log" || fail "no warning of the newline"
+    # A malformed cache setting is the user's mistake: configuring stops and says so.
+    rm -rf "$work/fresh"
+    if cmake -S "$source_dir" -B "$work/fresh" -DBUILD_TESTING=OFF \
+      -DCHANBOX_MAINTAINER=jane@example.org >"$work/configure.log" 2>&1; then
+      fail "configured with CHANBOX_MAINTAINER=jane@example.org"
+    fi
+    grep -q 'CHANBOX_MAINTAINER is "jane@example.org"' "$work/configure.log" ||
+      fail "no message for the malformed setting: $(cat "$work/configure.log")"
     ;;
 
   no_test_libraries)
@@ -157,7 +309,7 @@ EOF
     chmod +x "$work/bin/dpkg-query" "$work/bin/id"
     deps() { FAKE_INSTALLED=$1 PATH="$work/bin:$PATH" bash "$source_dir/scripts/install-deps.sh" "$2" 2>&1; }
     base="cmake g++ make pkg-config libncurses-dev"
-    testing="libgtest-dev libgmock-dev libvterm-dev clang libhamlib-utils dpkg-dev groff-base man-db"
+    testing="libgtest-dev libgmock-dev libvterm-dev clang libhamlib-utils dpkg-dev groff-base man-db lintian"
     out=$(deps "$base" build) || fail "build with everything installed: $out"
     out=$(deps "cmake g++ make" build) && fail "nothing missing reported: $out"
     grep -qx '  sudo apt-get update && sudo apt-get install -y pkg-config libncurses-dev' <<<"$out" ||
