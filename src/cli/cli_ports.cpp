@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "common/port_advice.h"
 #include "common/settings.h"
+#include "platform/network_address.h"
 #include "radio/civ_link.h"
 
 namespace chanbox {
@@ -38,6 +39,17 @@ bool SaveSpeed(CliContext& context, int baud_rate) {
   return true;
 }
 
+// Over raw TCP every speed would be the server's, so one try says whether it answers. A server
+// that is not there is told at once, not after one connection for each speed.
+std::vector<int> SpeedsToTry(CivLink& link) {
+  if (IsRawTcpAddress(link.device())) return {kReceiverSpeeds.front()};
+  if (IsNetworkAddress(link.device())) {
+    link.Open(kReceiverSpeeds.front());
+    link.Close();
+  }
+  return kReceiverSpeeds;
+}
+
 }  // namespace
 
 int RunPorts(const CliRequest&, CliContext& context) {
@@ -61,7 +73,7 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     link.SetDevice(device);
     SpeedProbe probe;
     try {
-      probe = ProbeReceiverSpeeds(link, kReceiverSpeeds);
+      probe = ProbeReceiverSpeeds(link, SpeedsToTry(link));
     } catch (const PortError& error) {
       // A device asked for by name is told with the ones there are instead.
       std::string message = error.what();
@@ -73,7 +85,11 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     }
     context.out << DetectFinding(probe, device) << "\n";
     if (probe.outcome != SpeedProbe::Outcome::kAnswers) continue;
-    if (request.save && !SaveSpeed(context, probe.baud_rate)) return kCliFailure;
+    if (request.save && IsRawTcpAddress(device)) {
+      context.err << "chanbox: the speed is the server's, so nothing was saved\n";
+    } else if (request.save && !SaveSpeed(context, probe.baud_rate)) {
+      return kCliFailure;
+    }
     return kCliSuccess;
   }
   if (request.save) context.err << "chanbox: no receiver answered, so nothing was saved\n";
