@@ -146,11 +146,13 @@ std::optional<NetworkPort::OpenFailure> NetworkPort::Negotiate(int baud_rate) {
     }
     const TcpConnection::Received received = connection_->Receive(left);
     TakeReceived(received);
-    if (received.error != 0) {
-      return OpenFailure{BrokenReason(received.error, milliseconds(0)) + LastWords(),
-                         received.error == ECONNRESET};
+    // A server that closes with the client's setup unread resets the connection.
+    if (received.closed || received.error == ECONNRESET) {
+      return OpenFailure{"the server closed the connection" + LastWords(), true};
     }
-    if (received.closed) return OpenFailure{"the server closed the connection" + LastWords(), true};
+    if (received.error != 0) {
+      return OpenFailure{BrokenReason(received.error, milliseconds(0)) + LastWords()};
+    }
   }
   return std::nullopt;
 }

@@ -43,6 +43,13 @@ TEST(WithPortsFound, EndsOnlyMessagesOfAPortThatWillNotOpen) {
             "/dev/ttyUSB0"},
            {"No answer from the receiver on /dev/ttyUSB0 within 1 s",
             "No answer from the receiver on /dev/ttyUSB0 within 1 s"},
+           // A server on the network: no serial port would help.
+           {"Cannot connect to rfc2217://192.168.1.20:3001: Connection refused",
+            "Cannot connect to rfc2217://192.168.1.20:3001: Connection refused"},
+           {"Cannot reopen rfc2217://[::1]:3001: Connection refused",
+            "Cannot reopen rfc2217://[::1]:3001: Connection refused"},
+           {"Cannot reopen tcp://pi:3001: the server closed the connection",
+            "Cannot reopen tcp://pi:3001: the server closed the connection"},
        }) {
     EXPECT_EQ(WithPortsFound(test.message, ports), test.shown);
   }
@@ -85,6 +92,14 @@ TEST(DetectFinding, SaysWhatAnswered) {
        }) {
     EXPECT_EQ(DetectFinding(test.probe, "/dev/ttyUSB0"), test.said);
   }
+  // Over raw TCP the speed tried is the server's, whatever chanbox asked for.
+  EXPECT_EQ(DetectFinding({Outcome::kAnswers, 1200, 145.5f, kModeFm}, "tcp://pi:3001"),
+            "IC-R7000 answers on tcp://pi:3001 at the server's speed (on 145.5000 MHz FM)");
+  EXPECT_EQ(DetectFinding({Outcome::kNothing, 0, 0.0f, kModeNone}, "tcp://pi:3001"),
+            "nothing answers on tcp://pi:3001 at the server's speed: check the speed in its "
+            "configuration, the cable and the power");
+  EXPECT_EQ(DetectFinding({Outcome::kAnswers, 1200, 0.0f, kModeNone}, "rfc2217://pi:3001"),
+            "IC-R7000 answers on rfc2217://pi:3001 at 1200 bit/s");
 }
 
 TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) {
@@ -97,6 +112,20 @@ TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) 
   EXPECT_GT(bench.port.opens(), opens_before);
   EXPECT_TRUE(bench.port.IsOpen());
   EXPECT_EQ(bench.port.baud_rate(), 9600) << "back at the speed in force";
+  EXPECT_EQ(ports.listings, 0);
+}
+
+TEST(TransferAdvice, ASilentReceiverOverRawTcpIsToldOfTheServersSpeedWithoutAProbe) {
+  testing::SimulatedReceiver bench;
+  bench.state.link.SetDevice("tcp://pi:3001");
+  ListedPorts ports;
+  const int opens_before = bench.port.opens();
+  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "The receiver does not answer", true),
+            "Over raw TCP the line runs at the speed in the server's configuration: check that "
+            "it is the receiver's.");
+  EXPECT_EQ(bench.port.opens(), opens_before);
+  EXPECT_EQ(LinkFailureAdvice(bench.state.link, ports, "Cannot reopen tcp://pi:3001: gone", false),
+            "");
   EXPECT_EQ(ports.listings, 0);
 }
 
