@@ -27,10 +27,8 @@ bool IsHostNameCharacter(char ch) {
          ch == '.' || ch == '-' || ch == '_';
 }
 
-bool IsIpv6Character(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F') ||
-         ch == ':' || ch == '.';
-}
+// Hexadecimal digits, colons and dots, and a zone after "%" (fe80::1%eth0).
+bool IsIpv6Character(char ch) { return IsHostNameCharacter(ch) || ch == ':' || ch == '%'; }
 
 struct HostAndPort {
   std::string_view host;  // brackets removed

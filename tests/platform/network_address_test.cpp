@@ -26,6 +26,7 @@ TEST(PortAddress, ReadsDevicesAndBothNetworkForms) {
            {"rfc2217://[::1]:3001", Kind::kRfc2217, "::1", "3001"},
            {"tcp://localhost:65535", Kind::kRawTcp, "localhost", "65535"},
            {"tcp://[fe80::1]:1", Kind::kRawTcp, "fe80::1", "1"},
+           {"rfc2217://[fe80::2%eth0]:3001", Kind::kRfc2217, "fe80::2%eth0", "3001"},
        }) {
     const PortAddress address = ParsePortAddress(test.text);
     EXPECT_EQ(address.kind, test.kind) << test.text;
