@@ -39,9 +39,10 @@ if [ "$purpose" != build ]; then
   wanted+=(libgtest-dev libgmock-dev libvterm-dev clang)
 fi
 if [ "$purpose" = test ]; then
-  # rigctl checks the simulated receiver; dpkg-dev (dpkg-shlibdeps), groff, man and lintian
+  # rigctl checks the simulated receiver; ser2net serves it over the network as a listener's
+  # small computer beside the radio does; dpkg-dev (dpkg-shlibdeps), groff, man and lintian
   # check the package and its manual pages.
-  wanted+=(libhamlib-utils dpkg-dev groff-base man-db lintian)
+  wanted+=(libhamlib-utils ser2net dpkg-dev groff-base man-db lintian)
 fi
 
 missing=()

@@ -26,6 +26,7 @@ options_for() {
     frequency_file_fuzzer) echo "-dict=$dictionaries/frequency_file.dict -max_len=8192" ;;
     chirp_csv_fuzzer) echo "-dict=$dictionaries/chirp_csv.dict -max_len=8192" ;;
     settings_file_fuzzer) echo "-dict=$dictionaries/settings_file.dict -max_len=512" ;;
+    telnet_stream_fuzzer) echo "-dict=$dictionaries/telnet.dict -max_len=1024" ;;
     answer_line_fuzzer | number_answer_line_fuzzer)
       echo "-dict=$dictionaries/answer_line.dict -max_len=256" ;;
     *) echo "-dict=$dictionaries/civ_frame.dict -max_len=1024" ;;

@@ -20,6 +20,7 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_serial_port.h"
 #include "platform/real_file_system.h"
+#include "platform/serial_or_network_port.h"
 #include "platform/serial_port_list.h"
 #include "platform/shell_command_runner.h"
 #include "platform/simulator_process.h"
@@ -67,7 +68,7 @@ std::optional<int> AnswerCommandLine(const Options& options) {
 
 // The outside world of both faces; the terminal comes later, for the menu alone.
 struct RealPlatform {
-  PosixSerialPort port;
+  SerialOrNetworkPort port;  // a serial device, or a server such as ser2net
   RealFileSystem files;
   ShellCommandRunner commands;
   SystemClock clock;

@@ -303,7 +303,8 @@ std::string CliHelpText() {
          "  options of backup, restore, diff and detect:\n"
          "  -p, --port DEVICE  the serial device (default " +
          std::string(kDefaultPort) +
-         ")\n"
+         "),\n"
+         "                     or a server: rfc2217://HOST:PORT, tcp://HOST:PORT (ser2net)\n"
          "  -b, --baud N       the speed in bit/s for this run only; otherwise chanbox.cfg's,\n"
          "                     or 9600 without it. chanbox.cfg is neither created nor changed.\n"
          "  -y, --yes          restore: no question first\n"

@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "common/port_advice.h"
 #include "common/settings.h"
+#include "platform/network_address.h"
 #include "radio/receiver.h"
 #include "radio/speed_probe.h"
 
@@ -39,6 +40,18 @@ bool SaveSpeed(CliContext& context, int baud_rate) {
   return true;
 }
 
+// Over raw TCP every speed would be the server's, so one try says whether it answers. A server
+// that is not there is told at once, not after one connection for each speed.
+std::vector<int> SpeedsToTry(Receiver& receiver) {
+  const std::vector<int> speeds(receiver.model().speeds.begin(), receiver.model().speeds.end());
+  if (IsRawTcpAddress(receiver.device())) return {speeds.front()};
+  if (IsNetworkAddress(receiver.device())) {
+    receiver.Open(speeds.front());
+    receiver.Close();
+  }
+  return speeds;
+}
+
 }  // namespace
 
 int RunPorts(const CliRequest&, CliContext& context) {
@@ -58,12 +71,11 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     return kCliFailure;
   }
   Receiver receiver(context.port, context.clock);
-  const std::vector<int> speeds(receiver.model().speeds.begin(), receiver.model().speeds.end());
   for (const std::string& device : devices) {
     receiver.SetDevice(device);
     SpeedProbe probe;
     try {
-      probe = ProbeReceiverSpeeds(receiver, speeds);
+      probe = ProbeReceiverSpeeds(receiver, SpeedsToTry(receiver));
     } catch (const PortError& error) {
       // A device asked for by name is told with the ones there are instead.
       std::string message = error.what();
@@ -75,7 +87,11 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     }
     context.out << DetectFinding(probe, device) << "\n";
     if (probe.outcome != SpeedProbe::Outcome::kAnswers) continue;
-    if (request.save && !SaveSpeed(context, probe.baud_rate)) return kCliFailure;
+    if (request.save && IsRawTcpAddress(device)) {
+      context.err << "chanbox: the speed is the server's, so nothing was saved\n";
+    } else if (request.save && !SaveSpeed(context, probe.baud_rate)) {
+      return kCliFailure;
+    }
     return kCliSuccess;
   }
   if (request.save) context.err << "chanbox: no receiver answered, so nothing was saved\n";

@@ -8,6 +8,7 @@
 #include "common/menu_speeds.h"
 #include "common/settings.h"
 #include "freqfile/freq_file_format.h"
+#include "platform/network_address.h"
 
 namespace chanbox {
 
@@ -23,8 +24,15 @@ std::string PortsFoundText(const std::vector<SerialDevice>& devices) {
 
 namespace {
 
+// A device that did not open: the serial ports there are may help. A network address's
+// message already says what the server did.
 bool IsOpenFailure(const std::string& message) {
-  return message.starts_with("Cannot open ") || message.starts_with("Cannot reopen ");
+  for (std::string_view prefix : {"Cannot open ", "Cannot reopen "}) {
+    if (!message.starts_with(prefix)) continue;
+    std::string_view device = std::string_view(message).substr(prefix.size());
+    return !IsNetworkAddress(device.substr(0, device.find(": ")));
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,8 +73,9 @@ std::string SpeedHint(int baud_rate) {
 std::string DetectFinding(const SpeedProbe& probe, const std::string& device) {
   switch (probe.outcome) {
     case SpeedProbe::Outcome::kAnswers: {
-      std::string finding =
-          "IC-R7000 answers on " + device + " at " + std::to_string(probe.baud_rate) + " bit/s";
+      std::string finding = "IC-R7000 answers on " + device + " at " +
+                            (IsRawTcpAddress(device) ? "the server's speed"
+                                                     : std::to_string(probe.baud_rate) + " bit/s");
       if (probe.frequency.InUse()) {
         finding += " (on " + FrequencyText(probe.frequency) + " MHz";
         if (probe.mode != kModeNone) finding += " " + ModeText(probe.mode);
@@ -83,6 +92,10 @@ std::string DetectFinding(const SpeedProbe& probe, const std::string& device) {
     case SpeedProbe::Outcome::kNothing:
       break;
   }
+  if (IsRawTcpAddress(device)) {
+    return "nothing answers on " + device + " at the server's speed: check the speed in its " +
+           "configuration, the cable and the power";
+  }
   return "nothing answers on " + device + " at any speed: check the cable and the power";
 }
 
@@ -96,15 +109,20 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-std::string LinkFailureAdvice(Receiver& receiver, SerialPortList& ports,
-                              const std::string& reason, bool receiver_silent) {
+std::string LinkFailureAdvice(Receiver& receiver, SerialPortList& ports, const std::string& reason,
+                              bool receiver_silent) {
   if (!receiver_silent) {
     return IsOpenFailure(reason) ? Sentence(PortsFoundText(ports.List())) : "";
   }
+  if (IsRawTcpAddress(receiver.device())) {
+    // Every speed tried here would run at the server's one.
+    return "Over raw TCP the line runs at the speed in the server's configuration: check that "
+           "it is the receiver's.";
+  }
   SpeedProbe probe;
   try {
-    probe = ProbeReceiverSpeeds(receiver,
-                                OtherReceiverSpeeds(receiver.model(), receiver.baud_rate()));
+    probe =
+        ProbeReceiverSpeeds(receiver, OtherReceiverSpeeds(receiver.model(), receiver.baud_rate()));
   } catch (const PortError&) {
     // The port no longer opens: the reopen below says nothing either, the next use does.
   }

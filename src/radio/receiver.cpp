@@ -5,10 +5,12 @@
 namespace chanbox {
 namespace {
 
-// "Cannot open DEV: reason" -> "reason".
+// "Cannot open DEV: reason" (a network port's "Cannot connect to DEV: reason") -> "reason".
 std::string_view ReasonOf(std::string_view message, std::string_view device) {
-  const std::string prefix = "Cannot open " + std::string(device) + ": ";
-  if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
+  for (const char* verb : {"Cannot open ", "Cannot connect to "}) {
+    const std::string prefix = verb + std::string(device) + ": ";
+    if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
+  }
   return message;
 }
 

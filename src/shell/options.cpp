@@ -67,6 +67,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "usage: chanbox [--port DEVICE] [--simulate] [--help] [--version]\n"
          "  -p, --port DEVICE  the serial device wired to the receiver (default /dev/ttyS0)\n"
+         "                     or a server: rfc2217://HOST:PORT, tcp://HOST:PORT (ser2net)\n"
          "      --simulate     start the simulated receiver and use it instead of a real one\n"
          "  -h, --help         print this text\n"
          "      --version      print the version\n";

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ncurses_terminal.h"
-#include "support/simulated_radio.h"
 #include "support/frequency_literal.h"
+#include "support/simulated_radio.h"
 
 namespace chanbox {
 namespace {
@@ -46,6 +46,13 @@ TEST(WithPortsFound, EndsOnlyMessagesOfAPortThatWillNotOpen) {
             "/dev/ttyUSB0"},
            {"No answer from the receiver on /dev/ttyUSB0 within 1 s",
             "No answer from the receiver on /dev/ttyUSB0 within 1 s"},
+           // A server on the network: no serial port would help.
+           {"Cannot connect to rfc2217://192.168.1.20:3001: Connection refused",
+            "Cannot connect to rfc2217://192.168.1.20:3001: Connection refused"},
+           {"Cannot reopen rfc2217://[::1]:3001: Connection refused",
+            "Cannot reopen rfc2217://[::1]:3001: Connection refused"},
+           {"Cannot reopen tcp://pi:3001: the server closed the connection",
+            "Cannot reopen tcp://pi:3001: the server closed the connection"},
        }) {
     EXPECT_EQ(WithPortsFound(test.message, ports), test.shown);
   }
@@ -91,6 +98,15 @@ TEST(DetectFinding, SaysWhatAnswered) {
        }) {
     EXPECT_EQ(DetectFinding(test.probe, "/dev/ttyUSB0"), test.said);
   }
+  // Over raw TCP the speed tried is the server's, whatever chanbox asked for.
+  EXPECT_EQ(DetectFinding(SpeedProbe{Outcome::kAnswers, 1200, 145.5_MHz, kModeFm}, "tcp://pi:3001"),
+            "IC-R7000 answers on tcp://pi:3001 at the server's speed (on 145.5000 MHz FM)");
+  EXPECT_EQ(DetectFinding(SpeedProbe{Outcome::kNothing, 0, 0.0_MHz, kModeNone}, "tcp://pi:3001"),
+            "nothing answers on tcp://pi:3001 at the server's speed: check the speed in its "
+            "configuration, the cable and the power");
+  EXPECT_EQ(
+      DetectFinding(SpeedProbe{Outcome::kAnswers, 1200, 0.0_MHz, kModeNone}, "rfc2217://pi:3001"),
+      "IC-R7000 answers on rfc2217://pi:3001 at 1200 bit/s");
 }
 
 TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) {
@@ -103,6 +119,20 @@ TEST(TransferAdvice, ASilentReceiverIsProbedAtTheOtherSpeedsAndThePortReopened) 
   EXPECT_GT(bench.port.opens(), opens_before);
   EXPECT_TRUE(bench.port.IsOpen());
   EXPECT_EQ(bench.port.baud_rate(), 9600) << "back at the speed in force";
+  EXPECT_EQ(ports.listings, 0);
+}
+
+TEST(TransferAdvice, ASilentReceiverOverRawTcpIsToldOfTheServersSpeedWithoutAProbe) {
+  testing::SimulatedRadio bench;
+  bench.receiver.SetDevice("tcp://pi:3001");
+  ListedPorts ports;
+  const int opens_before = bench.port.opens();
+  EXPECT_EQ(LinkFailureAdvice(bench.receiver, ports, "The receiver does not answer", true),
+            "Over raw TCP the line runs at the speed in the server's configuration: check that "
+            "it is the receiver's.");
+  EXPECT_EQ(bench.port.opens(), opens_before);
+  EXPECT_EQ(LinkFailureAdvice(bench.receiver, ports, "Cannot reopen tcp://pi:3001: gone", false),
+            "");
   EXPECT_EQ(ports.listings, 0);
 }
 
