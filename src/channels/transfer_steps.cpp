@@ -14,7 +14,7 @@ Verdict TransferExchange::ReadReply() {
 }
 
 bool TransferExchange::Acknowledged(uint8_t command, const Bytes& data) {
-  link.Send(command, data);
+  link.Send(command, data, kShortestAcknowledgement);
   ReadReply();  // the frame's own echo on the bus
   return ReadReply() != Verdict::kNg;
 }
@@ -22,7 +22,7 @@ bool TransferExchange::Acknowledged(uint8_t command, const Bytes& data) {
 bool TransferExchange::Select(int channel) { return Acknowledged(kSelectMemory, {kBcd[channel]}); }
 
 std::optional<float> TransferExchange::ReadFrequency() {
-  link.Send(kReadFrequency, {});
+  link.Send(kReadFrequency, {}, kShortestFrequencyAnswer);
   ReadReply();  // the echo
   const Bytes frame = link.ReadFrame();
   std::optional<float> frequency = DecodeFrequencyAnswer(frame, AnswerContextOf(link));
@@ -34,7 +34,7 @@ std::optional<float> TransferExchange::ReadFrequency() {
 }
 
 std::optional<ModeCode> TransferExchange::ReadMode() {
-  link.Send(kReadMode, {});
+  link.Send(kReadMode, {}, kShortestModeAnswer);
   ReadReply();  // the echo
   const Bytes frame = link.ReadFrame();
   std::optional<ModeCode> mode = DecodeModeAnswer(frame, AnswerContextOf(link));

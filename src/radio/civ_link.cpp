@@ -36,7 +36,7 @@ void CivLink::Open(int baud_rate) {
   port_.Open(device_, baud_rate);
 }
 
-void CivLink::Send(uint8_t command, const Bytes& data) {
+void CivLink::Send(uint8_t command, const Bytes& data, int shortest_answer) {
   Bytes frame = frame_header_;
   frame.push_back(command);
   frame.insert(frame.end(), data.begin(), data.end());
@@ -44,6 +44,7 @@ void CivLink::Send(uint8_t command, const Bytes& data) {
   // Traced before writing, so that the error screen shows a frame whose writing failed.
   traces_.message_out = Trace(frame);
   port_.Write(frame);
+  port_.ExpectBytes(shortest_answer > 0 ? static_cast<int>(frame.size()) + shortest_answer : 0);
 }
 
 Bytes CivLink::ReadFrame() {

@@ -53,8 +53,10 @@ class CivLink {
   void Close() { port_.Close(); }
   SerialPort& port() { return port_; }
 
-  /// Traces the frame, then writes header, command, data, FD. Throws PortError.
-  void Send(uint8_t command, const Bytes& data);
+  /// Traces the frame, then writes header, command, data, FD. With `shortest_answer`, the
+  /// fewest bytes the answer read after the echo can have, the port is told to expect the echo
+  /// and that many (0: nothing is expected). Throws PortError.
+  void Send(uint8_t command, const Bytes& data, int shortest_answer = 0);
   /// One frame read byte by byte up to and including FD. Throws PortError after
   /// kMaxFrameLength bytes without FD, and on every error of the port.
   Bytes ReadFrame();

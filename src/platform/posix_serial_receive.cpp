@@ -1,0 +1,143 @@
+// The receive path of the Linux serial port: a small buffer filled by one read() of whatever
+// the driver holds, so that a frame costs a few system calls instead of several per byte.
+
+#include <errno.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/posix_serial_port.h"
+
+namespace chanbox {
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
+// Fewer bytes expected than this are read as they come: waiting for them saves no call.
+constexpr int kFewestWorthGathering = 3;
+
+// steady_clock is CLOCK_MONOTONIC. A signal that ends the sleep early only leaves fewer bytes
+// for the read after it.
+void SleepUntil(steady_clock::time_point wake) {
+  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch());
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(since.count() / 1'000'000'000);
+  at.tv_nsec = static_cast<long>(since.count() % 1'000'000'000);
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+}
+
+}  // namespace
+
+void PosixSerialPort::StartReceiving(int baud_rate) {
+  StopReceiving();
+  byte_time_ = std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud_rate);
+}
+
+void PosixSerialPort::StopReceiving() {
+  received_.Clear();
+  expected_bytes_ = 0;
+  failure_after_received_.reset();
+}
+
+void PosixSerialPort::ExpectBytes(int count) { expected_bytes_ = std::max(count, 0); }
+
+uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
+  if (fd_ < 0) FailNotOpen("read from");
+  if (received_.empty()) FillReceiveBuffer(timeout);
+  last_read_timed_out_ = false;
+  if (expected_bytes_ > 0) --expected_bytes_;
+  return received_.Take();
+}
+
+int PosixSerialPort::WaitingCount() {
+  if (fd_ < 0) return 0;
+  int waiting = 0;
+  if (ioctl(fd_, FIONREAD, &waiting) < 0) Fail("Cannot read from", errno);
+  return static_cast<int>(received_.size()) + waiting;
+}
+
+void PosixSerialPort::FillReceiveBuffer(std::chrono::milliseconds timeout) {
+  const auto deadline = steady_clock::now() + timeout;
+  while (received_.empty()) {
+    if (failure_after_received_) {
+      PortError failure = std::move(*failure_after_received_);
+      failure_after_received_.reset();
+      expected_bytes_ = 0;
+      throw failure;
+    }
+    WaitUntilReadable(deadline, timeout);
+    ReadWaiting();
+  }
+  GatherExpected(deadline);
+}
+
+void PosixSerialPort::WaitUntilReadable(steady_clock::time_point deadline,
+                                        std::chrono::milliseconds timeout) {
+  while (true) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+    pollfd wait{fd_, POLLIN, 0};
+    const int ready = poll(&wait, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read from", errno);
+    }
+    if (ready > 0) {
+      if (wait.revents & POLLNVAL) FailHungUp();
+      // Hung up with bytes still to hand out: the read takes them first.
+      if (!(wait.revents & POLLIN) && (wait.revents & (POLLHUP | POLLERR))) FailHungUp();
+      return;
+    }
+    if (steady_clock::now() >= deadline) {
+      last_read_timed_out_ = true;
+      expected_bytes_ = 0;
+      throw PortError("No answer from the receiver on " + device_ + " within " +
+                      DurationText(timeout));
+    }
+  }
+}
+
+void PosixSerialPort::ReadWaiting() {
+  if (received_.FreeCount() == 0) return;
+  const ssize_t got = read(fd_, received_.FreeSpace(), received_.FreeCount());
+  if (got > 0) {
+    received_.Added(static_cast<size_t>(got));
+    // The driver counts a damaged byte before the byte can be read, so counters that did not
+    // move since the last read vouch for every byte of this one.
+    if (counts_at_read_) {
+      std::optional<ErrorCounts> now = ReadErrorCounts();
+      if (now && !(*now == *counts_at_read_)) {
+        counts_at_read_ = now;
+        received_.DropLast(static_cast<size_t>(got));
+        failure_after_received_ = PortError(
+            "Line error on " + device_ + " (overrun, parity, framing or break): bytes were lost");
+      }
+    }
+    return;
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (got == 0 || errno == EIO) {
+    failure_after_received_ = PortError(device_ + " hung up");
+  } else {
+    failure_after_received_ = PortError("Cannot read from " + device_ + ": " + ErrnoText(errno));
+  }
+}
+
+void PosixSerialPort::GatherExpected(steady_clock::time_point deadline) {
+  const int still_due = expected_bytes_ - static_cast<int>(received_.size());
+  if (still_due < kFewestWorthGathering || failure_after_received_ || byte_time_.count() <= 0) {
+    return;
+  }
+  // The bytes follow one another 10 bit times apart, the last of those read now came no
+  // later than now, so all but the last of the bytes due have come after (still_due - 1) byte
+  // times. The last one, the end of the frame the caller waits for, is left to poll(), which
+  // meets it the moment it comes.
+  const auto wake = steady_clock::now() + byte_time_ * (still_due - 1);
+  SleepUntil(std::min(wake, deadline));
+  ReadWaiting();
+}
+
+}  // namespace chanbox
