@@ -14,7 +14,7 @@ Verdict TransferExchange::ReadReply() {
 }
 
 bool TransferExchange::Acknowledged(uint8_t command, const Bytes& data) {
-  link.Send(command, data, kShortestAcknowledgement);
+  link.Send(command, data, kAcknowledgementLength);
   ReadReply();  // the frame's own echo on the bus
   return ReadReply() != Verdict::kNg;
 }
@@ -22,7 +22,7 @@ bool TransferExchange::Acknowledged(uint8_t command, const Bytes& data) {
 bool TransferExchange::Select(int channel) { return Acknowledged(kSelectMemory, {kBcd[channel]}); }
 
 std::optional<float> TransferExchange::ReadFrequency() {
-  link.Send(kReadFrequency, {}, kShortestFrequencyAnswer);
+  link.Send(kReadFrequency, {}, kFrequencyAnswerLength);
   ReadReply();  // the echo
   const Bytes frame = link.ReadFrame();
   std::optional<float> frequency = DecodeFrequencyAnswer(frame, AnswerContextOf(link));
@@ -34,7 +34,7 @@ std::optional<float> TransferExchange::ReadFrequency() {
 }
 
 std::optional<ModeCode> TransferExchange::ReadMode() {
-  link.Send(kReadMode, {}, kShortestModeAnswer);
+  link.Send(kReadMode, {}, kModeAnswerLength);
   ReadReply();  // the echo
   const Bytes frame = link.ReadFrame();
   std::optional<ModeCode> mode = DecodeModeAnswer(frame, AnswerContextOf(link));

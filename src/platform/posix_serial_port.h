@@ -36,13 +36,13 @@ class PosixSerialPort : public SerialPort {
   void Write(std::span<const uint8_t> bytes) override;
   /// Hands out the next byte of the receive buffer. An empty buffer is filled with one read()
   /// of whatever the driver holds, after poll() has waited for it; with bytes expected, the
-  /// read waits until all but the last of them are due. Throws PortError on a timeout (with
-  /// nothing received), a hang-up or a line error, once the bytes that came before it have
-  /// been handed out.
+  /// read waits instead until all but the last of them can have come. Throws PortError on a
+  /// timeout (with nothing received), a hang-up or a line error, once the bytes that came
+  /// before it have been handed out.
   uint8_t ReadByte(std::chrono::milliseconds timeout) override;
   /// The receive buffer and what the driver holds.
   int WaitingCount() override;
-  void ExpectBytes(int count) override;
+  void ExpectBytes(int count, int likely_more = 0) override;
   /// Modem lines and their changes, Data Ready, transmitter empty, the line errors counted
   /// since the last status reading, and Timeout after a read that timed out.
   uint16_t StatusWord() override;
@@ -72,6 +72,8 @@ class PosixSerialPort : public SerialPort {
   void StartReceiving(int baud_rate);
   /// Forgets what was received and not handed out, and any failure met meanwhile.
   void StopReceiving();
+  /// Nothing is expected any more.
+  void EndHint();
   /// Fills the empty receive buffer, or throws what stops it (a failure met while bytes
   /// were still to hand out, a timeout, a hang-up).
   void FillReceiveBuffer(std::chrono::milliseconds timeout);
@@ -82,8 +84,11 @@ class PosixSerialPort : public SerialPort {
   /// failed read is kept for after the bytes read before it; the bytes of a read during which
   /// the line-error counters moved are dropped, as any of them may be the damaged one.
   void ReadWaiting();
+  /// The first fill after a hint: sleeps until all but the last of the bytes expected can
+  /// have come, counted from the hint (never past `deadline`), then reads what has.
+  void AwaitExpected(std::chrono::steady_clock::time_point deadline);
   /// With more bytes expected than the buffer holds: sleeps until all but the last of them
-  /// are due (never past `deadline`), then reads again.
+  /// can have come after the bytes just read (never past `deadline`), then reads again.
   void GatherExpected(std::chrono::steady_clock::time_point deadline);
 
   /// Sets ASYNC_LOW_LATENCY when the driver has serial settings and it is not set yet; true
@@ -105,6 +110,9 @@ class PosixSerialPort : public SerialPort {
   ReceiveBuffer received_;
   std::chrono::nanoseconds byte_time_{0};  // 10 bits at the line's speed
   int expected_bytes_ = 0;                 // still to be handed out under the caller's hint
+  int likely_more_ = 0;                    // expected once the caller reads past those
+  // From when the bytes expected come one by one, until the first fill after the hint.
+  std::optional<std::chrono::steady_clock::time_point> expected_since_;
   std::optional<PortError> failure_after_received_;
 };
 

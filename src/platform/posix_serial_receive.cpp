@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/posix_serial_port.h"
 
@@ -39,17 +40,34 @@ void PosixSerialPort::StartReceiving(int baud_rate) {
 
 void PosixSerialPort::StopReceiving() {
   received_.Clear();
-  expected_bytes_ = 0;
+  EndHint();
   failure_after_received_.reset();
 }
 
-void PosixSerialPort::ExpectBytes(int count) { expected_bytes_ = std::max(count, 0); }
+void PosixSerialPort::ExpectBytes(int count, int likely_more) {
+  EndHint();
+  if (count <= 0) return;
+  expected_bytes_ = count;
+  likely_more_ = std::max(likely_more, 0);
+  expected_since_ = steady_clock::now();
+}
+
+void PosixSerialPort::EndHint() {
+  expected_bytes_ = 0;
+  likely_more_ = 0;
+  expected_since_.reset();
+}
 
 uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
   if (fd_ < 0) FailNotOpen("read from");
   if (received_.empty()) FillReceiveBuffer(timeout);
   last_read_timed_out_ = false;
-  if (expected_bytes_ > 0) --expected_bytes_;
+  if (expected_bytes_ > 0 && --expected_bytes_ == 0 && likely_more_ > 0) {
+    // Should the caller read on, the answer has its longer form: the rest of it follows this
+    // byte, which has just come.
+    expected_bytes_ = std::exchange(likely_more_, 0);
+    if (received_.size() == 1) expected_since_ = steady_clock::now();
+  }
   return received_.Take();
 }
 
@@ -62,11 +80,12 @@ int PosixSerialPort::WaitingCount() {
 
 void PosixSerialPort::FillReceiveBuffer(std::chrono::milliseconds timeout) {
   const auto deadline = steady_clock::now() + timeout;
+  AwaitExpected(deadline);
   while (received_.empty()) {
     if (failure_after_received_) {
       PortError failure = std::move(*failure_after_received_);
       failure_after_received_.reset();
-      expected_bytes_ = 0;
+      EndHint();
       throw failure;
     }
     WaitUntilReadable(deadline, timeout);
@@ -93,7 +112,7 @@ void PosixSerialPort::WaitUntilReadable(steady_clock::time_point deadline,
     }
     if (steady_clock::now() >= deadline) {
       last_read_timed_out_ = true;
-      expected_bytes_ = 0;
+      EndHint();
       throw PortError("No answer from the receiver on " + device_ + " within " +
                       DurationText(timeout));
     }
@@ -124,6 +143,21 @@ void PosixSerialPort::ReadWaiting() {
   } else {
     failure_after_received_ = PortError("Cannot read from " + device_ + ": " + ErrnoText(errno));
   }
+}
+
+void PosixSerialPort::AwaitExpected(steady_clock::time_point deadline) {
+  if (!expected_since_ || failure_after_received_) return;
+  const auto since = *expected_since_;
+  expected_since_.reset();
+  if (expected_bytes_ < kFewestWorthGathering || byte_time_.count() <= 0) return;
+  // From `since` on the bytes expected come one by one (the frame was written then, or the
+  // byte before them had just come), none before its 10 bit times. Waking half a byte before
+  // the last one can have come leaves room for the time the bytes take to reach the port, and
+  // leaves that last one, the end of the answer the caller waits for, to poll().
+  const auto wake = since + byte_time_ * expected_bytes_ - byte_time_ / 2;
+  if (wake <= steady_clock::now()) return;  // they have had their time: read as they are
+  SleepUntil(std::min(wake, deadline));
+  ReadWaiting();
 }
 
 void PosixSerialPort::GatherExpected(steady_clock::time_point deadline) {

@@ -1,5 +1,7 @@
 #include "radio/civ_link.h"
 
+#include <algorithm>
+
 namespace chanbox {
 namespace {
 
@@ -36,7 +38,7 @@ void CivLink::Open(int baud_rate) {
   port_.Open(device_, baud_rate);
 }
 
-void CivLink::Send(uint8_t command, const Bytes& data, int shortest_answer) {
+void CivLink::Send(uint8_t command, const Bytes& data, AnswerLength answer) {
   Bytes frame = frame_header_;
   frame.push_back(command);
   frame.insert(frame.end(), data.begin(), data.end());
@@ -44,7 +46,12 @@ void CivLink::Send(uint8_t command, const Bytes& data, int shortest_answer) {
   // Traced before writing, so that the error screen shows a frame whose writing failed.
   traces_.message_out = Trace(frame);
   port_.Write(frame);
-  port_.ExpectBytes(shortest_answer > 0 ? static_cast<int>(frame.size()) + shortest_answer : 0);
+  if (answer.shortest > 0) {
+    port_.ExpectBytes(static_cast<int>(frame.size()) + answer.shortest,
+                      std::max(answer.usual - answer.shortest, 0));
+  } else {
+    port_.ExpectBytes(0);
+  }
 }
 
 Bytes CivLink::ReadFrame() {

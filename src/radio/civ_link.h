@@ -20,6 +20,13 @@ inline constexpr std::chrono::milliseconds kReadTimeout{1000};
 using BcdTable = std::array<uint8_t, 100>;
 BcdTable MakeBcdTable();
 
+/// The length of the answer a frame brings after its echo: `shortest` is the fewest bytes it
+/// can have (an NG aside), `usual` what it has most of the time. 0: not known.
+struct AnswerLength {
+  int shortest = 0;
+  int usual = 0;
+};
+
 /// The traces of the last frame sent and the last frame judged, as the NG screen shows them.
 struct FrameTraces {
   std::string message_out;   // " FE FE 8 F1 ..."
@@ -53,10 +60,10 @@ class CivLink {
   void Close() { port_.Close(); }
   SerialPort& port() { return port_; }
 
-  /// Traces the frame, then writes header, command, data, FD. With `shortest_answer`, the
-  /// fewest bytes the answer read after the echo can have, the port is told to expect the echo
-  /// and that many (0: nothing is expected). Throws PortError.
-  void Send(uint8_t command, const Bytes& data, int shortest_answer = 0);
+  /// Traces the frame, then writes header, command, data, FD. With the length of the answer
+  /// read after the echo, the port is told to expect the echo and that answer. Throws
+  /// PortError.
+  void Send(uint8_t command, const Bytes& data, AnswerLength answer = {});
   /// One frame read byte by byte up to and including FD. Throws PortError after
   /// kMaxFrameLength bytes without FD, and on every error of the port.
   Bytes ReadFrame();

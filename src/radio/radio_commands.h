@@ -20,12 +20,12 @@ inline constexpr uint8_t kMemoryWrite = 0x09;
 inline constexpr uint8_t kMemoryClear = 0x0B;
 inline constexpr uint8_t kScan = 0x0E;
 
-/// The fewest bytes each answer can have, an NG aside: OK (FE FE to from FB FD), the frequency
-/// of a blank memory (a single FF as its data), a mode with one data byte. A transfer says them
-/// to the port with each frame, so that the echo and that much of the answer come in one read.
-inline constexpr int kShortestAcknowledgement = 6;
-inline constexpr int kShortestFrequencyAnswer = 7;
-inline constexpr int kShortestModeAnswer = 7;
+/// How long each answer is, an NG aside: OK (FE FE to from FB FD); a frequency, of a blank
+/// memory a single FF as its data, otherwise 5 BCD bytes; a mode with one data byte or two. A
+/// transfer tells the port with each frame, so that the echo and the answer come in few reads.
+inline constexpr AnswerLength kAcknowledgementLength{6, 6};
+inline constexpr AnswerLength kFrequencyAnswerLength{7, 11};
+inline constexpr AnswerLength kModeAnswerLength{7, 8};
 
 inline constexpr float kLowestFrequency = 25.0f;
 inline constexpr float kHighestFrequency = 1000.0f;

@@ -20,7 +20,7 @@ class ProbePort : public SerialPort {
     return port_.ReadByte(std::min(timeout, kProbeByteTimeout));
   }
   int WaitingCount() override { return port_.WaitingCount(); }
-  void ExpectBytes(int count) override { port_.ExpectBytes(count); }
+  void ExpectBytes(int count, int likely_more) override { port_.ExpectBytes(count, likely_more); }
   uint16_t StatusWord() override { return port_.StatusWord(); }
 
  private:

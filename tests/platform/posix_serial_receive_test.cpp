@@ -186,6 +186,15 @@ TEST_F(PosixSerialReceiveTest, ExpectedBytesAreHandedOutAsTheyComeWhetherMoreOrF
   master_.Send(Concatenated({kEcho, kAcknowledgement}));
   EXPECT_EQ(Read(kEcho.size() + kAcknowledgement.size()), Concatenated({kEcho, kAcknowledgement}));
   EXPECT_EQ(NextReadError(), TimeoutError());
+  // The shortest answer expected, and the longer one likely: either is handed out whole.
+  const Bytes blank = {0xFE, 0xFE, 0xF1, 0x08, 0x03, 0xFF, 0xFD};
+  for (const Bytes& answer : {blank, kAnswer}) {
+    port_.ExpectBytes(static_cast<int>(kEcho.size() + blank.size()),
+                      static_cast<int>(kAnswer.size() - blank.size()));
+    master_.Send(Concatenated({kEcho, answer}));
+    EXPECT_EQ(Read(kEcho.size() + answer.size()), Concatenated({kEcho, answer}));
+    EXPECT_EQ(NextReadError(), TimeoutError());
+  }
   // More than expected: the rest comes as without a hint.
   port_.ExpectBytes(3);
   SendAtOnce(kAnswer);
