@@ -40,8 +40,8 @@ if [ "$purpose" != build ]; then
 fi
 if [ "$purpose" = test ]; then
   # rigctl checks the simulated receiver; dpkg-dev (dpkg-shlibdeps), groff and man check the
-  # package and its manual page.
-  wanted+=(libhamlib-utils dpkg-dev groff-base man-db)
+  # package and its manual page; strace counts the benchmark's system calls where perf may not.
+  wanted+=(libhamlib-utils dpkg-dev groff-base man-db strace)
 fi
 
 missing=()
