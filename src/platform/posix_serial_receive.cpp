@@ -36,6 +36,7 @@ void SleepUntil(steady_clock::time_point wake) {
 void PosixSerialPort::StartReceiving(int baud_rate) {
   StopReceiving();
   byte_time_ = std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud_rate);
+  line_pace_ = LinePace::kUnknown;
 }
 
 void PosixSerialPort::StopReceiving() {
@@ -80,7 +81,8 @@ int PosixSerialPort::WaitingCount() {
 
 void PosixSerialPort::FillReceiveBuffer(std::chrono::milliseconds timeout) {
   const auto deadline = steady_clock::now() + timeout;
-  AwaitExpected(deadline);
+  const std::optional<steady_clock::time_point> since = std::exchange(expected_since_, {});
+  if (since && line_pace_ == LinePace::kWire) AwaitExpected(*since, deadline);
   while (received_.empty()) {
     if (failure_after_received_) {
       PortError failure = std::move(*failure_after_received_);
@@ -91,7 +93,19 @@ void PosixSerialPort::FillReceiveBuffer(std::chrono::milliseconds timeout) {
     WaitUntilReadable(deadline, timeout);
     ReadWaiting();
   }
-  GatherExpected(deadline);
+  if (since && line_pace_ == LinePace::kUnknown) JudgeLinePace(*since);
+  if (line_pace_ == LinePace::kWire) GatherExpected(deadline);
+}
+
+void PosixSerialPort::JudgeLinePace(steady_clock::time_point since) {
+  if (expected_bytes_ < kFewestWorthGathering || byte_time_.count() <= 0) return;
+  // No wire carries more than one byte in 10 bit times, and what a frame brings back cannot
+  // start before the frame was written. More bytes than that (one allowed for the moment in
+  // hand) come from a line that ignores its speed, a pseudo-terminal or a network port, where
+  // the time bytes could take says nothing about when they come.
+  const long could_have_come = (steady_clock::now() - since) / byte_time_ + 1;
+  line_pace_ =
+      static_cast<long>(received_.size()) > could_have_come ? LinePace::kFaster : LinePace::kWire;
 }
 
 void PosixSerialPort::WaitUntilReadable(steady_clock::time_point deadline,
@@ -145,11 +159,9 @@ void PosixSerialPort::ReadWaiting() {
   }
 }
 
-void PosixSerialPort::AwaitExpected(steady_clock::time_point deadline) {
-  if (!expected_since_ || failure_after_received_) return;
-  const auto since = *expected_since_;
-  expected_since_.reset();
-  if (expected_bytes_ < kFewestWorthGathering || byte_time_.count() <= 0) return;
+void PosixSerialPort::AwaitExpected(steady_clock::time_point since,
+                                    steady_clock::time_point deadline) {
+  if (failure_after_received_ || expected_bytes_ < kFewestWorthGathering) return;
   // From `since` on the bytes expected come one by one (the frame was written then, or the
   // byte before them had just come), none before its 10 bit times. Waking half a byte before
   // the last one can have come leaves room for the time the bytes take to reach the port, and
@@ -162,9 +174,7 @@ void PosixSerialPort::AwaitExpected(steady_clock::time_point deadline) {
 
 void PosixSerialPort::GatherExpected(steady_clock::time_point deadline) {
   const int still_due = expected_bytes_ - static_cast<int>(received_.size());
-  if (still_due < kFewestWorthGathering || failure_after_received_ || byte_time_.count() <= 0) {
-    return;
-  }
+  if (still_due < kFewestWorthGathering || failure_after_received_) return;
   // The bytes follow one another 10 bit times apart, the last of those read now came no
   // later than now, so all but the last of the bytes due have come after (still_due - 1) byte
   // times. The last one, the end of the frame the caller waits for, is left to poll(), which
