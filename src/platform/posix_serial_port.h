@@ -92,6 +92,8 @@ class PosixSerialPort : public SerialPort {
   /// With more bytes expected than the buffer holds: sleeps until all but the last of them
   /// can have come after the bytes just read (never past `deadline`), then reads again.
   void GatherExpected(std::chrono::steady_clock::time_point deadline);
+  /// Sleeps until `wake`, or until the line hangs up.
+  void SleepUntil(std::chrono::steady_clock::time_point wake) const;
   /// After the first read of the first hint: whether the line carries bytes no faster than
   /// its speed, so that waiting for their time is worth it.
   void JudgeLinePace(std::chrono::steady_clock::time_point since);

@@ -21,17 +21,19 @@ constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
 // Fewer bytes expected than this are read as they come: waiting for them saves no call.
 constexpr int kFewestWorthGathering = 3;
 
-// steady_clock is CLOCK_MONOTONIC. A signal that ends the sleep early only leaves fewer bytes
-// for the read after it.
-void SleepUntil(steady_clock::time_point wake) {
-  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch());
-  timespec at{};
-  at.tv_sec = static_cast<time_t>(since.count() / 1'000'000'000);
-  at.tv_nsec = static_cast<long>(since.count() % 1'000'000'000);
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-}
-
 }  // namespace
+
+void PosixSerialPort::SleepUntil(steady_clock::time_point wake) const {
+  // poll() for no event but those it always reports: a hang-up ends the sleep at once, and the
+  // read after it hands out what came before the hang-up, then the hang-up. A signal that ends
+  // the sleep early only leaves fewer bytes for that read.
+  const auto left = std::max(std::chrono::nanoseconds(0), wake - steady_clock::now());
+  timespec duration{};
+  duration.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+  duration.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+  pollfd hang_up{fd_, 0, 0};
+  ppoll(&hang_up, 1, &duration, nullptr);
+}
 
 void PosixSerialPort::StartReceiving(int baud_rate) {
   StopReceiving();
