@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,11 @@ namespace {
 
 constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
 constexpr int kDefaultBaud = 9600;
+// Pacing: how long before a byte is due the server stops sleeping and waits awake, and how
+// long it stays awake for the controller's next frame once the line has gone quiet (longer
+// than a controller needs to answer an answer through the pseudo-terminal).
+constexpr std::chrono::microseconds kAwakeBeforeDue{150};
+constexpr std::chrono::microseconds kAwakeAfterQuiet{1000};
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -144,9 +150,9 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
     return;
   }
   for (uint8_t byte : bytes) {
-    // Each byte takes its turn on the one wire; the frame reaches the receiver, and its echo
-    // is heard, when its FD has gone out.
-    wire_free_ = std::max(now, wire_free_) + byte_time;
+    // Each byte takes its turn on the one wire; the frame reaches the receiver when its FD has
+    // gone out.
+    CarryControllerByte(now, byte_time);
     frame_on_wire_.push_back(byte);
     if (byte != 0xFD) continue;
     const Bytes frame = std::move(frame_on_wire_);
@@ -163,7 +169,7 @@ void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now)
     Log("ctl", frame);
     for (const BusOutput& part : parts) {
       if (part.kind == BusOutput::Kind::kEcho) {
-        Schedule(wire_free_, part.bytes);
+        ScheduleEcho(part.bytes);
         continue;
       }
       if (part.kind == BusOutput::Kind::kStrayFrame) {
@@ -214,11 +220,50 @@ void PtyServer::WriteDueBytes(TimePoint now) {
     if (result.error != 0) return;  // full (EAGAIN): poll for room
     for (const Bytes& answer : next.answers) Log("rcv", answer);
     pending_.pop_front();
+    if (pending_.empty()) line_quiet_since_ = now;
   }
+}
+
+void PtyServer::CarryControllerByte(TimePoint now, std::chrono::nanoseconds byte_time) {
+  wire_free_ = std::max(now, wire_free_) + byte_time;
+  if (frame_on_wire_.empty()) byte_ends_.clear();  // the first byte of a frame
+  byte_ends_.push_back(wire_free_);
+}
+
+void PtyServer::ScheduleEcho(const Bytes& echo) {
+  // The bus hands every byte back as its 10 bits have passed, while the rest of the frame is
+  // still going out, not the whole frame at once when its end has.
+  for (size_t n = 0; n < echo.size(); ++n) {
+    Schedule(n < byte_ends_.size() ? byte_ends_[n] : wire_free_, Bytes{echo[n]});
+  }
+  byte_ends_.clear();
+}
+
+std::optional<std::chrono::nanoseconds> PtyServer::WaitBefore(
+    TimePoint now, std::optional<TimePoint> wake_at) const {
+  using std::chrono::nanoseconds;
+  if (!receiver_.faults.pace) {
+    if (!wake_at) return std::nullopt;
+    return std::max(nanoseconds(0), *wake_at - now);
+  }
+  // A sleep ends tens of microseconds late, more on a busy machine. The last stretch before a
+  // byte is due is waited awake, so that it is handed over at its moment; so is a short while
+  // after the line has gone quiet, so that the controller's next frame is on the wire from when
+  // it is written, not from when a sleep happens to end.
+  if (wake_at) return std::max(nanoseconds(0), *wake_at - now - kAwakeBeforeDue);
+  if (now - line_quiet_since_ < kAwakeAfterQuiet) return nanoseconds(0);
+  return std::nullopt;
+}
+
+void PtyServer::SharpenTimers() {
+  // A paced byte is due at its moment to the microsecond; the default timer slack of 50 us
+  // would hand each one over late by about that.
+  if (receiver_.faults.pace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 void PtyServer::HangUp(TimePoint now) {
   frame_on_wire_.clear();
+  byte_ends_.clear();
   LogEvent("hang-up");
   ClosePty();
   // The device name goes while the line is away, as a pulled USB adapter's does; otherwise the
@@ -261,6 +306,7 @@ bool PtyServer::DumpMemories() {
 
 int PtyServer::Run(int signal_fd) {
   using std::chrono::steady_clock;
+  SharpenTimers();
   while (true) {
     TimePoint now = steady_clock::now();
     if (line_returns_at_ && now >= *line_returns_at_) {
@@ -286,10 +332,9 @@ int PtyServer::Run(int signal_fd) {
     const nfds_t count = master_fd_ >= 0 ? 2 : 1;
     timespec timeout{};
     timespec* timeout_pointer = nullptr;
-    if (wake_at) {
-      const auto left = std::max(std::chrono::nanoseconds(0), *wake_at - now);
-      timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
-      timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+    if (std::optional<std::chrono::nanoseconds> left = WaitBefore(now, wake_at)) {
+      timeout.tv_sec = static_cast<time_t>(left->count() / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(left->count() % 1'000'000'000);
       timeout_pointer = &timeout;
     }
     if (ppoll(fds, count, timeout_pointer, nullptr) < 0) {

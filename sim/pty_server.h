@@ -64,6 +64,18 @@ class PtyServer {
   /// wire, paced like every byte; logged as "bus" when it is queued.
   void PutStrayFrame(const Bytes& frame, std::chrono::nanoseconds byte_time);
   void WriteDueBytes(TimePoint now);
+  /// Pacing: one byte from the controller takes its turn on the wire after whatever is on it;
+  /// the time its 10 bits have passed is kept for its echo.
+  void CarryControllerByte(TimePoint now, std::chrono::nanoseconds byte_time);
+  /// Pacing: the echo of the frame just carried, each byte at the time it passed.
+  void ScheduleEcho(const Bytes& echo);
+  /// Pacing: timers as exact as the kernel gives them, so that no byte is handed over late.
+  void SharpenTimers();
+  /// How long the loop may block from `now`, with `wake_at` the next thing due (nullopt: until
+  /// something happens). Paced, the time just before a byte is due and just after the line
+  /// went quiet is waited awake (0).
+  std::optional<std::chrono::nanoseconds> WaitBefore(TimePoint now,
+                                                     std::optional<TimePoint> wake_at) const;
   std::chrono::nanoseconds ByteTime() const;
   /// The speed the controller set the line to, 0 when it cannot be read.
   int LineBaud() const;
@@ -87,8 +99,10 @@ class PtyServer {
   TimePoint wire_free_{};
   bool hung_up_once_ = false;
   bool lost_frame_once_ = false;
-  Bytes frame_on_wire_;   // the controller's frame until its FD has come
-  long wire_frames_ = 0;  // frames the controller has sent, lost ones included
+  Bytes frame_on_wire_;               // the controller's frame until its FD has come
+  std::vector<TimePoint> byte_ends_;  // when each byte of that frame has passed the wire
+  TimePoint line_quiet_since_{};      // the last byte due went out
+  long wire_frames_ = 0;              // frames the controller has sent, lost ones included
   std::optional<TimePoint> line_returns_at_;
   std::FILE* log_ = nullptr;
   TimePoint started_;

@@ -64,8 +64,10 @@ void ProgressReporter::Update(int channel, Frequency frequency) {
   ++done_;
   ProgressPoint point{done_, total_, channel, frequency,
                       std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_)};
+  // One insertion a line: standard error is unbuffered, and each piece would be a write of
+  // its own.
   if (!terminal_) {
-    out_ << phase_ << ProgressPlainLine(point) << '\n' << std::flush;
+    out_ << (phase_ + ProgressPlainLine(point) + '\n') << std::flush;
     return;
   }
   std::string line = phase_ + ProgressBarLine(point);
@@ -73,7 +75,7 @@ void ProgressReporter::Update(int channel, Frequency frequency) {
   size_t width = line.size();
   if (width < shown_width_) line.append(shown_width_ - width, ' ');
   shown_width_ = width;
-  out_ << '\r' << line << std::flush;
+  out_ << ('\r' + line) << std::flush;
 }
 
 void ProgressReporter::Finish() {

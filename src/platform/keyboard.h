@@ -7,8 +7,8 @@
 namespace chanbox {
 
 struct Key {
-  char ch = 0;        // the character of an ordinary key; 0 for an extended key
-  int extended = 0;   // the extended code of a cursor or function key; 0 for an ordinary key
+  char ch = 0;       // the character of an ordinary key; 0 for an extended key
+  int extended = 0;  // the extended code of a cursor or function key; 0 for an ordinary key
   bool IsExtended() const { return extended != 0; }
   bool operator==(const Key&) const = default;
 };

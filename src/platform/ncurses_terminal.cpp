@@ -93,6 +93,10 @@ NcursesTerminal::NcursesTerminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // waiting is WaitForInput's, so that a resize is seen at once
+  // Curses looks at the keyboard before and during every refresh, to break off a long update
+  // for keys typed meanwhile. Updates here are a few cells and are always wanted whole; the
+  // look costs two system calls a refresh, one each channel of a transfer.
+  typeahead(-1);
   if (has_colors()) start_color();
   curs_set(1);
 
@@ -160,24 +164,43 @@ void NcursesTerminal::Paint() {
     PaintTooSmall();
     return;
   }
+  const bool everything = full_repaint_;
   if (full_repaint_) {
     erase();
     full_repaint_ = false;
   }
+  // Only the cells that changed since the last paint go to curses: a cell put there again,
+  // even unchanged, would make curses compare its whole row with the terminal on refresh.
+  bool changed = everything;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = CellAt(row, column);
-      wchar_t text[] = {Displayable(cell.ch), L'\0'};
-      bool bold = ColorFor(cell.foreground, COLORS, true).bold;
-      cchar_t painted;
-      setcchar(&painted, text, bold ? A_BOLD : A_NORMAL, PairFor(cell.foreground, cell.background),
-               nullptr);
-      // The bottom-right cell reports an error (the cursor cannot move on) but is drawn.
-      mvwadd_wch(stdscr, row - 1, column - 1, &painted);
+      Cell& painted = painted_[row - 1][column - 1];
+      if (!everything && cell == painted) continue;
+      PaintCell(row, column, cell);
+      painted = cell;
+      changed = true;
     }
   }
-  move(std::min(CursorRow(), kScreenRows) - 1, std::min(CursorColumn(), kScreenColumns) - 1);
+  const int cursor_row = std::min(CursorRow(), kScreenRows);
+  const int cursor_column = std::min(CursorColumn(), kScreenColumns);
+  if (!changed && cursor_row == painted_cursor_row_ && cursor_column == painted_cursor_column_) {
+    return;  // the terminal shows all of it already
+  }
+  move(cursor_row - 1, cursor_column - 1);
+  painted_cursor_row_ = cursor_row;
+  painted_cursor_column_ = cursor_column;
   refresh();
+}
+
+void NcursesTerminal::PaintCell(int row, int column, const Cell& cell) {
+  wchar_t text[] = {Displayable(cell.ch), L'\0'};
+  bool bold = ColorFor(cell.foreground, COLORS, true).bold;
+  cchar_t painted;
+  setcchar(&painted, text, bold ? A_BOLD : A_NORMAL, PairFor(cell.foreground, cell.background),
+           nullptr);
+  // The bottom-right cell reports an error (the cursor cannot move on) but is drawn.
+  mvwadd_wch(stdscr, row - 1, column - 1, &painted);
 }
 
 void NcursesTerminal::PaintTooSmall() {

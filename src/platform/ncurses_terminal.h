@@ -2,6 +2,7 @@
 // The text screen and keyboard on a real terminal, through wide-character curses. The program
 // draws into the 80x25 grid it inherits; Flush paints the grid at the terminal's top-left.
 
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -67,7 +68,10 @@ class NcursesTerminal : public ScreenGrid, public Keyboard {
   static bool IsEscape(const CursesInput& input);
   std::vector<Key> KeysAfterEscape();
   bool SkipRestOfSequence(unsigned introducer);
+  /// Gives curses the cells that changed since the last paint (all after full_repaint_) and
+  /// refreshes the terminal, unless nothing changed at all.
   void Paint();
+  void PaintCell(int row, int column, const Cell& cell);
   void PaintTooSmall();
   void AdoptTerminalSize();
   short PairFor(int foreground, int background);
@@ -75,6 +79,10 @@ class NcursesTerminal : public ScreenGrid, public Keyboard {
   bool open_ = false;
   bool suspended_ = false;
   bool full_repaint_ = true;
+  // What curses was last given: the grid and the cursor.
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> painted_{};
+  int painted_cursor_row_ = 0;
+  int painted_cursor_column_ = 0;
   std::deque<Key> pending_;  // the further bytes of a character typed
   std::map<int, short> pairs_;
   short next_pair_ = 1;

@@ -167,6 +167,7 @@ void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   counts_at_read_ = counts_at_status_ = ReadErrorCounts();
   last_modem_lines_.reset();
   last_read_timed_out_ = false;
+  StartReceiving(baud_rate);
 
   open_fd_for_exit.store(-1);
   settings_for_exit = original;
@@ -192,6 +193,7 @@ bool PosixSerialPort::AskForLowLatency(int fd) const {
 }
 
 void PosixSerialPort::Close() {
+  StopReceiving();
   if (fd_ < 0) return;
   int expected = fd_;
   open_fd_for_exit.compare_exchange_strong(expected, -1);
@@ -247,55 +249,6 @@ void PosixSerialPort::Write(std::span<const uint8_t> bytes) {
   }
 }
 
-uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
-  if (fd_ < 0) FailNotOpen("read from");
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    if (counts_at_read_) {
-      std::optional<ErrorCounts> now = ReadErrorCounts();
-      if (now && !(*now == *counts_at_read_)) {
-        counts_at_read_ = now;
-        throw PortError("Line error on " + device_ +
-                        " (overrun, parity, framing or break): bytes were lost");
-      }
-    }
-    uint8_t byte = 0;
-    ssize_t got = read(fd_, &byte, 1);
-    if (got == 1) {
-      last_read_timed_out_ = false;
-      return byte;
-    }
-    if (got == 0) FailHungUp();
-    if (errno == EINTR) continue;
-    if (errno == EIO) FailHungUp();
-    if (errno != EAGAIN) Fail("Cannot read from", errno);
-
-    auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      last_read_timed_out_ = true;
-      throw PortTimeout("No answer from the receiver on " + device_ + " within " +
-                      DurationText(timeout));
-    }
-    pollfd wait{fd_, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) Fail("Cannot read from", errno);
-    if (ready > 0 && (wait.revents & POLLNVAL)) FailHungUp();
-    if (ready > 0 && !(wait.revents & POLLIN) && (wait.revents & (POLLHUP | POLLERR))) {
-      FailHungUp();
-    }
-    // Readable (or hung up with bytes still to hand out), a signal, or the time is up: the
-    // read above decides.
-  }
-}
-
-int PosixSerialPort::WaitingCount() {
-  if (fd_ < 0) return 0;
-  int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) < 0) Fail("Cannot read from", errno);
-  return waiting;
-}
-
 std::optional<PosixSerialPort::ErrorCounts> PosixSerialPort::ReadErrorCounts() const {
   serial_icounter_struct counter{};
   if (fd_ < 0 || ioctl(fd_, TIOCGICOUNT, &counter) < 0) return std::nullopt;
@@ -326,7 +279,7 @@ uint16_t PosixSerialPort::StatusWord() {
   if (fd_ < 0) return 0;
   uint16_t line = 0;
   int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) line |= 1 << 0;
+  if (!received_.empty() || (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0)) line |= 1 << 0;
   if (std::optional<ErrorCounts> now = ReadErrorCounts(); now && counts_at_status_) {
     if (now->overrun != counts_at_status_->overrun) line |= 1 << 1;
     if (now->parity != counts_at_status_->parity) line |= 1 << 2;

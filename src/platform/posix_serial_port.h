@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/receive_buffer.h"
 #include "platform/serial_port.h"
 #include "platform/uucp_lock.h"
 
@@ -38,10 +39,15 @@ class PosixSerialPort : public SerialPort {
   bool IsOpen() const override { return fd_ >= 0; }
   /// Writes everything, waiting for room in the output queue. Throws PortError.
   void Write(std::span<const uint8_t> bytes) override;
-  /// Waits with poll() for one byte. Throws PortError on a timeout, a hang-up, or a line
-  /// error counted by the device since the previous read.
+  /// Hands out the next byte of the receive buffer. An empty buffer is filled with one read()
+  /// of whatever the driver holds, after poll() has waited for it; with bytes expected, the
+  /// read waits instead until all but the last of them can have come. Throws PortError on a
+  /// timeout (with nothing received), a hang-up or a line error, once the bytes that came
+  /// before it have been handed out.
   uint8_t ReadByte(std::chrono::milliseconds timeout) override;
+  /// The receive buffer and what the driver holds.
   int WaitingCount() override;
+  void ExpectBytes(int count, int likely_more = 0) override;
   /// Modem lines and their changes, Data Ready, transmitter empty, the line errors counted
   /// since the last status reading, and Timeout after a read that timed out.
   uint16_t StatusWord() override;
@@ -66,6 +72,37 @@ class PosixSerialPort : public SerialPort {
   [[noreturn]] void Fail(const std::string& what, int error_number) const;
   [[noreturn]] void FailNotOpen(const char* what) const;
   [[noreturn]] void FailHungUp() const;
+  /// The receive path (posix_serial_receive.cpp). A new line at `baud_rate`: nothing
+  /// received, nothing expected.
+  void StartReceiving(int baud_rate);
+  /// Forgets what was received and not handed out, and any failure met meanwhile.
+  void StopReceiving();
+  /// Nothing is expected any more.
+  void EndHint();
+  /// Fills the empty receive buffer, or throws what stops it (a failure met while bytes
+  /// were still to hand out, a timeout, a hang-up).
+  void FillReceiveBuffer(std::chrono::milliseconds timeout);
+  /// poll() until the driver has a byte or the line hangs up. Throws PortError on a timeout.
+  void WaitUntilReadable(std::chrono::steady_clock::time_point deadline,
+                         std::chrono::milliseconds timeout);
+  /// One read() of whatever the driver holds into the buffer. A hang-up, a line error or a
+  /// failed read is kept for after the bytes read before it; the bytes of a read during which
+  /// the line-error counters moved are dropped, as any of them may be the damaged one.
+  void ReadWaiting();
+  /// The first fill after a hint on a line that keeps its speed: sleeps until all but the
+  /// last of the bytes expected can have come since `since` (never past `deadline`), then
+  /// reads what has.
+  void AwaitExpected(std::chrono::steady_clock::time_point since,
+                     std::chrono::steady_clock::time_point deadline);
+  /// With more bytes expected than the buffer holds: sleeps until all but the last of them
+  /// can have come after the bytes just read (never past `deadline`), then reads again.
+  void GatherExpected(std::chrono::steady_clock::time_point deadline);
+  /// Sleeps until `wake`, or until the line hangs up.
+  void SleepUntil(std::chrono::steady_clock::time_point wake) const;
+  /// After the first read of the first hint: whether the line carries bytes no faster than
+  /// its speed, so that waiting for their time is worth it.
+  void JudgeLinePace(std::chrono::steady_clock::time_point since);
+
   /// Sets ASYNC_LOW_LATENCY when the driver has serial settings and it is not set yet; true
   /// when it was set here. Drivers and pseudo-terminals that refuse are left as they are.
   bool AskForLowLatency(int fd) const;
@@ -87,6 +124,18 @@ class PosixSerialPort : public SerialPort {
   std::optional<ErrorCounts> counts_at_status_;
   std::optional<int> last_modem_lines_;
   bool last_read_timed_out_ = false;
+
+  ReceiveBuffer received_;
+  std::chrono::nanoseconds byte_time_{0};  // 10 bits at the line's speed
+  int expected_bytes_ = 0;                 // still to be handed out under the caller's hint
+  int likely_more_ = 0;                    // expected once the caller reads past those
+  // Whether bytes come at the line's speed, as on a wire, or faster (a pseudo-terminal or a
+  // network port ignores the speed): only then are they waited for by the time they take.
+  enum class LinePace { kUnknown, kWire, kFaster };
+  LinePace line_pace_ = LinePace::kUnknown;
+  // From when the bytes expected come one by one, until the first fill after the hint.
+  std::optional<std::chrono::steady_clock::time_point> expected_since_;
+  std::optional<PortError> failure_after_received_;
 };
 
 /// "1 s", "1500 ms": a timeout as the operator reads it.

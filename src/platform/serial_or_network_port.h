@@ -25,6 +25,9 @@ class SerialOrNetworkPort : public SerialPort {
     return active().ReadByte(timeout);
   }
   int WaitingCount() override { return active().WaitingCount(); }
+  void ExpectBytes(int count, int likely_more) override {
+    active().ExpectBytes(count, likely_more);
+  }
   uint16_t StatusWord() override { return active().StatusWord(); }
 
  private:

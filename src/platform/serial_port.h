@@ -42,6 +42,15 @@ struct SerialPort {
   virtual uint8_t ReadByte(std::chrono::milliseconds timeout) = 0;
   /// Received bytes not yet read, without waiting.
   virtual int WaitingCount() = 0;
+  /// Says, right after a frame was written, that the next `count` bytes (its echo and the
+  /// shortest answer it can have) will all be read before anything is done with them, and
+  /// that `likely_more` usually follow them (the rest of the answer's usual, longer form), so
+  /// that a port may let them gather and take them in fewer system calls. Only a hint: the
+  /// bytes handed out, their order and every error stay as without it. 0 ends the hint.
+  virtual void ExpectBytes(int count, int likely_more = 0) {
+    (void)count;
+    (void)likely_more;
+  }
   /// The PC-style port status word: line status in the high byte, modem status in the low
   /// byte; bits the device cannot report stay clear.
   virtual uint16_t StatusWord() = 0;

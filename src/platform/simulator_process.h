@@ -1,8 +1,9 @@
 #pragma once
 // Starting the simulated receiver (chanbox-sim) for --simulate.
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace chanbox {

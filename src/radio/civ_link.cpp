@@ -1,5 +1,7 @@
 #include "radio/civ_link.h"
 
+#include <algorithm>
+
 namespace chanbox {
 
 CivLink::CivLink(SerialPort& port, const CivLink& settings)
@@ -75,9 +77,18 @@ void CivLink::PassOver(const Bytes& bytes, int& passed, bool echo_came) {
                  echo_came);
 }
 
-CivAnswer CivLink::Exchange(uint8_t command, const Bytes& data, AnswerKind kind) {
+CivAnswer CivLink::Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
+                            AnswerLength expected) {
   const CivFrame sent{radio_address_, controller_address_, command, data};
   Send(sent);
+  // The echo is the frame itself; what follows it is only a hint: other frames on the bus, or
+  // an NG, change nothing but how the bytes are read.
+  if (expected.shortest > 0) {
+    port_.ExpectBytes(static_cast<int>(FrameBytes(sent).size()) + expected.shortest,
+                      std::max(expected.usual - expected.shortest, 0));
+  } else {
+    port_.ExpectBytes(0);
+  }
   int passed = 0;
   bool echo_came = false;
   try {

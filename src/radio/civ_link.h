@@ -48,6 +48,14 @@ enum class AnswerKind {
   kAny,              // whatever the receiver sends this controller next
 };
 
+/// How long an answer is after the echo, an NG aside: `shortest` the fewest bytes it can have,
+/// `usual` what it has most of the time; 0 when not known. The port is told, so that it can
+/// take the echo and the answer in few reads.
+struct AnswerLength {
+  int shortest = 0;
+  int usual = 0;
+};
+
 struct CivAnswer {
   Verdict verdict = Verdict::kNone;  // OK or NG; kNone for a data frame
   CivFrame frame;
@@ -93,7 +101,8 @@ class CivLink {
   /// Sends the command with its data to the receiver and returns its answer, the echo read
   /// first. Frames that are not the echo or the answer are passed over. Throws NoAnswer when
   /// the echo or the answer does not come, PortError on every error of the port.
-  CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind);
+  CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
+                     AnswerLength expected = {});
   const FrameTraces& traces() const { return traces_; }
 
   /// Throws away what is waiting on the port, without waiting for more.

@@ -9,6 +9,7 @@
 #include "base/bytes.h"
 #include "base/frequency.h"
 #include "base/mode.h"
+#include "radio/civ_link.h"
 #include "radio/receiver_description.h"
 
 namespace chanbox {
@@ -23,6 +24,12 @@ inline constexpr uint8_t kMemoryClear = 0x0B;
 inline constexpr uint8_t kScan = 0x0E;
 /// The scan command's data: start scanning.
 inline constexpr uint8_t kScanStart = 0x42;
+
+/// How long each answer is, an NG aside: OK (FE FE to from FB FD); a frequency, of a blank
+/// memory a single FF as its data, otherwise five BCD bytes; a mode with one data byte or two.
+inline constexpr AnswerLength kAcknowledgementLength{6, 6};
+inline constexpr AnswerLength kFrequencyAnswerLength{7, 11};
+inline constexpr AnswerLength kModeAnswerLength{7, 8};
 
 /// The data byte of select-memory: the memory's number in packed BCD (45 -> 0x45).
 uint8_t MemoryNumberByte(int memory);

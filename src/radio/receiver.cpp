@@ -32,14 +32,16 @@ PortError LacksData(const std::string& device, uint8_t command) {
 Receiver::Receiver(SerialPort& port, Clock& clock, const ReceiverDescription& model)
     : model_(model), link_(port, model.address, kControllerAddress), clock_(clock) {}
 
-CivAnswer Receiver::Exchange(uint8_t command, const Bytes& data, AnswerKind kind) {
-  CivAnswer answer = link_.Exchange(command, data, kind);
+CivAnswer Receiver::Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
+                             AnswerLength expected) {
+  CivAnswer answer = link_.Exchange(command, data, kind, expected);
   if (answer.verdict == Verdict::kNg) observer_->Refused(link_.traces());
   return answer;
 }
 
 bool Receiver::Acknowledged(uint8_t command, const Bytes& data) {
-  return Exchange(command, data, AnswerKind::kAcknowledgement).verdict == Verdict::kOk;
+  return Exchange(command, data, AnswerKind::kAcknowledgement, kAcknowledgementLength).verdict ==
+         Verdict::kOk;
 }
 
 bool Receiver::Select(int memory) {
@@ -47,7 +49,7 @@ bool Receiver::Select(int memory) {
 }
 
 std::optional<Frequency> Receiver::ReadFrequency() {
-  const CivAnswer answer = Exchange(kReadFrequency, {}, AnswerKind::kData);
+  const CivAnswer answer = Exchange(kReadFrequency, {}, AnswerKind::kData, kFrequencyAnswerLength);
   if (answer.verdict == Verdict::kNg) return std::nullopt;
   std::optional<Frequency> frequency = DecodeFrequency(answer.frame.data);
   if (!frequency) throw LacksData(device(), kReadFrequency);
@@ -55,7 +57,7 @@ std::optional<Frequency> Receiver::ReadFrequency() {
 }
 
 std::optional<ModeCode> Receiver::ReadMode() {
-  const CivAnswer answer = Exchange(kReadMode, {}, AnswerKind::kData);
+  const CivAnswer answer = Exchange(kReadMode, {}, AnswerKind::kData, kModeAnswerLength);
   if (answer.verdict == Verdict::kNg) return std::nullopt;
   if (answer.frame.data.empty()) throw LacksData(device(), kReadMode);
   return DecodeMode(model_, answer.frame.data);

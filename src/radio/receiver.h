@@ -133,7 +133,7 @@ class Receiver {
 
  private:
   /// One exchange; an NG is told to the observer.
-  CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind);
+  CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind, AnswerLength expected);
   /// True when acknowledged with OK.
   bool Acknowledged(uint8_t command, const Bytes& data);
   bool Select(int memory);

@@ -21,6 +21,7 @@ class ProbePort : public SerialPort {
     return port_.ReadByte(std::min(timeout, kProbeByteTimeout));
   }
   int WaitingCount() override { return port_.WaitingCount(); }
+  void ExpectBytes(int count, int likely_more) override { port_.ExpectBytes(count, likely_more); }
   uint16_t StatusWord() override { return port_.StatusWord(); }
 
  private:
@@ -32,12 +33,13 @@ SpeedProbe ProbeOneSpeed(CivLink& link, const ReceiverDescription& model, int ba
   SpeedProbe probe;
   link.Open(baud_rate);
   try {
-    const CivAnswer frequency = link.Exchange(kReadFrequency, {}, AnswerKind::kData);
+    const CivAnswer frequency =
+        link.Exchange(kReadFrequency, {}, AnswerKind::kData, kFrequencyAnswerLength);
     if (frequency.verdict == Verdict::kNg)
       return SpeedProbe{SpeedProbe::Outcome::kRefuses, baud_rate, Frequency(), kModeNone};
     probe = SpeedProbe{SpeedProbe::Outcome::kAnswers, baud_rate,
                        DecodeFrequency(frequency.frame.data).value_or(Frequency()), kModeNone};
-    const CivAnswer mode = link.Exchange(kReadMode, {}, AnswerKind::kData);
+    const CivAnswer mode = link.Exchange(kReadMode, {}, AnswerKind::kData, kModeAnswerLength);
     if (mode.verdict != Verdict::kNg) probe.mode = DecodeMode(model, mode.frame.data);
   } catch (const NoAnswer& silent) {
     if (probe.outcome == SpeedProbe::Outcome::kNothing && silent.echo_came) {

@@ -111,8 +111,9 @@ std::vector<std::string> AnswersTo(const std::string& output, const std::string&
 }
 
 Bytes Frame(uint8_t command, Bytes data = {}) {
+  // Built byte by byte: GCC 12 warns, wrongly, of an insert() into the five-byte header.
   Bytes frame = {0xFE, 0xFE, 0x08, 0xF1, command};
-  frame.insert(frame.end(), data.begin(), data.end());
+  for (uint8_t byte : data) frame.push_back(byte);
   frame.push_back(0xFD);
   return frame;
 }

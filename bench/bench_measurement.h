@@ -1,0 +1,49 @@
+#pragma once
+// What one row of the benchmark measured, and the checks every row passes before any figure
+// is shown: one clean pass over the 99 memories, and no clock faster than the wire.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/simulator_harness.h"
+
+namespace chanbox::bench {
+
+inline constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
+inline constexpr int kMemories = 99;
+
+struct LinkUse {
+  long wire_bytes = 0;  // every byte on the wire, both directions
+  // The simulator's clock: from the first frame it received to the last byte of its last
+  // answer leaving it.
+  double seconds = 0;
+};
+
+LinkUse LinkUseOf(const std::vector<e2e::LoggedFrame>& frames);
+
+struct Measurement {
+  std::string what;
+  int baud_rate = 0;
+  LinkUse link;
+  std::optional<double> wall_seconds;  // this program's clock around the transfer
+  /// System calls of the chanbox process per memory (a run of its own, counted).
+  std::optional<double> calls_per_memory;
+  double WireSeconds() const {
+    return static_cast<double>(link.wire_bytes) * kBitsPerByte / baud_rate;
+  }
+};
+
+/// Throws std::runtime_error with `what` unless `condition` holds.
+void Require(bool condition, const std::string& what);
+/// The frames are one clean pass over memories 1 to 99: each selected once, in order (a retry
+/// or a recovery selects again), and no NG answer.
+void RequireOnePass(const std::string& what, const std::vector<e2e::LoggedFrame>& frames);
+/// Figures that cannot be: no transfer is faster than its bytes on the wire.
+void RequireWithinClocks(const Measurement& measured);
+
+/// 99 memories across the bands a listener keeps, all within the range a write programs, as
+/// a frequency file.
+std::string NinetyNineMemories();
+
+}  // namespace chanbox::bench

@@ -1,0 +1,25 @@
+#pragma once
+// The rows of the benchmark, each a transfer of all 99 memories against chanbox-sim pacing
+// every byte at the line's speed. Each throws std::runtime_error when its run is not one clean
+// pass that moved the 99 memories exactly.
+
+#include <optional>
+
+#include "bench_measurement.h"
+#include "system_call_counter.h"
+
+namespace chanbox::bench {
+
+/// Menu key "1": the memories read into the buffer, timed from the key to the menu drawn again.
+Measurement TimeRetrieval(int baud_rate);
+/// Menu key "2": the buffer written into a blank receiver, timed the same way.
+Measurement TimeWrite(int baud_rate);
+/// The same 99 reads by Hamlib's rigctl; nullopt when rigctl is not installed.
+std::optional<Measurement> TimeRigctlReads(int baud_rate);
+/// `chanbox backup FILE --port PTY --baud N --quiet`, timed from its start to its end, and
+/// once more under a system-call counter when one works here.
+Measurement TimeCommandLineBackup(int baud_rate);
+/// What counts the command line's system calls here, looked for once; nullopt: nothing does.
+const std::optional<SystemCallCounter>& CallCounter();
+
+}  // namespace chanbox::bench
