@@ -29,6 +29,7 @@ struct Measurement {
   std::optional<double> wall_seconds;  // this program's clock around the transfer
   /// System calls of the chanbox process per memory (a run of its own, counted).
   std::optional<double> calls_per_memory;
+  std::optional<double> calls_at_start;  // the calls of the start and end of the command
   double WireSeconds() const {
     return static_cast<double>(link.wire_bytes) * kBitsPerByte / baud_rate;
   }

@@ -40,15 +40,16 @@ std::string Figure(std::optional<double> value, const char* format) {
 
 void PrintTable(const std::vector<Measurement>& rows,
                 const std::vector<std::pair<Measurement, Measurement>>& comparisons) {
-  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s %9s\n", "", "bit/s", "bytes", "wire s",
-              "wall s", "link s", "wall/wire", "link/wire", "calls/mem");
+  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s %9s %6s\n", "", "bit/s", "bytes", "wire s",
+              "wall s", "link s", "wall/wire", "link/wire", "calls/mem", "start");
   for (const auto& row : rows) {
     std::optional<double> wall_ratio;
     if (row.wall_seconds) wall_ratio = *row.wall_seconds / row.WireSeconds();
-    std::printf("%-20s %6d %8ld %8.2f %8s %8.2f %10s %10.3f %9s\n", row.what.c_str(), row.baud_rate,
-                row.link.wire_bytes, row.WireSeconds(), Figure(row.wall_seconds, "%.2f").c_str(),
-                row.link.seconds, Figure(wall_ratio, "%.3f").c_str(),
-                row.link.seconds / row.WireSeconds(), Figure(row.calls_per_memory, "%.1f").c_str());
+    std::printf(
+        "%-20s %6d %8ld %8.2f %8s %8.2f %10s %10.3f %9s %6s\n", row.what.c_str(), row.baud_rate,
+        row.link.wire_bytes, row.WireSeconds(), Figure(row.wall_seconds, "%.2f").c_str(),
+        row.link.seconds, Figure(wall_ratio, "%.3f").c_str(), row.link.seconds / row.WireSeconds(),
+        Figure(row.calls_per_memory, "%.1f").c_str(), Figure(row.calls_at_start, "%.0f").c_str());
   }
   if (comparisons.empty()) return;
   std::printf("\n%-20s %6s %9s %9s %14s\n", "99 reads, link s", "bit/s", "chanbox", "rigctl",
@@ -70,8 +71,11 @@ void PrintLegend() {
       "link s:    the simulator's clock, from the first frame it received to the last byte of\n"
       "           its last answer leaving it (for rigctl from its select of memory 1, which\n"
       "           leaves its start-up probing out).\n"
-      "calls/mem: the system calls of the chanbox process over the whole command, divided by\n"
-      "           the 99 memories, counted in a second run of its own",
+      "calls/mem: the system calls of the chanbox process for each memory: what a backup of\n"
+      "           all 99 makes beyond one of the 20 scan memories, divided by the 79 between;\n"
+      "start:     the rest, made once by the command whatever it reads (the port's open with\n"
+      "           its lock and the search through /proc for programs holding the device, the\n"
+      "           signal guard, the file's save); both counted in runs of their own",
       kBitsPerByte);
   if (const std::optional<SystemCallCounter>& counter = CallCounter()) {
     std::printf(" by %s.\n", counter->Name().c_str());
