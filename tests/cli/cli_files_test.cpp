@@ -51,6 +51,52 @@ TEST_F(CliFiles, ShowWarnsAboutLinesThatAreNoChannelAndShowsTheRest) {
   EXPECT_TRUE(Contains(out.str(), " 4  146.0000  AM")) << out.str();
 }
 
+// show names, by their lines, the channels the receiver cannot be set to, in a frequency file
+// and a CSV alike; the commands that go on to use the file leave that to the restore's own
+// summary (a diff or a convert would only repeat it for every 23 cm channel of a backup).
+TEST_F(CliFiles, ShowWarnsOfFrequenciesTheReceiverCannotTuneAndOtherCommandsDoNot) {
+  files.files["hf.frq"] = "7.1000\tSSB\r\n145.5000\tFM\r\n%1296.2000\tFM\r\n";
+  files.files["hf.csv"] =
+      "Location,Name,Frequency,Mode\r\n2,,145.5,FM\r\n1,,7.1,USB\r\n3,,1296.2,FM\r\n";
+  const std::string below =
+      ": 7.1000 MHz is below 25 MHz, which the IC-R7000 cannot tune: a restore does not program "
+      "this memory\n";
+  const std::string above =
+      ": 1296.2000 MHz is above 1000 MHz, which CI-V cannot set on the IC-R7000: a restore "
+      "leaves this memory as it is\n";
+  err.str("");
+  EXPECT_EQ(Run({"show", "hf.frq"}), kCliSuccess);
+  EXPECT_EQ(err.str(),
+            "chanbox: warning: hf.frq line 1" + below + "chanbox: warning: hf.frq line 3" + above);
+  EXPECT_TRUE(Contains(out.str(), " 1     7.1000  SSB")) << out.str();
+  err.str("");
+  EXPECT_EQ(Run({"show", "hf.csv"}), kCliSuccess);
+  EXPECT_EQ(err.str(),
+            "chanbox: warning: hf.csv line 3" + below + "chanbox: warning: hf.csv line 4" + above);
+  err.str("");
+  EXPECT_EQ(Run({"convert", "hf.csv", "out.frq"}), kCliSuccess);
+  EXPECT_EQ(Run({"diff", "hf.frq", "hf.csv"}), kCliSuccess);
+  EXPECT_EQ(err.str(), "");
+}
+
+// A CSV Frequency that is no radio's frequency is an error naming its row, as the CSV reader's
+// other errors are: nothing is converted or restored, --force or not.
+TEST_F(CliFiles, ACsvFrequencyThatIsNoRadiosFrequencyStopsConvertAndRestore) {
+  files.files["odd.csv"] =
+      "Location,Name,Frequency,Mode\r\n1,,145.5,FM\r\n2,,0.000001,FM\r\n"
+      "3,,99999999999999999999,FM\r\n";
+  EXPECT_EQ(Run({"convert", "odd.csv", "odd.frq"}), kCliFailure);
+  EXPECT_TRUE(Contains(err.str(), "chanbox: odd.csv line 3: Frequency \"0.000001\" is below 1 kHz"))
+      << err.str();
+  EXPECT_TRUE(Contains(err.str(),
+                       "chanbox: odd.csv line 4: Frequency \"99999999999999999999\" is "
+                       "above 100 GHz"))
+      << err.str();
+  EXPECT_FALSE(files.files.contains("odd.frq"));
+  EXPECT_EQ(Run({"restore", "odd.csv", "--yes", "--force"}), kCliFailure);
+  EXPECT_TRUE(receiver.frames_received.empty());
+}
+
 TEST_F(CliFiles, ShowAndConvertNameTheLineWhereTheyStoppedReading) {
   std::string long_line = "146 AM " + std::string(kMaxFrequencyLineBytes, 'x');
   files.files["long.frq"] = "145.5 FM\r\n" + long_line + "\r\n147 FM\r\n";
@@ -63,12 +109,15 @@ TEST_F(CliFiles, ShowAndConvertNameTheLineWhereTheyStoppedReading) {
     int status;
     const char* warning;
   } cases[] = {
-      {{"show", "long.frq"}, kCliSuccess,
+      {{"show", "long.frq"},
+       kCliSuccess,
        "warning: long.frq line 2: the line is longer than 4096 bytes"},
       // A conversion would lose the channels after the line: nothing is written.
-      {{"convert", "long.frq", "long.csv"}, kCliFailure,
+      {{"convert", "long.frq", "long.csv"},
+       kCliFailure,
        "warning: long.frq line 2: the line is longer"},
-      {{"show", "many.frq"}, kCliSuccess,
+      {{"show", "many.frq"},
+       kCliSuccess,
        "warning: many.frq line 100: a frequency file holds 99 channels"},
   };
   for (const auto& c : cases) {
