@@ -32,6 +32,10 @@ struct SerialPort {
   /// without a final stop (a lock that could not be taken, a speed a network port cannot set);
   /// empty when there is nothing. The faces say each once.
   virtual std::vector<std::string> OpenNotes() const { return {}; }
+  /// False for a port whose line runs at a speed set elsewhere, whatever Open was given: raw
+  /// TCP, at the speed in the server's configuration. What is said about the speed then names
+  /// that, not the speed given.
+  virtual bool SetsSpeed() const { return true; }
   /// Closes the port if open; waiting input is lost.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

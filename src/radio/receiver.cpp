@@ -112,9 +112,15 @@ void Receiver::BeginTransfer() {
 
 void Receiver::RecoverPortError(const std::string& error) {
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {
-    throw TransferAborted("The receiver does not answer on " + device() + " at " +
-                              std::to_string(baud_rate()) + " bit/s (" + error +
-                              "). Check the cable, the speed and the REMOTE switch.",
+    // Over raw TCP the speed chanbox was given never reached the line: naming it would send
+    // the operator to a setting that changes nothing there.
+    const bool speed_set_here = link_.port().SetsSpeed();
+    const std::string speed =
+        speed_set_here ? std::to_string(baud_rate()) + " bit/s" : "the server's speed";
+    const std::string setting =
+        speed_set_here ? "the speed" : "the speed in the server's configuration";
+    throw TransferAborted("The receiver does not answer on " + device() + " at " + speed + " (" +
+                              error + "). Check the cable, " + setting + " and the REMOTE switch.",
                           true);
   }
   ++consecutive_recoveries_;

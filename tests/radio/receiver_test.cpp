@@ -282,6 +282,37 @@ TEST_F(ReceiverRecoveryTest, EndsTheTransferAfterThreeRecoveriesInARow) {
   EXPECT_EQ(radio.receiver.recoveries(), 3);
 }
 
+// Over raw TCP the line runs at the server's speed, and chanbox's never reached it: the message
+// sends the operator to the server's configuration, not to a speed that changes nothing there.
+TEST(ReceiverGivingUp, OnALineAtTheServersSpeedNamesThatSpeedNotChanboxs) {
+  class ServerSpeedPort : public sim::SimulatedSerialPort {
+   public:
+    using SimulatedSerialPort::SimulatedSerialPort;
+    bool SetsSpeed() const override { return false; }
+  };
+  sim::ReceiverModel model;
+  model.faults.silence = sim::ReceiverFaults::Silence::kEchoOnly;
+  ServerSpeedPort port(model);
+  FakeClock clock;
+  Receiver receiver(port, clock);
+  receiver.SetDevice("tcp://pi:3002");
+  receiver.Open(9600);
+  try {
+    receiver.Recovering([&] { return receiver.ReadMemory(1); });
+    FAIL() << "the transfer went on";
+  } catch (const TransferAborted& aborted) {
+    const std::string message = aborted.what();
+    EXPECT_TRUE(message.starts_with(
+        "The receiver does not answer on tcp://pi:3002 at the server's speed ("))
+        << message;
+    EXPECT_TRUE(message.ends_with(
+        "). Check the cable, the speed in the server's configuration and the REMOTE switch."))
+        << message;
+    EXPECT_EQ(message.find("9600"), std::string::npos) << message;
+    EXPECT_TRUE(aborted.receiver_silent);
+  }
+}
+
 TEST_F(ReceiverRecoveryTest, ACleanAttemptStartsTheCountAfresh) {
   // Every channel fails three times and comes through at the fourth try: never a fourth
   // recovery in a row, however many channels.
