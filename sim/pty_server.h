@@ -87,8 +87,10 @@ class PtyServer {
   TimePoint wire_free_{};
   bool hung_up_once_ = false;
   bool lost_frame_once_ = false;
-  Bytes frame_on_wire_;   // the controller's frame until its FD has come
-  long wire_frames_ = 0;  // frames the controller has sent, lost ones included
+  bool line_dead_ = false;     // back, but to hang up at the controller's first bytes
+  int dead_returns_left_ = 0;  // of the hang-up under way
+  Bytes frame_on_wire_;        // the controller's frame until its FD has come
+  long wire_frames_ = 0;       // frames the controller has sent, lost ones included
   std::optional<TimePoint> line_returns_at_;
   std::FILE* log_ = nullptr;
   TimePoint started_;

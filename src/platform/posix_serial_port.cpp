@@ -84,7 +84,7 @@ void PosixSerialPort::FailNotOpen(const char* what) const {
                   ": it is not open");
 }
 
-void PosixSerialPort::FailHungUp() const { throw PortError(device_ + " hung up"); }
+void PosixSerialPort::FailHungUp() const { throw PortHangUp(device_ + " hung up"); }
 
 void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   Close();
@@ -292,7 +292,10 @@ uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
 int PosixSerialPort::WaitingCount() {
   if (fd_ < 0) return 0;
   int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) < 0) Fail("Cannot read from", errno);
+  if (ioctl(fd_, FIONREAD, &waiting) < 0) {
+    if (errno == EIO) FailHungUp();
+    Fail("Cannot read from", errno);
+  }
   return waiting;
 }
 

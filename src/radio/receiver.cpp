@@ -107,7 +107,19 @@ ScanFrames Receiver::Scan() {
 void Receiver::BeginTransfer() {
   consecutive_recoveries_ = 0;
   total_recoveries_ = 0;
+  bytes_at_reopen_.reset();
   Recovering([&] { link_.DiscardInput(); });
+}
+
+void Receiver::Recover(const PortError& error) {
+  // Only a hang-up says the line is not back: a timeout after the reopen is a line that works
+  // with nobody answering, a failure of its own.
+  const bool hung_up = dynamic_cast<const PortHangUp*>(&error) != nullptr;
+  if (hung_up && bytes_at_reopen_ && *bytes_at_reopen_ == link_.bytes_read()) {
+    ContinueRecovery(error.what());
+  } else {
+    RecoverPortError(error.what());
+  }
 }
 
 void Receiver::RecoverPortError(const std::string& error) {
@@ -124,16 +136,31 @@ void Receiver::RecoverPortError(const std::string& error) {
                           true);
   }
   ++consecutive_recoveries_;
-  ++total_recoveries_;
   link_.TraceEvent("recovering from: " + error);
   observer_->RecoveryStarted(StatusWordOf(link_.port()));
   link_.Close();
-  ReopenPort();
+  recovery_gives_up_at_ = clock_.Now() + kReopenPatience;
+  ReopenPort(recovery_gives_up_at_);
+  // Counted once the port is open again: a port that never reopens was not recovered.
+  ++total_recoveries_;
+  bytes_at_reopen_ = link_.bytes_read();
   observer_->RecoveryFinished();
 }
 
-void Receiver::ReopenPort() {
-  const auto give_up_at = clock_.Now() + kReopenPatience;
+void Receiver::ContinueRecovery(const std::string& error) {
+  link_.TraceEvent("hung up again before a byte came, still recovering: " + error);
+  link_.Close();
+  if (clock_.Now() >= recovery_gives_up_at_) {
+    throw TransferAborted("Cannot reopen " + device() +
+                          ": the line hangs up again as soon as it is open (" + error + ")");
+  }
+  // The device opened before its line was back: give the line a moment before the next try.
+  clock_.Sleep(kReopenRetryPause);
+  ReopenPort(recovery_gives_up_at_);
+  bytes_at_reopen_ = link_.bytes_read();
+}
+
+void Receiver::ReopenPort(std::chrono::steady_clock::time_point give_up_at) {
   while (true) {
     try {
       link_.Reopen();
