@@ -134,6 +134,11 @@ bool PtyServer::HangsUpAfter(long frame) const {
 }
 
 void PtyServer::OnControllerBytes(std::span<const uint8_t> bytes, TimePoint now) {
+  if (line_dead_) {
+    LogEvent("the line came back dead: hang-up at the controller's first bytes");
+    HangUp(now);
+    return;
+  }
   const std::chrono::nanoseconds byte_time = ByteTime();
   const int line_baud = LineBaud();
   if (options_.receiver_baud > 0 && line_baud != options_.receiver_baud) {
@@ -262,6 +267,9 @@ void PtyServer::SharpenTimers() {
 }
 
 void PtyServer::HangUp(TimePoint now) {
+  // A dead return's hang-up belongs to the hang-up before it: it arms no dead returns of its own.
+  if (!line_dead_) dead_returns_left_ = receiver_.faults.dead_returns;
+  line_dead_ = false;
   frame_on_wire_.clear();
   byte_ends_.clear();
   LogEvent("hang-up");
@@ -312,7 +320,9 @@ int PtyServer::Run(int signal_fd) {
     if (line_returns_at_ && now >= *line_returns_at_) {
       line_returns_at_.reset();
       OpenPty();
-      LogEvent(("line back on " + device_).c_str());
+      line_dead_ = dead_returns_left_ > 0;
+      if (line_dead_) --dead_returns_left_;
+      LogEvent(((line_dead_ ? "line back dead on " : "line back on ") + device_).c_str());
       std::printf("%s\n", device_.c_str());
       std::fflush(stdout);
     }

@@ -99,6 +99,8 @@ class PtyServer {
   TimePoint wire_free_{};
   bool hung_up_once_ = false;
   bool lost_frame_once_ = false;
+  bool line_dead_ = false;            // back, but to hang up at the controller's first bytes
+  int dead_returns_left_ = 0;         // of the hang-up under way
   Bytes frame_on_wire_;               // the controller's frame until its FD has come
   std::vector<TimePoint> byte_ends_;  // when each byte of that frame has passed the wire
   TimePoint line_quiet_since_{};      // the last byte due went out

@@ -84,6 +84,10 @@ struct ReceiverFaults {
   /// Pty server: the same for every Nth frame (0 = never).
   int lose_every = 0;
   std::chrono::milliseconds hangup_pause{300};
+  /// Pty server: after each of those hang-ups the line comes back this many times dead before
+  /// it comes back for good: the device is there and opens, and the line hangs up again at the
+  /// controller's first bytes, as a USB adapter whose device returns before its line does.
+  int dead_returns = 0;
 };
 
 /// What one stretch of controller bytes puts on the bus, in order: for each frame its echo,

@@ -90,6 +90,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     kLoseFrame,
     kLoseEvery,
     kHangupPauseMs,
+    kDeadReturns,
     kAckWithoutStore,
     kSilentAfterFrames,
     kTransceiveEvery,
@@ -118,6 +119,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       {"lose-frame", required_argument, nullptr, kLoseFrame},
       {"lose-every", required_argument, nullptr, kLoseEvery},
       {"hangup-pause-ms", required_argument, nullptr, kHangupPauseMs},
+      {"dead-returns", required_argument, nullptr, kDeadReturns},
       {"ack-without-store", required_argument, nullptr, kAckWithoutStore},
       {"silent-after-frames", required_argument, nullptr, kSilentAfterFrames},
       {"transceive-every", required_argument, nullptr, kTransceiveEvery},
@@ -212,6 +214,9 @@ SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
         break;
       case kHangupPauseMs:
         milliseconds(faults.hangup_pause);
+        break;
+      case kDeadReturns:
+        count(faults.dead_returns);
         break;
       case kSilentAfterFrames:
         count(faults.silent_after_frames);
@@ -321,6 +326,9 @@ Faults of the line:
                         line comes back after the pause as above
   --lose-every N        the same for every Nth frame
   --hangup-pause-ms N   that pause (default 300)
+  --dead-returns N      after each of those hang-ups the line comes back N times
+                        dead first: the device opens, and the line hangs up
+                        again at the controller's first bytes
   --help                show this text
 )";
 }

@@ -12,7 +12,8 @@ void SimulatedSerialPort::Open(const std::string& device, int baud_rate) {
   device_ = device;
   baud_rate_ = baud_rate;
   open_ = true;
-  hung_up_ = false;
+  hung_up_ = dead_opens_ > 0;
+  if (dead_opens_ > 0) --dead_opens_;
   incoming_.clear();
 }
 
@@ -24,7 +25,7 @@ void SimulatedSerialPort::Close() {
 
 void SimulatedSerialPort::CheckUsable() const {
   if (!open_) throw PortError("The port is not open");
-  if (hung_up_) throw PortError(device_ + " hung up");
+  if (hung_up_) throw PortHangUp(device_ + " hung up");
 }
 
 void SimulatedSerialPort::Write(std::span<const uint8_t> bytes) {
@@ -48,7 +49,7 @@ uint8_t SimulatedSerialPort::ReadByte(std::chrono::milliseconds timeout) {
   }
   if (incoming_.empty()) {
     throw PortTimeout("No answer from the receiver within " + std::to_string(timeout.count()) +
-                    " ms");
+                      " ms");
   }
   uint8_t byte = incoming_.front();
   incoming_.pop_front();

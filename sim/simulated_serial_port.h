@@ -33,6 +33,13 @@ class SimulatedSerialPort : public SerialPort {
   void FailRead(int nth) { read_failure_in_ = nth; }
   /// The line hangs up: every use fails until the port is closed and opened again.
   void HangUp() { hung_up_ = true; }
+  /// The line hangs up, and the next `dead_opens` opens succeed with the line still down (every
+  /// use fails as a hang-up): a USB adapter whose device comes back before its line does, a
+  /// server that accepts before it finds its device gone.
+  void HangUpWithDeadReopens(int dead_opens) {
+    hung_up_ = true;
+    dead_opens_ = dead_opens;
+  }
   /// The line hangs up while the nth write from now is on its way: the write seems to succeed
   /// (it went into the port's buffer), but the receiver never gets it, and every use after it
   /// fails until the port is opened again.
@@ -74,6 +81,7 @@ class SimulatedSerialPort : public SerialPort {
   long writes_ = 0;
   int read_failure_in_ = 0;
   int failing_opens_ = 0;
+  int dead_opens_ = 0;
   std::string open_failure_reason_;
   int opens_ = 0;
   int closes_ = 0;

@@ -5,6 +5,8 @@
 // as it is, not cleared.
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "channels/channel_buffer.h"
@@ -52,5 +54,10 @@ class WritePlan {
 WritePlan PlanWrite(const ChannelBuffer& buffer, const ReceiverDescription& model,
                     WriteScope scope = WriteScope::kEveryChannel,
                     const std::vector<int>& unread = {});
+
+/// What a reader of a file tells about a channel's frequency that `model` cannot be set to, and
+/// what a restore then does with the memory; nullopt for a frequency it can be set to and for a
+/// channel not in use. Other radios may well tune it (HF, 23 cm): a warning, not an error.
+std::optional<std::string> UntunableNote(Frequency frequency, const ReceiverDescription& model);
 
 }  // namespace chanbox

@@ -48,7 +48,7 @@ std::optional<FrequencyFileReading> ReadCsv(CliContext& context, const std::stri
     SayLineNotes(context, name, imported.errors, "");
     return std::nullopt;
   }
-  return FrequencyFileReading{imported.buffer, {}, std::nullopt, {}};
+  return FrequencyFileReading{imported.buffer, {}, std::nullopt, {}, imported.untunable};
 }
 
 // --renumber and --offset number CSV rows: a frequency file keeps its own line numbers.

@@ -27,6 +27,7 @@ ChirpNumbering CliNumbering(const CliRequest& request);
 /// A name ending in .csv is read as CHIRP's CSV, and so is standard input when it begins with
 /// CHIRP's header; a CSV with an error in it, or longer than chanbox reads, gives nothing. A
 /// frequency file gives its lines that are no channel and where reading stopped, as warnings.
+/// The channels the receiver cannot be set to are noted in the reading's `untunable`, unsaid.
 std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, const std::string& name,
                                                        ChirpNumbering numbering);
 

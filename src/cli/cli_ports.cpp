@@ -94,7 +94,11 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     }
     return kCliSuccess;
   }
-  if (request.save) context.err << "chanbox: no receiver answered, so nothing was saved\n";
+  // A receiver that refused to tell its frequency answered all the same: what is missing is the
+  // frequency that shows it is an IC-R7000 at that speed.
+  if (request.save) {
+    context.err << "chanbox: no receiver answered with its frequency, so nothing was saved\n";
+  }
   return kCliFailure;
 }
 

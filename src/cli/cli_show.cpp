@@ -11,6 +11,7 @@ int RunShow(const CliRequest& request, CliContext& context) {
   std::optional<FrequencyFileReading> reading =
       ReadCliChannelFile(context, path, CliNumbering(request));
   if (!reading) return kCliFailure;
+  SayLineNotes(context, path, reading->untunable, "warning: ");
   std::string table = ChannelTable(reading->buffer);
   if (table.empty()) {
     context.out << (path == kStandardStream ? "standard input" : path)

@@ -5,6 +5,7 @@
 
 #include "base/ascii_text.h"
 #include "base/utf8_text.h"
+#include "channels/write_plan.h"
 #include "freqfile/chirp_steps.h"
 #include "freqfile/csv_fields.h"
 
@@ -142,14 +143,34 @@ class ChirpColumns {
   std::map<std::string, size_t> index_;
 };
 
-std::optional<Frequency> ReadFrequency(std::string_view text) {
-  text = Trim(text);
-  // Plain decimal notation only, the whole field one number.
+// No radio is tuned below 1 kHz or above 100 GHz: a Frequency out there is a mistake in the file
+// (a column in kHz or Hz, digits run together), not a channel to keep.
+constexpr Frequency kLowestRadioFrequency = Frequency::FromHz(1000);
+constexpr Frequency kHighestRadioFrequency = Frequency::FromMHz(100'000);
+
+// The row's frequency, or why its Frequency field is none.
+struct FrequencyField {
+  std::optional<Frequency> frequency;
+  std::string error;
+};
+
+FrequencyField ReadFrequency(std::string_view field) {
+  const std::string_view text = Trim(field);
+  const std::string named = "Frequency " + Quoted(field);
+  // Plain decimal notation only, the whole field one number, read exactly to the hertz.
   std::optional<Frequency::Parsed> parsed = Frequency::ParseMHz(text);
-  if (!parsed || parsed->length != text.size() || !parsed->frequency) return std::nullopt;
-  // Below one hertz the six decimals CHIRP's files carry would write the channel as 0.
-  if (!parsed->frequency->InUse()) return std::nullopt;
-  return parsed->frequency;
+  if (!parsed || parsed->length != text.size()) return {{}, named + " is not a frequency in MHz"};
+  const bool negative = parsed->frequency ? parsed->frequency->hz() < 0 : text.starts_with('-');
+  if (negative) return {{}, named + " is negative"};
+  constexpr const char* kInMHz = ", no radio's frequency (the column is in MHz)";
+  // Below one hertz the six decimals CHIRP's files carry would also write the channel as 0.
+  if (parsed->frequency && *parsed->frequency < kLowestRadioFrequency) {
+    return {{}, named + " is below 1 kHz" + kInMHz};
+  }
+  if (!parsed->frequency || *parsed->frequency > kHighestRadioFrequency) {
+    return {{}, named + " is above 100 GHz" + kInMHz};
+  }
+  return {parsed->frequency, ""};
 }
 
 // Line ends and Ctrl-Z would end a frequency file's line or the file itself.
@@ -175,7 +196,7 @@ std::string CommentOfRow(std::string_view name, std::string_view comment) {
 void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
              std::map<int, int>& used_on, ChirpCsvImport& result) {
   const std::optional<int>& location = place.channel;
-  std::optional<Frequency> frequency = ReadFrequency(columns.Field(row, "Frequency"));
+  const FrequencyField frequency = ReadFrequency(columns.Field(row, "Frequency"));
   bool bad = false;
   if (!location) {
     if (!place.error.empty()) result.errors.push_back({row.line, place.error});
@@ -186,16 +207,20 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
                                            std::to_string(earlier->second)});
     bad = true;
   }
-  if (!frequency) {
-    result.errors.push_back({row.line, "Frequency " + Quoted(columns.Field(row, "Frequency")) +
-                                           " is not a frequency in MHz"});
+  if (!frequency.frequency) {
+    result.errors.push_back({row.line, frequency.error});
     bad = true;
   }
   if (bad) return;
   used_on.emplace(*location, row.line);
 
   Channel& channel = result.buffer[*location];
-  channel.frequency = *frequency;
+  channel.frequency = *frequency.frequency;
+  // Frequencies other radios tune (HF, 23 cm) are kept; what the receiver does with them is
+  // told apart from the warnings about the file itself.
+  if (std::optional<std::string> note = UntunableNote(channel.frequency, kIcR7000)) {
+    result.untunable.push_back({row.line, *note});
+  }
   std::string_view mode_name = Trim(columns.Field(row, "Mode"));
   if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
     channel.mode = *mode;

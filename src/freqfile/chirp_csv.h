@@ -70,7 +70,8 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer);
 struct ChirpCsvImport {
   ChannelBuffer buffer;
   std::vector<LineNote> warnings;
-  std::vector<LineNote> errors;  // when there are any, the buffer is not to be used
+  std::vector<LineNote> errors;     // when there are any, the buffer is not to be used
+  std::vector<LineNote> untunable;  // rows with a frequency the IC-R7000 cannot be set to
 };
 /// Reads a CHIRP CSV: the first record must be a header naming at least Location, Frequency
 /// and Mode (columns are found by name, so older and newer CHIRP layouts, extra columns and
@@ -78,10 +79,12 @@ struct ChirpCsvImport {
 /// offset, or with renumber the next channel from 1 in file order. Errors, each with its line:
 /// no header, a quote never closed, a Location that is no whole number or gives no channel in
 /// 1..99 (the first such error says how to go on) or is given twice, more than 99 rows with
-/// renumber (on the first row left over), a Frequency that is not a number of MHz of at least
-/// 1 Hz (it is read exactly, to the hertz). A mode without a mapping gives ModeCode 0 and a
-/// warning, and so does WFM, read as FM. The comment is the Comment column; the Name is kept in
-/// front of it when the Comment does not already begin with it.
+/// renumber (on the first row left over), a Frequency that is not wholly a number of MHz or is
+/// no radio's frequency: negative, 0 or below 1 kHz, above 100 GHz (it is read exactly, to the
+/// hertz). A row whose frequency the IC-R7000 cannot be set to (below 25 MHz, above 1000 MHz)
+/// is read, and noted in `untunable` by UntunableNote. A mode without a mapping gives ModeCode
+/// 0 and a warning, and so does WFM, read as FM. The comment is the Comment column; the Name is
+/// kept in front of it when the Comment does not already begin with it.
 ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering = {});
 
 }  // namespace chanbox

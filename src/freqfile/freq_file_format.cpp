@@ -8,6 +8,7 @@
 #include "base/number_template.h"
 #include "base/number_text.h"
 #include "base/utf8_text.h"
+#include "channels/write_plan.h"
 
 namespace chanbox {
 namespace {
@@ -119,6 +120,9 @@ void ReadLine(std::string_view line, int n, FrequencyFileReading& reading) {
   }
   if (std::optional<std::string> why = WhyNoFrequency(token)) {
     reading.not_channels.push_back({n, "not a channel: " + *why});
+  } else if (std::optional<std::string> note =
+                 UntunableNote(reading.buffer[n].frequency, kIcR7000)) {
+    reading.untunable.push_back({n, *note});
   }
 }
 

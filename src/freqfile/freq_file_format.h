@@ -44,6 +44,8 @@ struct FrequencyFileReading {
                                        // number of MHz, 0 or more
   std::optional<LineNote> stop;        // where reading stopped before the file's end, and why
   std::vector<int> unread;             // channels the file marks as not read when it was saved
+  std::vector<LineNote> untunable;     // channels the IC-R7000 cannot be set to (UntunableNote);
+                                       // they are channels all the same
 };
 /// Reads the first 99 lines of `content` (CR LF, CR CR LF, CR or LF end a line; Ctrl-Z ends
 /// the file) into channels 1 to 99; channels without a line are empty. A line longer than

@@ -69,13 +69,13 @@ std::string NetworkPort::LastWords() const {
 }
 
 void NetworkPort::FailClosed() const {
-  throw PortError("Lost the connection to " + address_.text + ": the server closed it" +
-                  LastWords());
+  throw PortHangUp("Lost the connection to " + address_.text + ": the server closed it" +
+                   LastWords());
 }
 
 void NetworkPort::FailBroken(int error_number) const {
-  throw PortError("Lost the connection to " + address_.text + ": " + ErrnoText(error_number) +
-                  LastWords());
+  throw PortHangUp("Lost the connection to " + address_.text + ": " + ErrnoText(error_number) +
+                   LastWords());
 }
 
 void NetworkPort::Open(const std::string& device, int baud_rate) {
@@ -230,7 +230,7 @@ uint8_t NetworkPort::ReadByte(milliseconds timeout) {
     if (left.count() == 0) {
       last_read_timed_out_ = true;
       throw PortTimeout("No answer from the receiver on " + address_.text + " within " +
-                      DurationText(timeout));
+                        DurationText(timeout));
     }
     const TcpConnection::Received received = connection_->Receive(left);
     TakeReceived(received);

@@ -31,6 +31,8 @@ class NetworkPort : public SerialPort {
   void Open(const std::string& device, int baud_rate) override;
   /// tcp://: that the speed is the server's.
   std::vector<std::string> OpenNotes() const override { return notes_; }
+  /// False for tcp://, whose line runs at the server's speed.
+  bool SetsSpeed() const override { return address_.kind != PortAddress::Kind::kRawTcp; }
   void Close() override;
   bool IsOpen() const override { return connection_ != nullptr; }
   /// Sends the bytes (0xFF doubled for telnet) at once. Throws PortError.

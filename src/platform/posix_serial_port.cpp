@@ -84,7 +84,7 @@ void PosixSerialPort::FailNotOpen(const char* what) const {
                   ": it is not open");
 }
 
-void PosixSerialPort::FailHungUp() const { throw PortError(device_ + " hung up"); }
+void PosixSerialPort::FailHungUp() const { throw PortHangUp(device_ + " hung up"); }
 
 void PosixSerialPort::Open(const std::string& device, int baud_rate) {
   Close();

@@ -135,7 +135,12 @@ class PosixSerialPort : public SerialPort {
   LinePace line_pace_ = LinePace::kUnknown;
   // From when the bytes expected come one by one, until the first fill after the hint.
   std::optional<std::chrono::steady_clock::time_point> expected_since_;
-  std::optional<PortError> failure_after_received_;
+  /// A failure met while reading ahead, thrown once the bytes before it have been handed out.
+  struct PendingFailure {
+    bool hang_up = false;
+    std::string what;
+  };
+  std::optional<PendingFailure> failure_after_received_;
 };
 
 /// "1 s", "1500 ms": a timeout as the operator reads it.

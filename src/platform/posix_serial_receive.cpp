@@ -77,7 +77,10 @@ uint8_t PosixSerialPort::ReadByte(std::chrono::milliseconds timeout) {
 int PosixSerialPort::WaitingCount() {
   if (fd_ < 0) return 0;
   int waiting = 0;
-  if (ioctl(fd_, FIONREAD, &waiting) < 0) Fail("Cannot read from", errno);
+  if (ioctl(fd_, FIONREAD, &waiting) < 0) {
+    if (errno == EIO) FailHungUp();
+    Fail("Cannot read from", errno);
+  }
   return static_cast<int>(received_.size()) + waiting;
 }
 
@@ -87,10 +90,11 @@ void PosixSerialPort::FillReceiveBuffer(std::chrono::milliseconds timeout) {
   if (since && line_pace_ == LinePace::kWire) AwaitExpected(*since, deadline);
   while (received_.empty()) {
     if (failure_after_received_) {
-      PortError failure = std::move(*failure_after_received_);
+      const PendingFailure failure = std::move(*failure_after_received_);
       failure_after_received_.reset();
       EndHint();
-      throw failure;
+      if (failure.hang_up) throw PortHangUp(failure.what);
+      throw PortError(failure.what);
     }
     WaitUntilReadable(deadline, timeout);
     ReadWaiting();
@@ -130,7 +134,7 @@ void PosixSerialPort::WaitUntilReadable(steady_clock::time_point deadline,
       last_read_timed_out_ = true;
       EndHint();
       throw PortTimeout("No answer from the receiver on " + device_ + " within " +
-                      DurationText(timeout));
+                        DurationText(timeout));
     }
   }
 }
@@ -147,17 +151,19 @@ void PosixSerialPort::ReadWaiting() {
       if (now && !(*now == *counts_at_read_)) {
         counts_at_read_ = now;
         received_.DropLast(static_cast<size_t>(got));
-        failure_after_received_ = PortError(
-            "Line error on " + device_ + " (overrun, parity, framing or break): bytes were lost");
+        failure_after_received_ =
+            PendingFailure{false, "Line error on " + device_ +
+                                      " (overrun, parity, framing or break): bytes were lost"};
       }
     }
     return;
   }
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (got == 0 || errno == EIO) {
-    failure_after_received_ = PortError(device_ + " hung up");
+    failure_after_received_ = PendingFailure{true, device_ + " hung up"};
   } else {
-    failure_after_received_ = PortError("Cannot read from " + device_ + ": " + ErrnoText(errno));
+    failure_after_received_ =
+        PendingFailure{false, "Cannot read from " + device_ + ": " + ErrnoText(errno)};
   }
 }
 

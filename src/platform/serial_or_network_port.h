@@ -18,6 +18,7 @@ class SerialOrNetworkPort : public SerialPort {
   /// the serial port otherwise; the other is closed first.
   void Open(const std::string& device, int baud_rate) override;
   std::vector<std::string> OpenNotes() const override { return active().OpenNotes(); }
+  bool SetsSpeed() const override { return active().SetsSpeed(); }
   void Close() override { active().Close(); }
   bool IsOpen() const override { return active().IsOpen(); }
   void Write(std::span<const uint8_t> bytes) override { active().Write(bytes); }

@@ -18,6 +18,13 @@ struct PortError : Failure {
   using Failure::Failure;
 };
 
+/// The line hung up: the device went away (a USB adapter pulled, the other end of a
+/// pseudo-terminal closed) or the connection to the server was closed or broke. Opening the
+/// port again is the way back.
+struct PortHangUp : PortError {
+  using PortError::PortError;
+};
+
 /// A read that waited its time and got no byte: the line may be fine, with nobody answering.
 struct PortTimeout : PortError {
   using PortError::PortError;
@@ -32,13 +39,17 @@ struct SerialPort {
   /// without a final stop (a lock that could not be taken, a speed a network port cannot set);
   /// empty when there is nothing. The faces say each once.
   virtual std::vector<std::string> OpenNotes() const { return {}; }
+  /// False for a port whose line runs at a speed set elsewhere, whatever Open was given: raw
+  /// TCP, at the speed in the server's configuration. What is said about the speed then names
+  /// that, not the speed given.
+  virtual bool SetsSpeed() const { return true; }
   /// Closes the port if open; waiting input is lost.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   /// Writes all bytes in order. Throws PortError.
   virtual void Write(std::span<const uint8_t> bytes) = 0;
   /// Returns the next received byte, waiting at most `timeout` for it. Throws PortTimeout on
-  /// a timeout, PortError on a line error reported by the device or a hang-up.
+  /// a timeout, PortHangUp on a hang-up, PortError on a line error reported by the device.
   virtual uint8_t ReadByte(std::chrono::milliseconds timeout) = 0;
   /// Received bytes not yet read, without waiting.
   virtual int WaitingCount() = 0;

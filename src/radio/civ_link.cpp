@@ -44,6 +44,7 @@ Bytes CivLink::ReadFrame() {
   Bytes frame;
   while (true) {
     const uint8_t byte = port_.ReadByte(kReadTimeout);
+    ++bytes_read_;
     frame.push_back(byte);
     if (byte == kEndOfFrame) return frame;
     // A line that only carries noise would otherwise be read forever.
@@ -126,7 +127,10 @@ void CivLink::DiscardInput() {
   if (port_.WaitingCount() <= 0) return;
   // Counted again: what arrived meanwhile goes too, what comes later stays.
   const int waiting = port_.WaitingCount();
-  for (int n = 0; n < waiting; ++n) port_.ReadByte(kReadTimeout);
+  for (int n = 0; n < waiting; ++n) {
+    port_.ReadByte(kReadTimeout);
+    ++bytes_read_;
+  }
 }
 
 }  // namespace chanbox

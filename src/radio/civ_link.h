@@ -107,6 +107,9 @@ class CivLink {
 
   /// Throws away what is waiting on the port, without waiting for more.
   void DiscardInput();
+  /// Bytes read from the port since the link was made, thrown away ones included: whether the
+  /// line carried anything between two moments.
+  uint64_t bytes_read() const { return bytes_read_; }
 
  private:
   /// Traces the frame, then writes header, command, data, FD. Throws PortError.
@@ -126,6 +129,7 @@ class CivLink {
   int baud_rate_ = 0;
   FrameTraces traces_;
   LinkTrace* trace_ = nullptr;
+  uint64_t bytes_read_ = 0;
 };
 
 }  // namespace chanbox

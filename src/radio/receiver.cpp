@@ -109,27 +109,60 @@ ScanFrames Receiver::Scan() {
 void Receiver::BeginTransfer() {
   consecutive_recoveries_ = 0;
   total_recoveries_ = 0;
+  bytes_at_reopen_.reset();
   Recovering([&] { link_.DiscardInput(); });
+}
+
+void Receiver::Recover(const PortError& error) {
+  // Only a hang-up says the line is not back: a timeout after the reopen is a line that works
+  // with nobody answering, a failure of its own.
+  const bool hung_up = dynamic_cast<const PortHangUp*>(&error) != nullptr;
+  if (hung_up && bytes_at_reopen_ && *bytes_at_reopen_ == link_.bytes_read()) {
+    ContinueRecovery(error.what());
+  } else {
+    RecoverPortError(error.what());
+  }
 }
 
 void Receiver::RecoverPortError(const std::string& error) {
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {
-    throw TransferAborted("The receiver does not answer on " + device() + " at " +
-                              std::to_string(baud_rate()) + " bit/s (" + error +
-                              "). Check the cable, the speed and the REMOTE switch.",
+    // Over raw TCP the speed chanbox was given never reached the line: naming it would send
+    // the operator to a setting that changes nothing there.
+    const bool speed_set_here = link_.port().SetsSpeed();
+    const std::string speed =
+        speed_set_here ? std::to_string(baud_rate()) + " bit/s" : "the server's speed";
+    const std::string setting =
+        speed_set_here ? "the speed" : "the speed in the server's configuration";
+    throw TransferAborted("The receiver does not answer on " + device() + " at " + speed + " (" +
+                              error + "). Check the cable, " + setting + " and the REMOTE switch.",
                           true);
   }
   ++consecutive_recoveries_;
-  ++total_recoveries_;
   link_.TraceEvent("recovering from: " + error);
   observer_->RecoveryStarted(StatusWordOf(link_.port()));
   link_.Close();
-  ReopenPort();
+  recovery_gives_up_at_ = clock_.Now() + kReopenPatience;
+  ReopenPort(recovery_gives_up_at_);
+  // Counted once the port is open again: a port that never reopens was not recovered.
+  ++total_recoveries_;
+  bytes_at_reopen_ = link_.bytes_read();
   observer_->RecoveryFinished();
 }
 
-void Receiver::ReopenPort() {
-  const auto give_up_at = clock_.Now() + kReopenPatience;
+void Receiver::ContinueRecovery(const std::string& error) {
+  link_.TraceEvent("hung up again before a byte came, still recovering: " + error);
+  link_.Close();
+  if (clock_.Now() >= recovery_gives_up_at_) {
+    throw TransferAborted("Cannot reopen " + device() +
+                          ": the line hangs up again as soon as it is open (" + error + ")");
+  }
+  // The device opened before its line was back: give the line a moment before the next try.
+  clock_.Sleep(kReopenRetryPause);
+  ReopenPort(recovery_gives_up_at_);
+  bytes_at_reopen_ = link_.bytes_read();
+}
+
+void Receiver::ReopenPort(std::chrono::steady_clock::time_point give_up_at) {
   while (true) {
     try {
       link_.Reopen();

@@ -125,10 +125,13 @@ class Receiver {
   /// what the line still holds thrown away) and the attempt made again from its start: every
   /// operation of a channel can be made twice without harm. An attempt that comes through
   /// starts the count of recoveries in a row afresh; at kMaxConsecutiveRecoveries, or when the
-  /// port cannot be reopened, TransferAborted ends the transfer.
+  /// port cannot be reopened, TransferAborted ends the transfer. A hang-up after the reopen,
+  /// before the line carried a byte, is the same hang-up (a device that opens before its line
+  /// is back, a server that accepts before it finds its device gone): the recovery goes on
+  /// within its patience, and is counted and told once.
   template <typename Attempt>
   auto Recovering(Attempt attempt) -> decltype(attempt());
-  /// Port errors recovered since the transfer began.
+  /// Port errors recovered (the port reopened) since the transfer began.
   int recoveries() const { return total_recoveries_; }
 
  private:
@@ -139,11 +142,17 @@ class Receiver {
   bool Select(int memory);
   std::optional<Frequency> ReadFrequency();
   std::optional<ModeCode> ReadMode();
+  /// Recovers the error of an attempt: a new recovery, or the one under way going on.
+  void Recover(const PortError& error);
   /// Tells the observer, closes and reopens. Throws TransferAborted at the bound or when the
   /// port cannot be reopened.
   void RecoverPortError(const std::string& error);
-  /// Opens the port again, retrying for kReopenPatience. Throws TransferAborted.
-  void ReopenPort();
+  /// The recovery under way goes on after the line hung up again before it carried a byte:
+  /// closes and reopens within the recovery's patience, nothing counted or told. Throws
+  /// TransferAborted when the patience is spent.
+  void ContinueRecovery(const std::string& error);
+  /// Opens the port again, retrying until `give_up_at`. Throws TransferAborted.
+  void ReopenPort(std::chrono::steady_clock::time_point give_up_at);
 
   const ReceiverDescription& model_;
   CivLink link_;
@@ -152,6 +161,10 @@ class Receiver {
   TransferObserver* observer_ = &quiet_;
   int consecutive_recoveries_ = 0;
   int total_recoveries_ = 0;
+  /// Set by a recovery's reopen until an attempt comes through: the bytes the link had read
+  /// then, and when the recovery's patience ends.
+  std::optional<uint64_t> bytes_at_reopen_;
+  std::chrono::steady_clock::time_point recovery_gives_up_at_{};
 };
 
 template <typename Attempt>
@@ -163,14 +176,16 @@ auto Receiver::Recovering(Attempt attempt) -> decltype(attempt()) {
       if constexpr (std::is_void_v<decltype(attempt())>) {
         attempt();
         consecutive_recoveries_ = 0;
+        bytes_at_reopen_.reset();
         return;
       } else {
         auto result = attempt();
         consecutive_recoveries_ = 0;
+        bytes_at_reopen_.reset();
         return result;
       }
     } catch (const PortError& error) {
-      RecoverPortError(error.what());
+      Recover(error);
     }
   }
 }

@@ -5,74 +5,48 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_commands.h"
 #include "freqfile/chirp_csv.h"
 #include "freqfile/freq_file_format.h"
-#include "receiver_model.h"
-#include "simulated_serial_port.h"
-#include "support/fakes.h"
+#include "support/cli_fixture.h"
 #include "support/frequency_literal.h"
 
-namespace chanbox {
+namespace chanbox::testing {
 namespace {
 
 using namespace sim::literals;
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-class CliChannelFiles : public ::testing::Test {
+// No terminal to ask on: a restore needs --yes.
+class CliChannelFiles : public CliFixture, public ::testing::Test {
  protected:
   void SetUp() override {
+    answer = std::nullopt;
     receiver.SetMemory(1, 118.1_sim_MHz, kModeAm);
     receiver.SetMemory(7, 439.05_sim_MHz, kModeFmn);
     on_receiver[1] = {118.1_MHz, kModeAm, FitComment("")};
     on_receiver[7] = {439.05_MHz, kModeFmn, FitComment("")};
   }
 
-  int Run(const std::vector<std::string>& arguments) {
-    CliParse parse = ParseCliArguments(arguments);
-    EXPECT_TRUE(parse.request) << parse.error;
-    if (!parse.request) return -1;
-    out.str("");
-    err.str("");
-    CliContext context{files, port, commands, clock, out, err, false, confirm};
-    return RunCliRequest(*parse.request, context);
-  }
-
-  sim::ReceiverModel receiver;
-  sim::SimulatedSerialPort port{receiver};
-  testing::FakeFileSystem files;
-  testing::FakeCommandRunner commands;
-  testing::FakeClock clock;
-  std::ostringstream out;
-  std::ostringstream err;
-  std::function<std::optional<bool>(const std::string&, std::string&)> confirm =
-      [](const std::string&, std::string&) { return std::optional<bool>(); };
   ChannelBuffer on_receiver;
 };
 
 TEST_F(CliChannelFiles, BackupRestoreAndShowTakeCsvFiles) {
-  ASSERT_EQ(Run({"backup", "mem.csv"}), kCliSuccess) << err.str();
+  ASSERT_EQ(Chanbox({"backup", "mem.csv"}), kCliSuccess) << err.str();
   EXPECT_EQ(files.files["mem.csv"], FormatChirpCsv(on_receiver).text);
 
   // As a handheld's export comes, numbered from 0: --offset 1 puts it into memories 1 and 2.
   files.files["ht.csv"] =
       "Location,Name,Frequency,Mode\r\n0,Call,145.500000,FM\r\n1,Rpt,145.600000,FM\r\n";
-  EXPECT_EQ(Run({"show", "ht.csv", "--offset", "1"}), kCliSuccess) << err.str();
+  EXPECT_EQ(Chanbox({"show", "ht.csv", "--offset", "1"}), kCliSuccess) << err.str();
   EXPECT_TRUE(Contains(out.str(), " 2  145.6000  FM    Rpt")) << out.str();
   files.files["mem.frq"] = "145.5000\tFM\r\n";
-  EXPECT_EQ(Run({"show", "mem.frq", "--offset", "1"}), kCliSuccess) << err.str();
+  EXPECT_EQ(Chanbox({"show", "mem.frq", "--offset", "1"}), kCliSuccess) << err.str();
   EXPECT_TRUE(Contains(err.str(), "mem.frq is a frequency file, which keeps its channel numbers"))
       << err.str();
-  EXPECT_EQ(Run({"restore", "ht.csv", "--yes", "--renumber"}), kCliSuccess) << err.str();
+  EXPECT_EQ(Chanbox({"restore", "ht.csv", "--yes", "--renumber"}), kCliSuccess) << err.str();
   EXPECT_FALSE(receiver.memory(1).blank);
   EXPECT_EQ(receiver.memory(1).frequency_hz, 145.5_sim_MHz);
   EXPECT_EQ(receiver.memory(2).frequency_hz, 145.6_sim_MHz);
@@ -85,7 +59,7 @@ TEST_F(CliChannelFiles, ACsvWithErrorsIsNeitherRestoredNorShown) {
     SCOPED_TRACE(command);
     std::vector<std::string> arguments = {command, "ht.csv"};
     if (arguments[0] == "restore") arguments.push_back("--force");
-    EXPECT_EQ(Run(arguments), kCliFailure);
+    EXPECT_EQ(Chanbox(arguments), kCliFailure);
     EXPECT_TRUE(Contains(err.str(), "ht.csv line 2: Location \"0\"")) << err.str();
     EXPECT_TRUE(out.str().empty()) << out.str();
   }
@@ -94,7 +68,7 @@ TEST_F(CliChannelFiles, ACsvWithErrorsIsNeitherRestoredNorShown) {
 }
 
 TEST_F(CliChannelFiles, DashIsStandardInputOrOutput) {
-  ASSERT_EQ(Run({"backup", "-"}), kCliSuccess) << err.str();
+  ASSERT_EQ(Chanbox({"backup", "-"}), kCliSuccess) << err.str();
   EXPECT_EQ(files.files["/dev/stdout"], FormatFrequencyFile(on_receiver));
   // The report goes where it does not land in the file.
   EXPECT_TRUE(out.str().empty()) << out.str();
@@ -109,7 +83,7 @@ TEST_F(CliChannelFiles, DashIsStandardInputOrOutput) {
                         Case{"\xEF\xBB\xBFLocation,Name,Frequency,Mode\r\n3,Rpt,145.6,FM\r\n",
                              " 3  145.6000  FM    Rpt"}}) {
     files.files["/dev/stdin"] = c.content;
-    EXPECT_EQ(Run({"show", "-"}), kCliSuccess) << err.str();
+    EXPECT_EQ(Chanbox({"show", "-"}), kCliSuccess) << err.str();
     EXPECT_TRUE(Contains(out.str(), c.row)) << out.str();
   }
 }
@@ -125,7 +99,7 @@ TEST_F(CliChannelFiles, QuietLeavesOnlyTheErrors) {
                         Case{{"diff", "same.frq", "radio", "--quiet"}, kCliSuccess},
                         Case{{"diff", "same.frq", "mem.csv", "--quiet"}, kCliUsageError}}) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
-    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_EQ(Chanbox(c.arguments), c.status);
     EXPECT_TRUE(out.str().empty()) << out.str();
     EXPECT_EQ(err.str().empty(), c.status == kCliSuccess) << err.str();
   }
@@ -138,10 +112,10 @@ TEST_F(CliChannelFiles, DiffNamesEachMemoryThatDiffersAndHow) {
   file[9] = {145.2125_MHz, kModeFm, FitComment("")};
   files.files["a.frq"] = FormatFrequencyFile(file);
   files.files["a.csv"] = FormatChirpCsv(file).text;
-  EXPECT_EQ(Run({"diff", "a.frq", "a.csv"}), kCliSuccess) << err.str();
+  EXPECT_EQ(Chanbox({"diff", "a.frq", "a.csv"}), kCliSuccess) << err.str();
   EXPECT_EQ(out.str(), "a.frq and a.csv hold the same channels.\n");
 
-  EXPECT_EQ(Run({"diff", "a.frq", "radio"}), kCliFailure) << err.str();
+  EXPECT_EQ(Chanbox({"diff", "a.frq", "radio"}), kCliFailure) << err.str();
   EXPECT_EQ(out.str(),
             "memory 7: 439.0500 MHz FM in a.frq, 439.0500 MHz FMN in radio (mode)\n"
             "memory 9: 145.2125 MHz FM in a.frq, empty in radio (empty)\n"
@@ -169,7 +143,7 @@ TEST_F(CliChannelFiles, DiffIsTwoWhenASideCannotBeReadInFull) {
         Case{{"diff", "radio", "a.frq"}, "not complete, so nothing was compared", true}}) {
     SCOPED_TRACE(c.message);
     receiver.faults.silence = sim::ReceiverFaults::Silence::kSilent;
-    EXPECT_EQ(Run(c.arguments), kCliUsageError);
+    EXPECT_EQ(Chanbox(c.arguments), kCliUsageError);
     EXPECT_TRUE(Contains(err.str(), c.message)) << err.str();
     EXPECT_TRUE(out.str().empty()) << out.str();
     EXPECT_EQ(port.opens() > 0, c.receiver_read);
@@ -177,4 +151,4 @@ TEST_F(CliChannelFiles, DiffIsTwoWhenASideCannotBeReadInFull) {
 }
 
 }  // namespace
-}  // namespace chanbox
+}  // namespace chanbox::testing

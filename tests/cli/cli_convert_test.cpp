@@ -3,47 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_commands.h"
 #include "freqfile/freq_file_format.h"
-#include "support/fakes.h"
+#include "support/cli_fixture.h"
 #include "support/frequency_literal.h"
 
-namespace chanbox {
+namespace chanbox::testing {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment = "") {
-  return Channel{frequency, mode, FitComment(comment)};
-}
-
-// convert touches no port and asks nothing: the fakes only stand by.
-class CliConvert : public ::testing::Test {
+// convert touches no port and asks nothing: the receiver and the answer only stand by.
+class CliConvert : public CliFixture, public ::testing::Test {
  protected:
-  int Run(const std::vector<std::string>& arguments) {
-    CliParse parse = ParseCliArguments(arguments);
-    EXPECT_TRUE(parse.request) << parse.error;
-    if (!parse.request) return -1;
-    CliContext context{files, port, commands, clock, out, err, false, confirm};
-    return RunCliRequest(*parse.request, context);
-  }
-
-  testing::FakeSerialPort port;
-  testing::FakeFileSystem files;
-  testing::FakeCommandRunner commands;
-  testing::FakeClock clock;
-  std::ostringstream out;
-  std::ostringstream err;
-  std::function<std::optional<bool>(const std::string&, std::string&)> confirm =
-      [](const std::string&, std::string&) { return std::optional<bool>(false); };
+  CliConvert() { answer = false; }
 };
 
 TEST_F(CliConvert, GoesBothWaysByTheFileNames) {
@@ -51,23 +24,25 @@ TEST_F(CliConvert, GoesBothWaysByTheFileNames) {
   buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
   buffer[7] = MakeChannel(439.05_MHz, kModeFmn, "70 cm, narrow");
   files.files["mem.frq"] = FormatFrequencyFile(buffer);
-  EXPECT_EQ(Run({"convert", "mem.frq", "MEM.CSV"}), kCliSuccess) << err.str();
+  EXPECT_EQ(Chanbox({"convert", "mem.frq", "MEM.CSV"}), kCliSuccess) << err.str();
+  EXPECT_TRUE(err.str().empty()) << err.str();
   EXPECT_TRUE(Contains(files.files["MEM.CSV"], "\r\n7,\"70 cm, n\",439.050000,"));
-  EXPECT_EQ(Run({"convert", "MEM.CSV", "back.frq"}), kCliSuccess) << err.str();
+  EXPECT_EQ(Chanbox({"convert", "MEM.CSV", "back.frq"}), kCliSuccess) << err.str();
   EXPECT_EQ(files.files["back.frq"], files.files["mem.frq"]);
   EXPECT_TRUE(Contains(out.str(), "Converted 2 channels from MEM.CSV to back.frq.")) << out.str();
   EXPECT_TRUE(err.str().empty()) << err.str();
+  EXPECT_EQ(port.opens(), 0);
 }
 
 TEST_F(CliConvert, WarnsAboutModesAndRefusesBadRowsWritingNothing) {
   files.files["dv.csv"] = "Location,Name,Frequency,Mode\r\n1,Call,145.500000,DV\r\n";
-  EXPECT_EQ(Run({"convert", "dv.csv", "dv.frq"}), kCliSuccess);
+  EXPECT_EQ(Chanbox({"convert", "dv.csv", "dv.frq"}), kCliSuccess);
   EXPECT_TRUE(Contains(err.str(), "warning: dv.csv line 2: mode \"DV\"")) << err.str();
   EXPECT_EQ(files.files["dv.frq"], "145.5000\t0\tCall\r\n");
 
   files.files["bad.csv"] = "Location,Name,Frequency,Mode\r\n0,A,145.5,FM\r\n2,B,x,FM\r\n";
   err.str("");
-  EXPECT_EQ(Run({"convert", "bad.csv", "bad.frq"}), kCliFailure);
+  EXPECT_EQ(Chanbox({"convert", "bad.csv", "bad.frq"}), kCliFailure);
   EXPECT_TRUE(Contains(err.str(), "bad.csv line 2: Location \"0\"")) << err.str();
   EXPECT_TRUE(Contains(err.str(), "bad.csv line 3: Frequency \"x\"")) << err.str();
   EXPECT_TRUE(Contains(err.str(), "nothing was written to bad.frq")) << err.str();
@@ -78,7 +53,7 @@ TEST_F(CliConvert, NumbersTheRowsOfACsvAsAsked) {
   // As a handheld's export comes: numbered from 0.
   files.files["ht.csv"] =
       "Location,Name,Frequency,Mode\r\n0,Call,145.500000,FM\r\n1,Rpt,145.600000,FM\r\n";
-  EXPECT_EQ(Run({"convert", "ht.csv", "plain.frq"}), kCliFailure);
+  EXPECT_EQ(Chanbox({"convert", "ht.csv", "plain.frq"}), kCliFailure);
   EXPECT_TRUE(Contains(err.str(),
                        "ht.csv line 2: Location \"0\" is not a channel from 1 to 99; "
                        "give --offset 1"))
@@ -89,13 +64,13 @@ TEST_F(CliConvert, NumbersTheRowsOfACsvAsAsked) {
   for (const char* option : {"--renumber", "--offset=1"}) {
     SCOPED_TRACE(option);
     err.str("");
-    EXPECT_EQ(Run({"convert", "ht.csv", "ht.frq", option}), kCliSuccess) << err.str();
+    EXPECT_EQ(Chanbox({"convert", "ht.csv", "ht.frq", option}), kCliSuccess) << err.str();
     EXPECT_EQ(files.files["ht.frq"], expected);
   }
 
   err.str("");
   files.files["mem.frq"] = "145.5000\tFM\r\n";
-  EXPECT_EQ(Run({"convert", "mem.frq", "out.csv", "--renumber"}), kCliUsageError);
+  EXPECT_EQ(Chanbox({"convert", "mem.frq", "out.csv", "--renumber"}), kCliUsageError);
   EXPECT_TRUE(Contains(err.str(), "a frequency file keeps its channel numbers")) << err.str();
   EXPECT_FALSE(files.files.contains("out.csv"));
 }
@@ -118,11 +93,11 @@ TEST_F(CliConvert, FailuresAreNamed) {
        }) {
     SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2]);
     err.str("");
-    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_EQ(Chanbox(c.arguments), c.status);
     EXPECT_TRUE(Contains(err.str(), c.message)) << err.str();
   }
   EXPECT_TRUE(files.writes.empty());
 }
 
 }  // namespace
-}  // namespace chanbox
+}  // namespace chanbox::testing

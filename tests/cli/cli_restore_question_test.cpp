@@ -3,20 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "builtin_memories.h"
-#include "cli/cli_commands.h"
 #include "freqfile/freq_file_format.h"
-#include "receiver_model.h"
-#include "simulated_serial_port.h"
-#include "support/fakes.h"
+#include "support/cli_fixture.h"
 #include "support/frequency_literal.h"
 
-namespace chanbox {
+namespace chanbox::testing {
 namespace {
 
 TEST(CliRestoreQuestion, SaysWhatIsProgrammedClearedLeftAndSavedFirst) {
@@ -36,41 +31,22 @@ TEST(CliRestoreQuestion, SaysWhatIsProgrammedClearedLeftAndSavedFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
-    sim::ReceiverModel receiver;
-    sim::LoadBuiltInMemories(receiver);
-    sim::SimulatedSerialPort port{receiver};
-    testing::FakeFileSystem files;
-    testing::FakeCommandRunner commands;
-    testing::FakeClock clock;
-    std::ostringstream out;
-    std::ostringstream err;
+    CliFixture cli;
+    sim::LoadBuiltInMemories(cli.receiver);
+    cli.answer = false;
     ChannelBuffer buffer;
     buffer[1].frequency = 145.5_MHz;
     buffer[7].frequency = 433.5_MHz;
-    files.files["mem.frq"] = FormatFrequencyFile(buffer);
-    std::vector<std::string> questions;
-    CliContext context{files,
-                       port,
-                       commands,
-                       clock,
-                       out,
-                       err,
-                       false,
-                       [&](const std::string& question, std::string&) {
-                         questions.push_back(question);
-                         return std::optional<bool>(false);
-                       }};
+    cli.files.files["mem.frq"] = FormatFrequencyFile(buffer);
     std::vector<std::string> arguments = {"restore", "mem.frq"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    CliParse parse = ParseCliArguments(arguments);
-    ASSERT_TRUE(parse.request) << parse.error;
-    EXPECT_EQ(RunCliRequest(*parse.request, context), kCliFailure);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find(c.asked), std::string::npos) << questions[0];
-    EXPECT_TRUE(receiver.frames_received.empty()) << "something was sent before the answer";
-    EXPECT_TRUE(files.writes.empty());
+    EXPECT_EQ(cli.Chanbox(arguments), kCliFailure);
+    ASSERT_EQ(cli.questions.size(), 1u);
+    EXPECT_NE(cli.questions[0].find(c.asked), std::string::npos) << cli.questions[0];
+    EXPECT_TRUE(cli.receiver.frames_received.empty()) << "something was sent before the answer";
+    EXPECT_TRUE(cli.files.writes.empty());
   }
 }
 
 }  // namespace
-}  // namespace chanbox
+}  // namespace chanbox::testing

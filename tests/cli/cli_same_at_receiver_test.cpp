@@ -4,31 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_commands.h"
-#include "receiver_model.h"
-#include "simulated_serial_port.h"
-#include "support/fakes.h"
+#include "support/cli_fixture.h"
 
-namespace chanbox {
+namespace chanbox::testing {
 namespace {
 
-class CliSameAtReceiver : public ::testing::Test {
+// No terminal to ask on: the restore says --yes.
+class CliSameAtReceiver : public CliFixture, public ::testing::Test {
  protected:
-  int Run(const std::vector<std::string>& arguments) {
-    CliParse parse = ParseCliArguments(arguments);
-    EXPECT_TRUE(parse.request) << parse.error;
-    if (!parse.request) return -1;
-    out.str("");
-    err.str("");
-    CliContext context{files, port, commands, clock, out, err, false, confirm};
-    return RunCliRequest(*parse.request, context);
-  }
+  CliSameAtReceiver() { answer = std::nullopt; }
 
   // The data of each set-frequency frame the receiver was sent.
   std::vector<Bytes> SetFrequencyData() const {
@@ -39,22 +27,12 @@ class CliSameAtReceiver : public ::testing::Test {
     }
     return sets;
   }
-
-  sim::ReceiverModel receiver;
-  sim::SimulatedSerialPort port{receiver};
-  testing::FakeFileSystem files;
-  testing::FakeCommandRunner commands;
-  testing::FakeClock clock;
-  std::ostringstream out;
-  std::ostringstream err;
-  std::function<std::optional<bool>(const std::string&, std::string&)> confirm =
-      [](const std::string&, std::string&) { return std::optional<bool>(); };
 };
 
 TEST_F(CliSameAtReceiver, RestoreVerifyAndDiffAgreeOnDigitsTheFrameDoesNotCarry) {
   // Below 100 MHz the frame drops a fifth decimal; from 100 MHz on it rounds to seven digits.
   files.files["fine.frq"] = "50.12346\tFM\r\n145.52506\tAM\r\n";
-  ASSERT_EQ(Run({"restore", "fine.frq", "--verify", "--yes"}), kCliSuccess) << err.str();
+  ASSERT_EQ(Chanbox({"restore", "fine.frq", "--verify", "--yes"}), kCliSuccess) << err.str();
   const std::vector<Bytes> sets = SetFrequencyData();
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0], (Bytes{0x00, 0x34, 0x12, 0x50, 0x00}));  // 50.1234
@@ -63,12 +41,12 @@ TEST_F(CliSameAtReceiver, RestoreVerifyAndDiffAgreeOnDigitsTheFrameDoesNotCarry)
             std::string::npos)
       << out.str() << err.str();
 
-  EXPECT_EQ(Run({"diff", "fine.frq", "radio"}), kCliSuccess) << out.str() << err.str();
+  EXPECT_EQ(Chanbox({"diff", "fine.frq", "radio"}), kCliSuccess) << out.str() << err.str();
   EXPECT_EQ(out.str(), "fine.frq and radio hold the same channels.\n");
 
   // What the receiver does not hold is still a difference.
   files.files["off.frq"] = "50.1235\tFM\r\n145.5250\tAM\r\n";
-  EXPECT_EQ(Run({"diff", "off.frq", "radio"}), kCliFailure) << err.str();
+  EXPECT_EQ(Chanbox({"diff", "off.frq", "radio"}), kCliFailure) << err.str();
   EXPECT_EQ(out.str(),
             "memory 1: 50.1235 MHz FM in off.frq, 50.1234 MHz FM in radio (frequency)\n"
             "memory 2: 145.5250 MHz AM in off.frq, 145.5251 MHz AM in radio (frequency)\n"
@@ -76,4 +54,4 @@ TEST_F(CliSameAtReceiver, RestoreVerifyAndDiffAgreeOnDigitsTheFrameDoesNotCarry)
 }
 
 }  // namespace
-}  // namespace chanbox
+}  // namespace chanbox::testing

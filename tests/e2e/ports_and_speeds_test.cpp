@@ -181,6 +181,23 @@ TEST_F(SpeedDetection, SaysWhatIsWrongWhenNoSpeedIsAnswered) {
   }
 }
 
+// A receiver that answers NG to read-frequency is there, at the first speed it answered:
+// neither nothing answering nor a REMOTE switch that is off, and no speed to keep.
+TEST_F(SpeedDetection, AReceiverThatRefusesToTellItsFrequencyIsSaidToAnswerAndRefuse) {
+  StartSimulator({"--ng", "03", "--baud", "2400"});
+  CommandResult detect = RunChanbox({"detect", "--port", Device(), "--save"}, directory_.Path());
+  EXPECT_EQ(detect.exit_status, 1) << Describe(detect);
+  EXPECT_TRUE(Contains(detect.out, Device() +
+                                       ": it answers at 2400 bit/s, but refuses to tell its "
+                                       "frequency (NG): is it an IC-R7000 at CI-V address 08?\n"))
+      << Describe(detect);
+  EXPECT_FALSE(Contains(detect.out + detect.err, "nothing answers")) << Describe(detect);
+  EXPECT_FALSE(Contains(detect.out + detect.err, "REMOTE switch")) << Describe(detect);
+  EXPECT_EQ(detect.err, "chanbox: no receiver answered with its frequency, so nothing was saved\n")
+      << Describe(detect);
+  EXPECT_FALSE(directory_.Exists("chanbox.cfg"));
+}
+
 TEST_F(SpeedDetection, ABackupAtTheWrongSpeedNamesTheSpeedThatAnswers) {
   StartSimulator({"--baud", "1200"});
   CommandResult backup = RunChanbox({"backup", "m.frq", "--port", Device()}, directory_.Path());

@@ -133,6 +133,29 @@ TEST_F(ThroughSer2net, RawTcpUsesTheServersSpeedAndSaysSoOnce) {
   EXPECT_FALSE(directory_.Exists("chanbox.cfg"));
 }
 
+// The transfer given up over raw TCP names the server's speed: the 9600 bit/s chanbox would
+// set never reached the line, and --baud changes nothing there.
+TEST_F(ThroughSer2net, ASilentReceiverOverRawTcpIsGivenUpNamingTheServersSpeed) {
+  Start({"--silent-with-echo"}, 1200);
+  const std::string address = server_->RawAddress();
+  CommandResult backup = Chanbox({"backup", "mem.frq", "--port", address, "--baud", "9600"});
+  EXPECT_EQ(backup.exit_status, 1) << Describe(backup);
+  EXPECT_NE(
+      backup.err.find("The receiver does not answer on " + address + " at the server's speed ("),
+      std::string::npos)
+      << Describe(backup);
+  EXPECT_NE(backup.err.find("Check the cable, the speed in the server's configuration and the "
+                            "REMOTE switch."),
+            std::string::npos)
+      << Describe(backup);
+  EXPECT_EQ(backup.err.find("at 9600 bit/s"), std::string::npos) << Describe(backup);
+  EXPECT_NE(backup.err.find("Over raw TCP the line runs at the speed in the server's "
+                            "configuration: check that it is the receiver's."),
+            std::string::npos)
+      << Describe(backup);
+  EXPECT_FALSE(directory_.Exists("mem.frq"));
+}
+
 TEST_F(ThroughSer2net, AReceiverLineThatHangsUpMidTransferIsReconnectedAndTheBackupIsExact) {
   // The pseudo-terminal goes away after 60 frames and comes back on another device; ser2net
   // closes the connection, and the next connection opens the device the link leads to then.

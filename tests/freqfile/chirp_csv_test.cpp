@@ -139,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCsvCase{"FrequencyTooSmallToWriteBack", kHeader + Row("1", "A", "0.0000001"), {2}},
         BadCsvCase{"FrequencyNegative", kHeader + Row("1", "A", "-145.5"), {2}},
         BadCsvCase{"FrequencyInfinite", kHeader + Row("1", "A", "1e999"), {2}},
+        BadCsvCase{
+            "FrequencyNotANumber", kHeader + Row("1", "A", "nan") + Row("2", "B", "inf"), {2, 3}},
+        BadCsvCase{"FrequencyOfOneHertz", kHeader + Row("1", "A", "0.000001"), {2}},
+        BadCsvCase{"FrequencyJustBelowOneKilohertz", kHeader + Row("1", "A", "0.000999"), {2}},
+        BadCsvCase{"FrequencyOfTwentyDigits", kHeader + Row("1", "A", "99999999999999999999"), {2}},
+        BadCsvCase{
+            "FrequencyJustAboveOneHundredGigahertz", kHeader + Row("1", "A", "100000.000001"), {2}},
         BadCsvCase{"BothBadOnOneRowAndTheNextRowToo",
                    kHeader + Row("0", "A", "x") + Row("2", "B", "y"),
                    {2, 2, 3}},
@@ -148,6 +155,53 @@ INSTANTIATE_TEST_SUITE_P(
                    {4}},
         BadCsvCase{"QuoteNeverClosed", kHeader + Row("1", "A", "145.500000") + "2,\"open,1", {3}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A Frequency that is no radio's frequency is an error that says why, never a channel: not a
+// blank one (0.000001 MHz written as a frequency file's 0.0000), not a 20-digit one.
+TEST(ChirpCsvImport, AFrequencyThatIsNoRadiosFrequencyIsAnErrorSayingWhy) {
+  const struct {
+    const char* field;
+    const char* why;
+  } cases[] = {
+      {"abc", "Frequency \"abc\" is not a frequency in MHz"},
+      {"nan", "Frequency \"nan\" is not a frequency in MHz"},
+      {"-145.5", "Frequency \"-145.5\" is negative"},
+      {"-1e999", "Frequency \"-1e999\" is negative"},
+      {"0", "Frequency \"0\" is below 1 kHz, no radio's frequency (the column is in MHz)"},
+      {"0.000001", "Frequency \"0.000001\" is below 1 kHz"},
+      {"145500000", "Frequency \"145500000\" is above 100 GHz, no radio's frequency"},
+      {"99999999999999999999", "Frequency \"99999999999999999999\" is above 100 GHz"},
+      {"1e999", "Frequency \"1e999\" is above 100 GHz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    ChirpCsvImport imported = ParseChirpCsv(kHeader + Row("1", "A", c.field));
+    ASSERT_EQ(imported.errors.size(), 1u);
+    EXPECT_EQ(imported.errors[0].line, 2);
+    EXPECT_NE(imported.errors[0].text.find(c.why), std::string::npos) << imported.errors[0].text;
+    EXPECT_FALSE(imported.buffer[1].InUse());
+  }
+}
+
+// Frequencies other radios tune are channels: those the IC-R7000 cannot be set to are noted
+// apart, by their rows, and the warnings about the file itself are not added to.
+TEST(ChirpCsvImport, FrequenciesOtherRadiosTuneAreReadAndTheUntunableNoted) {
+  ChirpCsvImport imported = ParseChirpCsv(
+      kHeader + Row("1", "", "0.001000") + Row("2", "", "7.100000") + Row("3", "", "24.999999") +
+      Row("4", "", "25.000000") + Row("5", "", "145.500000") + Row("6", "", "1000.000000") +
+      Row("7", "", "1296.200000") + Row("8", "", "100000.000000"));
+  ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
+  EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
+  EXPECT_EQ(imported.buffer[1].frequency, Frequency::FromHz(1000));
+  EXPECT_EQ(imported.buffer[8].frequency, Frequency::FromMHz(100'000));
+  EXPECT_EQ(Lines(imported.untunable), (std::vector<int>{2, 3, 4, 8, 9}));
+  EXPECT_EQ(imported.untunable[1].text,
+            "7.1000 MHz is below 25 MHz, which the IC-R7000 cannot tune: a restore does not "
+            "program this memory");
+  EXPECT_EQ(imported.untunable[3].text,
+            "1296.2000 MHz is above 1000 MHz, which CI-V cannot set on the IC-R7000: a restore "
+            "leaves this memory as it is");
+}
 
 TEST(ChirpCsvImport, MessagesQuoteFieldsWithoutTerminalControls) {
   ChirpCsvImport imported =
@@ -261,19 +315,19 @@ TEST(ChirpCsvRoundTrip, FrequenciesToTheHertzComeBackExactly) {
       "Location,Name,Frequency,Mode\r\n"
       "1,,145.525001,FM\r\n"
       "2,,1234.567891,FM\r\n"
-      "3,,0.000001,AM\r\n"
+      "3,,0.001001,AM\r\n"
       "4,,50.123457,FM\r\n"
-      "5,,9999999.999999,FM\r\n";
+      "5,,99999.999999,FM\r\n";
   ChirpCsvImport imported = ParseChirpCsv(csv);
   ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
   EXPECT_EQ(imported.buffer[1].frequency, Frequency::FromHz(145'525'001));
   EXPECT_EQ(imported.buffer[2].frequency, Frequency::FromHz(1'234'567'891));
-  EXPECT_EQ(imported.buffer[3].frequency, Frequency::FromHz(1));
+  EXPECT_EQ(imported.buffer[3].frequency, Frequency::FromHz(1001));
   ChirpCsvExport exported = FormatChirpCsv(imported.buffer);
   CsvRecords records = ParseCsvRecords(exported.text);
   ASSERT_EQ(records.records.size(), 6u);
-  const char* const written[] = {"145.525001", "1234.567891", "0.000001", "50.123457",
-                                 "9999999.999999"};
+  const char* const written[] = {"145.525001", "1234.567891", "0.001001", "50.123457",
+                                 "99999.999999"};
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(records.records[n].fields[2], written[n - 1]) << n;
   EXPECT_EQ(ParseChirpCsv(exported.text).buffer, imported.buffer);
 }

@@ -63,6 +63,18 @@ void CheckReadingNotes(const FrequencyFileReading& reading, const std::string& w
                which + ": a note on line " + std::to_string(note.line));
     last = note.line;
   }
+  // A line is no channel or an untunable one, never both; each in the order of the lines.
+  int last_untunable = 0;
+  for (const LineNote& note : reading.untunable) {
+    FUZZ_CHECK(note.line > last_untunable && note.line <= kLastChannel &&
+                   reading.buffer[note.line].InUse(),
+               which + ": an untunable note on line " + std::to_string(note.line));
+    for (const LineNote& not_channel : reading.not_channels) {
+      FUZZ_CHECK(not_channel.line != note.line,
+                 which + ": line " + std::to_string(note.line) + " noted twice");
+    }
+    last_untunable = note.line;
+  }
   if (reading.stop) {
     FUZZ_CHECK(reading.stop->line >= last && reading.stop->line <= kLastChannel + 1,
                which + ": a stop on line " + std::to_string(reading.stop->line));

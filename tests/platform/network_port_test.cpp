@@ -50,6 +50,7 @@ TEST(NetworkPort, Rfc2217SetsTheSpeedThereAndCarriesFFBothWays) {
   port.Open(server.Address("rfc2217"), 1200);
   EXPECT_TRUE(port.IsOpen());
   EXPECT_TRUE(port.OpenNotes().empty());
+  EXPECT_TRUE(port.SetsSpeed());
   port.Write(Bytes{0xFE, 0xFF, 0xFD});
   EXPECT_EQ(port.ReadByte(milliseconds(2000)), 0x01);
   EXPECT_EQ(port.ReadByte(milliseconds(2000)), 0xFF);
@@ -77,6 +78,7 @@ TEST(NetworkPort, RawTcpCarriesTheBytesAsTheyAreAndSaysTheSpeedIsTheServers) {
             server.Address("tcp") +
                 " is raw TCP: the line runs at the speed in the server's "
                 "configuration, and the 1200 bit/s chanbox would set is not sent");
+  EXPECT_FALSE(port.SetsSpeed()) << "what is said of the speed names the server's";
   port.Write(Bytes{0xFE, 0xFF, 0xFD});
   EXPECT_EQ(port.ReadByte(milliseconds(2000)), 0xFF);
   EXPECT_EQ(port.ReadByte(milliseconds(2000)), 0xFD);

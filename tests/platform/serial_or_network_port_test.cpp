@@ -51,11 +51,13 @@ TEST(SerialOrNetworkPort, OpeningTheNetworkGivesTheSerialDeviceBack) {
 
   SerialOrNetworkPort port;
   port.Open(name, 9600);
+  EXPECT_TRUE(port.SetsSpeed());
   PosixSerialPort other;
   EXPECT_NE(OpenFailure(other, name), "") << "held while the port has it";
   port.Open(server.Address("tcp"), 9600);
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.OpenNotes().size(), 1u);
+  EXPECT_FALSE(port.SetsSpeed()) << "the network port's, at the server's speed";
   port.Write(Bytes{0x01});
   EXPECT_EQ(OpenFailure(other, name), "") << "given back";
   other.Close();

@@ -40,7 +40,9 @@ TEST(ParseSimOptions, TakesEveryOption) {
                                         "--lose-frame",
                                         "17",
                                         "--lose-every",
-                                        "50"});
+                                        "50",
+                                        "--dead-returns",
+                                        "2"});
   ASSERT_FALSE(options.error) << *options.error;
   EXPECT_EQ(options.memories, SimOptions::Memories::kFile);
   EXPECT_EQ(options.memories_file, "backup.frq");
@@ -62,6 +64,7 @@ TEST(ParseSimOptions, TakesEveryOption) {
   EXPECT_EQ(faults.hangup_after_every, 40);
   EXPECT_EQ(faults.lose_frame, 17);
   EXPECT_EQ(faults.lose_every, 50);
+  EXPECT_EQ(faults.dead_returns, 2);
   EXPECT_EQ(ParseSimOptions({"--ng", "05,09@42,08@1"}).faults.ng_in_memory,
             (std::set<std::pair<uint8_t, int>>{{0x09, 42}, {0x08, 1}}));
   EXPECT_EQ(ParseSimOptions({"--ack-without-store", "7,42"}).faults.ack_without_store,

@@ -19,7 +19,7 @@ int CliFixture::ChanboxOn(SerialPort& line, const std::vector<std::string>& argu
     if (!answer) why = "no terminal";
     return answer;
   };
-  CliContext context{files, line, commands, clock, out, err, false, confirm};
+  CliContext context{files, line, commands, clock, out, err, false, confirm, ports};
   return RunCliRequest(*parse.request, context);
 }
 
@@ -31,6 +31,10 @@ std::vector<int> CliFixture::SelectedMemories() const {
     }
   }
   return memories;
+}
+
+Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment) {
+  return Channel{frequency, mode, FitComment(comment)};
 }
 
 }  // namespace chanbox::testing

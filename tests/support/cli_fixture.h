@@ -1,16 +1,19 @@
 #pragma once
 // The command-line tools as the program runs them, on the fakes of the platform and an
 // in-process receiver model: Chanbox() reads the arguments and runs the request; what the tools
-// said is in `out` and `err`, the questions they asked in `questions`.
+// said is in `out` and `err` (of the last run), the questions they asked in `questions`.
 
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "channels/channel_buffer.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
+#include "platform/serial_port_list.h"
 #include "receiver_model.h"
 #include "simulated_serial_port.h"
 #include "support/fakes.h"
@@ -38,6 +41,11 @@ class CliFixture {
   std::vector<std::string> questions;
   /// The answer to a question on the terminal; nullopt: there is no terminal to ask on.
   std::optional<bool> answer = true;
+  /// The serial devices there are, for ports and detect; none listed when null.
+  SerialPortList* ports = nullptr;
 };
+
+/// A channel as a file gives it: the comment padded to its 160 characters.
+Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment = "");
 
 }  // namespace chanbox::testing
