@@ -13,7 +13,7 @@
 #include "e2e/command_run.h"
 #include "e2e/expected_files.h"
 #include "e2e/scratch_directory.h"
-#include "e2e/simulator_harness.h"
+#include "e2e/simulator_commands.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox::e2e {
@@ -23,35 +23,12 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class DiffAndCsv : public ::testing::Test {
+class DiffAndCsv : public SimulatorCommands, public ::testing::Test {
  protected:
-  void StartSimulator() {
-    simulator_ = std::make_unique<RunningSimulator>(
-        std::vector<std::string>{kSimulatorBinary, "--dump-memories",
-                                 directory_.PathOf("dump.frq")},
-        directory_.Path());
-    ASSERT_FALSE(simulator_->DevicePath().empty()) << simulator_->Errors();
-  }
-
-  ChannelBuffer SimulatorMemories() {
-    EXPECT_TRUE(simulator_->Stop()) << simulator_->Errors();
-    std::optional<std::string> dump = directory_.ReadFile("dump.frq");
-    EXPECT_TRUE(dump) << simulator_->Errors();
-    return ParseFrequencyFile(dump.value_or(""));
-  }
-
-  CommandResult Run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--port", simulator_->DevicePath()});
-    return RunChanbox(arguments, directory_.Path());
-  }
-
-  // A shell line, for standard input and output in pipes.
-  CommandResult Shell(const std::string& line) {
-    return RunCommand(LimitedCommand{{"/bin/sh", "-c", line}, {}}, directory_.Path());
-  }
-
-  ScratchDirectory directory_;
-  std::unique_ptr<RunningSimulator> simulator_;
+  void StartSimulator() { SimulatorCommands::StartSimulator(); }
+  // The simulator's memories as channels.
+  ChannelBuffer SimulatorChannels() { return ParseFrequencyFile(SimulatorMemories()); }
+  CommandResult Run(std::vector<std::string> arguments) { return Chanbox(std::move(arguments)); }
 };
 
 TEST_F(DiffAndCsv, DiffComparesFilesCsvAndTheReceiver) {
@@ -112,7 +89,7 @@ TEST_F(DiffAndCsv, RestoreFromACsvFile) {
   ASSERT_EQ(restore.exit_status, 0) << Describe(restore);
   EXPECT_TRUE(Contains(restore.out, "Programmed 2 memories and cleared 97 from ht.csv."))
       << Describe(restore);
-  const ChannelBuffer memories = SimulatorMemories();
+  const ChannelBuffer memories = SimulatorChannels();
   EXPECT_EQ(FormatFrequencyFile(memories), "145.5000\tFM\r\n446.0063\tFMN\r\n");
 }
 

@@ -14,7 +14,7 @@
 #include "e2e/command_run.h"
 #include "e2e/expected_files.h"
 #include "e2e/scratch_directory.h"
-#include "e2e/simulator_harness.h"
+#include "e2e/simulator_commands.h"
 
 namespace chanbox::e2e {
 namespace {
@@ -22,32 +22,13 @@ namespace {
 // Memory 2 differs from the simulator's own; every other memory is cleared by a full restore.
 const std::string kFile = "145.5000\tFM\r\n146.2350\tFMN\r\n";
 
-class SafeRestore : public ::testing::Test {
+class SafeRestore : public SimulatorCommands, public ::testing::Test {
  protected:
-  void StartSimulator(std::vector<std::string> options) {
-    simulator_.reset();
-    std::vector<std::string> arguments = {kSimulatorBinary, "--dump-memories",
-                                          directory_.PathOf("dump.frq")};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    simulator_ = std::make_unique<RunningSimulator>(arguments, directory_.Path());
-    ASSERT_FALSE(simulator_->DevicePath().empty()) << simulator_->Errors();
-  }
-
-  // The simulator's memories as it dumps them when it ends.
-  std::string SimulatorMemories() {
-    EXPECT_TRUE(simulator_->Stop()) << simulator_->Errors();
-    return directory_.ReadFile("dump.frq").value_or("(no dump)");
-  }
-
   CommandResult Restore(std::vector<std::string> options) {
-    std::vector<std::string> arguments = {"restore", "mem.frq", "--yes", "--port",
-                                          simulator_->DevicePath()};
+    std::vector<std::string> arguments = {"restore", "mem.frq", "--yes"};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    return RunChanbox(arguments, directory_.Path());
+    return Chanbox(arguments);
   }
-
-  ScratchDirectory directory_;
-  std::unique_ptr<RunningSimulator> simulator_;
 };
 
 size_t Occurrences(const std::string& text, const std::string& part) {

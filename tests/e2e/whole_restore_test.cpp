@@ -15,37 +15,12 @@
 #include "e2e/command_run.h"
 #include "e2e/expected_files.h"
 #include "e2e/scratch_directory.h"
-#include "e2e/simulator_harness.h"
+#include "e2e/simulator_commands.h"
 
 namespace chanbox::e2e {
 namespace {
 
-class WholeRestore : public ::testing::Test {
- protected:
-  void StartSimulator(std::vector<std::string> options = {}) {
-    simulator_.reset();
-    std::vector<std::string> arguments = {kSimulatorBinary, "--dump-memories",
-                                          directory_.PathOf("dump.frq")};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    simulator_ = std::make_unique<RunningSimulator>(arguments, directory_.Path());
-    ASSERT_FALSE(simulator_->DevicePath().empty()) << simulator_->Errors();
-  }
-  // The simulator's memories as it dumps them when it ends.
-  std::string SimulatorMemories() {
-    EXPECT_TRUE(simulator_->Stop()) << simulator_->Errors();
-    return directory_.ReadFile("dump.frq").value_or("(no dump)");
-  }
-  CommandResult Chanbox(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--port", simulator_->DevicePath()});
-    return RunChanbox(arguments, directory_.Path());
-  }
-  CommandResult Shell(const std::string& line) {
-    return RunCommand(LimitedCommand{{"/bin/sh", "-c", line}, {}}, directory_.Path());
-  }
-
-  ScratchDirectory directory_;
-  std::unique_ptr<RunningSimulator> simulator_;
-};
+class WholeRestore : public SimulatorCommands, public ::testing::Test {};
 
 bool Has(const CommandResult& result, const std::string& part) {
   return (result.out + result.err).find(part) != std::string::npos;
