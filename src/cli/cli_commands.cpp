@@ -2,6 +2,7 @@
 
 #include "base/ascii_text.h"
 #include "base/failure.h"
+#include "cli/cli_help.h"
 
 namespace chanbox {
 
@@ -67,8 +68,15 @@ int RunCliRequest(const CliRequest& request, CliContext& shared_context) {
       case CliCommand::kDetect:
         return RunDetect(request, context);
       case CliCommand::kHelp:
-        context.out << CliHelpText();
+        context.out << HelpTextFor(request);
         return kCliSuccess;
+      case CliCommand::kVersion:
+        context.out << "chanbox " << CHANBOX_VERSION << "\n";
+        return kCliSuccess;
+      case CliCommand::kMenu:
+        // The menu is the program's to start, not a command's.
+        context.err << "chanbox: no command given\n";
+        return kCliUsageError;
     }
   } catch (const Failure& failure) {
     context.err << "chanbox: " << failure.what() << "\n";

@@ -5,7 +5,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
-#include "common/default_port.h"
 #include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
@@ -43,8 +42,8 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
   const std::vector<int> unsettable = plan.With(MemoryPlan::kUnsettable);
   if (!unsettable.empty()) {
     lines += "Left as they are, as CI-V cannot set frequencies above " +
-             model.highest_settable.MHzText(0) + " MHz: " +
-             ChannelsWithFrequencies(buffer, unsettable) + ".\n";
+             model.highest_settable.MHzText(0) +
+             " MHz: " + ChannelsWithFrequencies(buffer, unsettable) + ".\n";
   }
   const std::vector<int> unread = plan.With(MemoryPlan::kUnread);
   if (!unread.empty()) {
@@ -103,9 +102,8 @@ bool Confirmed(const CliRequest& request, CliContext& context, const std::string
   }
   std::string why;
   std::optional<bool> answer =
-      context.confirm
-          ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
-          : std::optional<bool>();
+      context.confirm ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
+                      : std::optional<bool>();
   if (!answer) {
     context.err << "chanbox: restore asks for a confirmation on the terminal, and there is none"
                 << (why.empty() ? "" : " (" + why + ")")
@@ -178,20 +176,20 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
   } else if (left.empty()) {
     context.out << " and cleared " << cleared.size() << " from " << path << ".\n";
   } else {
-    context.out << " and cleared " << cleared.size() << " from " << path << "; left "
-                << left.size() << " as they were.\n";
+    context.out << " and cleared " << cleared.size() << " from " << path << "; left " << left.size()
+                << " as they were.\n";
   }
   const std::vector<int> unsettable = InUse(buffer, plan.With(MemoryPlan::kUnsettable));
   if (!unsettable.empty()) {
     context.out << "Left as they were because CI-V cannot set them: "
                 << ChannelsWithFrequencies(buffer, unsettable) << ".\n";
   }
-  const std::vector<int> below = InUse(
-      buffer, plan.With(request.only_listed ? MemoryPlan::kNotListed : MemoryPlan::kClear));
+  const std::vector<int> below =
+      InUse(buffer, plan.With(request.only_listed ? MemoryPlan::kNotListed : MemoryPlan::kClear));
   if (!below.empty()) {
     context.out << (request.only_listed ? "Left as they were" : "Cleared") << " because their "
-                << "frequency is below " << model.lowest_settable.MHzText(0) << " MHz: "
-                << ChannelsWithFrequencies(buffer, below) << ".\n";
+                << "frequency is below " << model.lowest_settable.MHzText(0)
+                << " MHz: " << ChannelsWithFrequencies(buffer, below) << ".\n";
   }
 }
 
@@ -270,12 +268,10 @@ int RunRestore(const CliRequest& request, CliContext& context) {
 
   const ChannelBuffer& buffer = reading->buffer;
   Receiver receiver(context.port, context.clock);
-  const WritePlan plan =
-      PlanWrite(buffer, receiver.model(),
-                request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
-                reading->unread);
-  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
-                       request.port.value_or(kDefaultPort), context)) {
+  const WritePlan plan = PlanWrite(
+      buffer, receiver.model(),
+      request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel, reading->unread);
+  if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
   if (!Confirmed(request, context, path, buffer, plan, receiver) ||

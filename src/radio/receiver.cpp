@@ -112,6 +112,8 @@ void Receiver::BeginTransfer() {
 
 void Receiver::RecoverPortError(const std::string& error) {
   if (consecutive_recoveries_ >= kMaxConsecutiveRecoveries) {
+    link_.TraceEvent("gave up after " + std::to_string(kMaxConsecutiveRecoveries) +
+                     " recoveries in a row: " + error);
     throw TransferAborted("The receiver does not answer on " + device() + " at " +
                               std::to_string(baud_rate()) + " bit/s (" + error +
                               "). Check the cable, the speed and the REMOTE switch.",
@@ -119,10 +121,12 @@ void Receiver::RecoverPortError(const std::string& error) {
   }
   ++consecutive_recoveries_;
   ++total_recoveries_;
-  link_.TraceEvent("recovering from: " + error);
+  link_.TraceEvent("recovery " + std::to_string(consecutive_recoveries_) + " of " +
+                   std::to_string(kMaxConsecutiveRecoveries) + ": " + error);
   observer_->RecoveryStarted(StatusWordOf(link_.port()));
   link_.Close();
   ReopenPort();
+  link_.TraceEvent("recovered: what was under way is done again from its start");
   observer_->RecoveryFinished();
 }
 
@@ -134,6 +138,7 @@ void Receiver::ReopenPort() {
       return;
     } catch (const PortError& error) {
       if (clock_.Now() >= give_up_at) {
+        link_.TraceEvent("gave up reopening: " + std::string(error.what()));
         throw TransferAborted("Cannot reopen " + device() + ": " +
                               std::string(ReasonOf(error.what(), device())));
       }

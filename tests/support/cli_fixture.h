@@ -38,6 +38,13 @@ class CliFixture {
   std::vector<std::string> questions;
   /// The answer to a question on the terminal; nullopt: there is no terminal to ask on.
   std::optional<bool> answer = true;
+  /// What the program gives the context besides the fakes: the per-user settings file, the
+  /// simulated receiver of --simulate, the trace, standard error as a terminal of a width.
+  std::optional<std::string> user_settings_path;
+  std::function<std::string()> start_simulator;
+  LinkTrace* trace = nullptr;
+  bool err_is_terminal = false;
+  std::function<std::optional<int>()> progress_columns;
 };
 
 }  // namespace chanbox::testing
