@@ -383,12 +383,7 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     if (shape == nullptr) return Refused(UnknownCommand(words.front()), std::nullopt);
   }
   const std::string who = Who(*shape);
-  for (const std::string& given : asked.given) {
-    const OptionSpec* spec = SpecNamed(given.substr(0, given.find('=')));
-    if (spec != nullptr && !Takes(*shape, spec->name)) {
-      return Refused(who + " does not take the option " + given, shape->command);
-    }
-  }
+  const std::vector<std::string> before_command = asked.given;
   request.command = shape->command;
 
   // After the command: its options and files in any order. The reader stops at each file
@@ -417,6 +412,12 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     return CliParse{help, "", CliCommand::kHelp};
   }
   request.files.insert(request.files.end(), rest.begin(), rest.end());
+  for (const std::string& given : before_command) {
+    const OptionSpec* spec = SpecNamed(given);
+    if (spec != nullptr && !Takes(*shape, spec->name)) {
+      return Refused(who + " does not take the option " + given, shape->command);
+    }
+  }
   if (std::optional<ParseError> error = CheckRequest(*shape, request)) {
     return Refused(*error, shape->command);
   }

@@ -52,15 +52,17 @@ RunSettings CommandSettings(FileSystem& files, const SettingsSources& sources) {
 
 RunSettings MenuSettings(FileSystem& files, const SettingsSources& sources) {
   RunSettings run;
+  // chanbox.cfg first, as it comes first: a fault of its own is the one to say.
+  std::optional<LoadedSettings> loaded = ReadLoadedSettings(files);
   ReadKept(files, sources, run);
   run.port = sources.port.value_or(run.kept.port.value_or(kDefaultPort));
-  Settings defaults;
-  if (run.kept.baud_rate) defaults.baud_rate = static_cast<int16_t>(*run.kept.baud_rate);
-  if (std::optional<LoadedSettings> loaded = ReadLoadedSettings(files)) {
+  if (loaded) {
     run.settings = loaded->settings;
     run.editor_refusal = loaded->editor_refusal;
     run.settings_file_there = true;
   } else {
+    Settings defaults;
+    if (run.kept.baud_rate) defaults.baud_rate = static_cast<int16_t>(*run.kept.baud_rate);
     run.settings = defaults;
     try {
       SaveSettings(files, defaults);

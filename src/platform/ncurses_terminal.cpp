@@ -1,6 +1,7 @@
 #include "platform/ncurses_terminal.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +20,16 @@
 #include "base/failure.h"
 #include "platform/alt_keys.h"
 #include "platform/curses.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/write_all.h"
 
 namespace chanbox {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;  // long enough for a key's escape sequence to arrive whole
+// How long a terminal asked to grow has to do it: a terminal that does resizes at once, and one
+// that does not (the Linux console, a terminal that forbids it) costs the operator no more.
+constexpr std::chrono::milliseconds kGrowPatience{500};
 
 // What RestoreForExit needs, kept where a signal handler can reach it.
 std::atomic<bool> g_active{false};
@@ -72,6 +78,60 @@ wchar_t Displayable(char32_t ch) {
 
 }  // namespace
 
+bool ColorsWanted(const char* no_color) { return no_color == nullptr || *no_color == '\0'; }
+
+std::string TerminalSizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+namespace {
+
+std::optional<winsize> SizeOf(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return size;
+}
+
+bool HoldsTheScreen(const winsize& size) {
+  return size.ws_row >= kScreenRows && size.ws_col >= kScreenColumns;
+}
+
+}  // namespace
+
+bool AskTerminalToGrow(int fd, std::chrono::milliseconds patience) {
+  std::optional<winsize> size = SizeOf(fd);
+  if (!size || HoldsTheScreen(*size)) return size.has_value();
+  // The window grows to the screen's size, and no smaller where it is larger already.
+  const std::string request = TerminalSizeRequest(std::max<int>(size->ws_row, kScreenRows),
+                                                  std::max<int>(size->ws_col, kScreenColumns));
+  // SIGWINCH is held while the request is out, so that the answer cannot slip past the wait.
+  sigset_t window_change;
+  sigset_t previous;
+  sigemptyset(&window_change);
+  sigaddset(&window_change, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &window_change, &previous);
+  WriteAll(fd, request.data(), request.size());
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  bool grown = false;
+  while (true) {
+    size = SizeOf(fd);
+    if (size && HoldsTheScreen(*size)) {
+      grown = true;
+      break;
+    }
+    const auto left = give_up - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) break;
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec wait{static_cast<time_t>(nanoseconds / 1000000000), nanoseconds % 1000000000};
+    // A window may grow in steps (rows, then columns): each SIGWINCH is a new look.
+    if (sigtimedwait(&window_change, nullptr, &wait) < 0 && errno != EINTR) break;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return grown;
+}
+
 NcursesTerminal::NcursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw Failure("chanbox needs a terminal: its standard input and output must be one");
@@ -81,6 +141,13 @@ NcursesTerminal::NcursesTerminal() {
   if (tcgetattr(STDOUT_FILENO, &g_original_modes) != 0) {
     throw Failure("Cannot read the terminal's modes: " + ErrnoText(errno));
   }
+  // Said before curses takes the screen: a terminal that cannot place text would show the menu
+  // as a jumble.
+  if (std::optional<std::string> why = WhyTerminalCannotAddressTheCursor(std::getenv("TERM"))) {
+    throw Failure(*why);
+  }
+  colors_wanted_ = ColorsWanted(std::getenv("NO_COLOR"));
+  AskTerminalToGrow(STDOUT_FILENO, kGrowPatience);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     const char* type = std::getenv("TERM");
     throw Failure(std::string("Cannot use the terminal type \"") + (type ? type : "") + "\"");
@@ -93,7 +160,9 @@ NcursesTerminal::NcursesTerminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // waiting is WaitForInput's, so that a resize is seen at once
-  if (has_colors()) start_color();
+  // NO_COLOR: the terminal's own colours, and no bold standing in for bright ones.
+  colors_wanted_ = colors_wanted_ && has_colors();
+  if (colors_wanted_) start_color();
   curs_set(1);
 
   std::string leave = LeaveSequence();
@@ -168,7 +237,7 @@ void NcursesTerminal::Paint() {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = CellAt(row, column);
       wchar_t text[] = {Displayable(cell.ch), L'\0'};
-      bool bold = ColorFor(cell.foreground, COLORS, true).bold;
+      bool bold = colors_wanted_ && ColorFor(cell.foreground, COLORS, true).bold;
       cchar_t painted;
       setcchar(&painted, text, bold ? A_BOLD : A_NORMAL, PairFor(cell.foreground, cell.background),
                nullptr);
@@ -342,7 +411,7 @@ CursesColor NcursesTerminal::ColorFor(int pc_color, int colors, bool foreground)
 }
 
 short NcursesTerminal::PairFor(int foreground, int background) {
-  if (!has_colors()) return 0;
+  if (!colors_wanted_) return 0;
   int key = (foreground & 15) * 16 + (background & 15);
   auto found = pairs_.find(key);
   if (found != pairs_.end()) return found->second;

@@ -2,6 +2,7 @@
 // The text screen and keyboard on a real terminal, through wide-character curses. The program
 // draws into the 80x25 grid it inherits; Flush paints the grid at the terminal's top-left.
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -16,6 +17,17 @@ namespace chanbox {
 /// taller", with the advice that fits: wider, taller, or both.
 std::string TerminalTooSmallText(int columns, int rows);
 
+/// False when NO_COLOR (its value, or null when unset) asks for the terminal's own colours:
+/// any non-empty value does, as no-color.org has it.
+bool ColorsWanted(const char* no_color);
+/// The xterm window-manipulation request to resize the text area (CSI 8 ; rows ; columns t),
+/// which xterm and VTE terminals honour and others ignore.
+std::string TerminalSizeRequest(int rows, int columns);
+/// On a terminal smaller than the 80x25 screen, asks it once to grow to that size (no smaller
+/// than it is) and waits at most `patience` for the new size (SIGWINCH). True when the
+/// terminal holds the screen afterwards; false when it did not grow or `fd` is no terminal.
+bool AskTerminalToGrow(int fd, std::chrono::milliseconds patience);
+
 /// A curses colour for one of the 16 PC text colours.
 struct CursesColor {
   short color = 0;
@@ -24,8 +36,10 @@ struct CursesColor {
 
 class NcursesTerminal : public ScreenGrid, public Keyboard {
  public:
-  /// Takes over the terminal on standard input and output. Throws Failure when they are not
-  /// a terminal or curses cannot drive it.
+  /// Takes over the terminal on standard input and output, asking a terminal smaller than
+  /// 80x25 to grow first. Draws in the terminal's own colours when NO_COLOR is set. Throws
+  /// Failure, before the screen is taken, when they are not a terminal or it cannot move its
+  /// cursor, and when curses cannot drive it.
   NcursesTerminal();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -74,6 +88,7 @@ class NcursesTerminal : public ScreenGrid, public Keyboard {
 
   bool open_ = false;
   bool suspended_ = false;
+  bool colors_wanted_ = true;  // colours are drawn: the terminal has them and NO_COLOR is unset
   bool full_repaint_ = true;
   std::deque<Key> pending_;  // the further bytes of a character typed
   std::map<int, short> pairs_;

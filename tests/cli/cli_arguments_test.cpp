@@ -284,6 +284,8 @@ TEST(CliArguments, HelpAsksForTheHelpOfTheCommandItStandsWith) {
       {{"backup", "-h"}, CliCommand::kBackup},
       {{"--help", "restore"}, CliCommand::kRestore},
       {{"--port", "/dev/x", "detect", "--help"}, CliCommand::kDetect},
+      // The global options a command does not take are no obstacle to its help.
+      {{"--port", "/dev/x", "show", "-h"}, CliCommand::kShow},
       // Asked for, the help comes whatever else the line holds after it.
       {{"show", "--help", "--bogus"}, CliCommand::kShow},
       {{"convert", "--help"}, CliCommand::kConvert},
