@@ -164,7 +164,9 @@ TEST_F(TerminalInPty, EscapeFollowedAtOnceByAKeyIsOneAltKey) {
     size_t start = consumed_;
     Type(c.typed);
     // The "z" only once the key is in: typed at once, it would be part of the key.
-    if (!c.reported.empty()) EXPECT_TRUE(WaitForOutput(c.reported));
+    if (!c.reported.empty()) {
+      EXPECT_TRUE(WaitForOutput(c.reported));
+    }
     Type("z");
     EXPECT_TRUE(WaitForOutput("[c122]"));
     EXPECT_EQ(output_.substr(start, consumed_ - start), c.reported + "[c122]");
