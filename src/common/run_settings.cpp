@@ -24,7 +24,7 @@ std::string ReasonOf(const std::string& message) {
 }  // namespace
 
 std::string SettingsNotKeptNote(const std::string& directory, const std::string& why) {
-  return std::string(kSettingsFileName) + " cannot be made in " + directory + " (" + why +
+  return "No " + std::string(kSettingsFileName) + " can be made in " + directory + " (" + why +
          "): the speed and the editor chosen here are kept for this run only";
 }
 

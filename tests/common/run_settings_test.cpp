@@ -118,7 +118,7 @@ TEST(SettingsOrder, TheMenuGoesOnInADirectoryItCannotWrite) {
   EXPECT_FALSE(run.settings_file_there);
   ASSERT_EQ(run.notes.size(), 1u);
   EXPECT_EQ(run.notes[0],
-            "chanbox.cfg cannot be made in / (Permission denied): the speed and the editor "
+            "No chanbox.cfg can be made in / (Permission denied): the speed and the editor "
             "chosen here are kept for this run only");
 }
 
