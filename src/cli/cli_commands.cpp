@@ -3,6 +3,7 @@
 #include "base/ascii_text.h"
 #include "base/failure.h"
 #include "cli/cli_help.h"
+#include "common/channel_text.h"
 
 namespace chanbox {
 
@@ -36,8 +37,9 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
                 << "\n";
   }
   if (notes.size() > kMostNotesShown) {
-    context.err << "chanbox: " << kind << path << ": " << notes.size() - kMostNotesShown
-                << " more lines like these\n";
+    context.err << "chanbox: " << kind << path << ": "
+                << CountOf(notes.size() - kMostNotesShown, "more line", "more lines")
+                << " like these\n";
   }
 }
 

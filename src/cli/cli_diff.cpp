@@ -103,8 +103,9 @@ int RunDiff(const CliRequest& request, CliContext& context) {
   });
   for (const auto& [side, name] : {std::pair{&*first, &first_name}, {&*second, &second_name}}) {
     if (!side->unread.empty() && !context.quiet) {
-      context.err << "chanbox: " << *name << " marks memories " << ChannelList(side->unread)
-                  << " as not read; they are not compared.\n";
+      context.err << "chanbox: " << *name << " marks " << MemoriesText(side->unread)
+                  << " as not read; " << (side->unread.size() == 1 ? "it is" : "they are")
+                  << " not compared.\n";
     }
   }
   if (!context.quiet) {
@@ -116,9 +117,8 @@ int RunDiff(const CliRequest& request, CliContext& context) {
     if (differences.empty()) {
       context.out << first_name << " and " << second_name << " hold the same channels.\n";
     } else {
-      context.out << differences.size()
-                  << (differences.size() == 1 ? " memory differs" : " memories differ")
-                  << " between " << first_name << " and " << second_name << ".\n";
+      context.out << CountOf(differences.size(), "memory differs", "memories differ") << " between "
+                  << first_name << " and " << second_name << ".\n";
     }
   }
   return differences.empty() ? kCliSuccess : kCliFailure;

@@ -19,8 +19,10 @@ int RunShow(const CliRequest& request, CliContext& context) {
     context.out << table;
   }
   if (!reading->unread.empty()) {
-    context.out << "Not read when it was saved: " << ChannelList(reading->unread)
-                << " (a restore leaves these memories as they are).\n";
+    const bool one = reading->unread.size() == 1;
+    context.out << "Not read when it was saved: " << MemoriesText(reading->unread) << " (a restore "
+                << (one ? "leaves this memory as it is" : "leaves these memories as they are")
+                << ").\n";
   }
   return kCliSuccess;
 }

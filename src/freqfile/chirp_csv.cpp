@@ -205,8 +205,9 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
     }
   } else {
     channel.mode = kModeNone;
-    result.warnings.push_back({row.line, "mode " + Quoted(mode_name) +
-                                             " is none of AM, FM, FMN and SSB; ModeCode 0 used"});
+    result.warnings.push_back(
+        {row.line,
+         "mode " + Quoted(mode_name) + " is none of AM, FM, FMN and SSB: read without a mode"});
   }
   bool changed = false;
   std::string comment =

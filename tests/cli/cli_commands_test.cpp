@@ -41,7 +41,8 @@ ChannelBuffer MemoriesOf(const ReceiverModel& receiver, int first = kFirstChanne
   for (int n = first; n <= kLastChannel; ++n) {
     const sim::Memory& memory = receiver.memory(n);
     if (!memory.blank) {
-      buffer[n] = MakeChannel(Frequency::FromHz(memory.frequency_hz), sim::ModeCodeOf(memory.mode_data));
+      buffer[n] =
+          MakeChannel(Frequency::FromHz(memory.frequency_hz), sim::ModeCodeOf(memory.mode_data));
     }
   }
   return buffer;
@@ -220,8 +221,9 @@ TEST_F(CliCommands, ReceiverSwitchedOffHalfWayKeepsWhatWasReadOnlyWithPartial) {
   EXPECT_EQ(files.files["mem.frq"], FormatFrequencyFile(first_ten, unread));
   EXPECT_TRUE(Contains(err.str(), "Memories not read: 11 (line failed), 12-99 (not reached)."))
       << err.str();
-  EXPECT_TRUE(Contains(err.str(), "memories 11-99 are marked in it as not read, so a restore of "
-                                  "it leaves them as they are."))
+  EXPECT_TRUE(Contains(err.str(),
+                       "memories 11-99 are marked in it as not read, so a restore of "
+                       "it leaves them as they are."))
       << err.str();
 }
 
@@ -241,7 +243,7 @@ TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
        0,
        false,
        kCliFailure,
-       "Memories not read: 42 (refused).",
+       "Memory not read: 42 (refused).",
        false},
       {"with --partial the rest is saved and the memory named",
        {{0x08, 42}},
@@ -274,7 +276,8 @@ TEST_F(CliCommands, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
     EXPECT_TRUE(Contains(err.str(), c.said)) << err.str();
     ChannelBuffer expected = MemoriesOf(model);
     if (!c.ng_in_memory.empty()) expected[42] = Channel{};
-    const std::vector<int> unread = c.ng_in_memory.empty() ? std::vector<int>{} : std::vector<int>{42};
+    const std::vector<int> unread =
+        c.ng_in_memory.empty() ? std::vector<int>{} : std::vector<int>{42};
     EXPECT_EQ(files.files["mem.frq"], c.saved ? FormatFrequencyFile(expected, unread) : "kept\r\n");
   }
 }
@@ -309,19 +312,21 @@ TEST_F(CliRestore, ProgramsTheInRangeChannelsClearsTheEmptyAndLeavesWhatCiVCanno
     EXPECT_EQ(receiver.memory(n).frequency_hz, expected.memory(n).frequency_hz);
     EXPECT_EQ(receiver.memory(n).mode_data, expected.memory(n).mode_data);
   }
-  EXPECT_TRUE(Contains(out.str(),
-                       "Programmed 4 memories and cleared 94 from mem.frq; left 1 as they were."))
+  EXPECT_TRUE(
+      Contains(out.str(), "Programmed 4 memories and cleared 94 from mem.frq; left 1 as it was."))
       << out.str();
-  EXPECT_TRUE(Contains(out.str(), "Left as they were because CI-V cannot set them: 99 (1296.2000 "
-                                  "MHz).\nCleared because their frequency is below 25 MHz: 5 "
-                                  "(10.0000 MHz)."))
+  EXPECT_TRUE(Contains(out.str(),
+                       "Left as it was because CI-V cannot set it: 99 (1296.2000 "
+                       "MHz).\nCleared because its frequency is below 25 MHz: 5 "
+                       "(10.0000 MHz)."))
       << out.str();
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_TRUE(Contains(questions[0],
-                       "This will overwrite 98 of the 99 memory channels of the receiver on "
-                       "/dev/ttyS0.\nmem.frq: 4 memories to be programmed, 94 to be cleared, 1 left "
-                       "as they are.\nLeft as they are, as CI-V cannot set frequencies above 1000 "
-                       "MHz: 99 (1296.2000 MHz).\n"))
+  EXPECT_TRUE(
+      Contains(questions[0],
+               "This will overwrite 98 of the 99 memory channels of the receiver on "
+               "/dev/ttyS0.\nmem.frq: 4 memories to be programmed, 94 to be cleared, 1 left "
+               "as it is.\nLeft as it is, as CI-V cannot set frequencies above 1000 "
+               "MHz: 99 (1296.2000 MHz).\n"))
       << questions[0];
   EXPECT_TRUE(files.writes.empty());
 }

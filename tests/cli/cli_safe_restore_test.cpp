@@ -39,8 +39,9 @@ TEST_F(CliSafeRestore, AnInputWithNoChannelInUseIsRefusedUnlessForced) {
     files.files[c.name == "-" ? "/dev/stdin" : c.name] = c.content;
     receiver.frames_received.clear();
     EXPECT_EQ(Chanbox({"restore", c.name, "--yes"}), kCliFailure);
-    EXPECT_TRUE(Contains(err.str(), "holds no channel in use, so restoring it would only clear "
-                                    "memories; nothing was sent to the receiver"))
+    EXPECT_TRUE(Contains(err.str(),
+                         "holds no channel in use, so restoring it would only clear "
+                         "memories; nothing was sent to the receiver"))
         << err.str();
     EXPECT_TRUE(receiver.frames_received.empty());
   }
@@ -82,8 +83,9 @@ TEST_F(CliSafeRestore, ABackupNamingTheFileBeingRestoredIsRefusedBeforeAnything)
 TEST_F(CliSafeRestore, ARestoreOfAPartialBackupLeavesTheMemoriesItDidNotRead) {
   ASSERT_EQ(Chanbox({"backup", "scan.frq", "--scan-only"}), kCliSuccess) << err.str();
   EXPECT_EQ(Chanbox({"show", "scan.frq"}), kCliSuccess);
-  EXPECT_TRUE(Contains(out.str(), "Not read when it was saved: 1-79 (a restore leaves these "
-                                  "memories as they are)."))
+  EXPECT_TRUE(Contains(out.str(),
+                       "Not read when it was saved: memories 1-79 (a restore leaves these "
+                       "memories as they are)."))
       << out.str();
   receiver.SetMemory(1, 146.52_sim_MHz, kModeFm);
   receiver.SetMemory(80, 146.52_sim_MHz, kModeFm);
@@ -91,8 +93,9 @@ TEST_F(CliSafeRestore, ARestoreOfAPartialBackupLeavesTheMemoriesItDidNotRead) {
   answer = true;
   ASSERT_EQ(Chanbox({"restore", "scan.frq"}), kCliSuccess) << err.str();
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_TRUE(Contains(questions[0], "Left as they are, as the file says they were not read "
-                                     "when it was saved: 1-79."))
+  EXPECT_TRUE(Contains(questions[0],
+                       "Left as they are, as the file says they were not read "
+                       "when it was saved: 1-79."))
       << questions[0];
   EXPECT_EQ(receiver.memory(1).frequency_hz, 146.52_sim_MHz) << "not read, so left alone";
   EXPECT_EQ(receiver.memory(80).frequency_hz, 121.5_sim_MHz) << "read, so put back";
@@ -121,11 +124,13 @@ TEST_F(CliSafeRestore, ABackupRestoredGivesBackTheSameReceiverAbove1GHzToo) {
   EXPECT_TRUE(Contains(backup, "%1296.2000\tSSB\r\n%1297.5000\tFMN\r\n")) << backup;
   ASSERT_EQ(Chanbox({"restore", "all.frq", "--verify"}), kCliSuccess) << err.str();
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_TRUE(Contains(questions[0], "Left as they are, as CI-V cannot set frequencies above "
-                                     "1000 MHz: 44 (1296.2000 MHz), 45 (1297.5000 MHz)."))
+  EXPECT_TRUE(Contains(questions[0],
+                       "Left as they are, as CI-V cannot set frequencies above "
+                       "1000 MHz: 44 (1296.2000 MHz), 45 (1297.5000 MHz)."))
       << questions[0];
-  EXPECT_TRUE(Contains(out.str(), "Left as they were because CI-V cannot set them: 44 "
-                                  "(1296.2000 MHz), 45 (1297.5000 MHz)."))
+  EXPECT_TRUE(Contains(out.str(),
+                       "Left as they were because CI-V cannot set them: 44 "
+                       "(1296.2000 MHz), 45 (1297.5000 MHz)."))
       << out.str();
   EXPECT_EQ(receiver.memory(44).frequency_hz, 1296.2_sim_MHz);
   EXPECT_EQ(receiver.memory(45).frequency_hz, 1297.5_sim_MHz);
@@ -159,11 +164,12 @@ TEST_F(CliSafeRestore, AModeTheReceiverCannotBeSetToIsNamedAndNotReportedAsProgr
   files.files["modes.frq"] = "145.5000\t7\r\n145.6000\tFM\r\n";
   EXPECT_EQ(Chanbox({"restore", "modes.frq", "--verify"}), kCliFailure);
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_TRUE(Contains(questions[0], "Memory 1 has the mode 7, which the receiver cannot be set "
-                                     "to: it gets its frequency and keeps the receiver's mode."))
+  EXPECT_TRUE(Contains(questions[0],
+                       "Memory 1 has the mode 7, which the receiver cannot be set "
+                       "to: it gets its frequency and keeps the receiver's mode."))
       << questions[0];
   EXPECT_TRUE(Contains(out.str(), "Programmed 1 memory")) << out.str();
-  EXPECT_TRUE(Contains(err.str(), "Written without their mode: 1")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "Written without its mode: memory 1")) << err.str();
   EXPECT_FALSE(Contains(out.str(), "Verified")) << out.str();
 }
 
@@ -194,8 +200,9 @@ TEST_F(CliSafeRestore, AVerifyWhoseReadBackStopsPartWayFails) {
   // The write: 2 memories of 4 frames and 97 of 2; then the read-back stops in memory 11.
   SwitchedOffLine line(port, receiver, 2 * 4 + 97 * 2 + 10 * 3 + 1);
   EXPECT_EQ(ChanboxOn(line, {"restore", "two.frq", "--yes", "--verify"}), kCliFailure);
-  EXPECT_TRUE(Contains(err.str(), "the verification read of /dev/ttyS0 is not complete, so not "
-                                  "every memory was compared"))
+  EXPECT_TRUE(Contains(err.str(),
+                       "the verification read of /dev/ttyS0 is not complete, so not "
+                       "every memory was compared"))
       << err.str();
   EXPECT_FALSE(Contains(out.str(), "Verified")) << out.str();
 }
@@ -203,7 +210,11 @@ TEST_F(CliSafeRestore, AVerifyWhoseReadBackStopsPartWayFails) {
 TEST_F(CliSafeRestore, ConvertLeavesItsOutputAsItWasWhenItCouldNotReadTheInput) {
   files.files["good.csv"] = "kept";
   files.files["good.frq"] = "kept";
-  files.files["binary.frq"] = std::string("\x7f" "ELF\x01\x02\x00\x00", 8) + "\r\n";
+  files.files["binary.frq"] = std::string(
+                                  "\x7f"
+                                  "ELF\x01\x02\x00\x00",
+                                  8) +
+                              "\r\n";
   files.files["header.csv"] = "Location,Name,Frequency,Mode\r\n";
   files.files["blank.frq"] = "\r\n\r\n";
   const struct {

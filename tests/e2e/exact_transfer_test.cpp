@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"ReadFrequency", "03", "Memories not read: 1-99 (refused)."},
                       RefusalCase{"ReadMode", "04", "Memories not read: 1-99 (refused)."},
                       RefusalCase{"Select", "08", "Memories not read: 1-99 (refused)."},
-                      RefusalCase{"ReadModeOfMemory42", "04@42",
-                                  "Memories not read: 42 (refused)."}),
+                      RefusalCase{"ReadModeOfMemory42", "04@42", "Memory not read: 42 (refused)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExactTransferTest, ARefusedMemoryWriteNamesTheMemoryAndLeavesItAsItWas) {

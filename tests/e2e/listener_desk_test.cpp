@@ -118,6 +118,36 @@ TEST(Simulate, ASignalInTheMiddleStopsTheSimulatorToo) {
   }
 }
 
+// The progress on the terminal it is drawn on: every redraw within the window's width, so that
+// nothing wraps, at 50 columns as at 80.
+TEST(Progress, FitsTheTerminalItIsDrawnOn) {
+  ScratchDirectory directory;
+  directory.WriteFile("new.frq", "145.5000\tFM\tCall\r\n");
+  for (int columns : {50, 80}) {
+    SCOPED_TRACE(columns);
+    VirtualTerminal terminal(25, columns);
+    terminal.Start({kChanboxBinary, "restore", "new.frq", "--simulate", "--yes", "--verify"},
+                   directory.Path());
+    std::optional<int> status = terminal.WaitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(ExitedWith(*status, 0)) << terminal.Output();
+    const std::string& output = terminal.Output();
+    EXPECT_TRUE(Contains(output, "\rverifying memory 99")) << output;
+    EXPECT_TRUE(Contains(output, "empty")) << "the cleared memories are empty";
+    EXPECT_FALSE(Contains(output, "0.0000 MHz")) << output;
+    size_t start = 0;
+    while (start < output.size()) {
+      const size_t end = output.find_first_of("\r\n", start);
+      const std::string piece = output.substr(start, end - start);
+      if (piece.find("memory") != std::string::npos && piece.find('/') != std::string::npos) {
+        EXPECT_LT(piece.size(), static_cast<size_t>(columns)) << piece;
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+}
+
 TEST(KeptSettings, WhatDetectFoundIsEveryDirectorysUntilChanged) {
   ScratchDirectory shack;
   ScratchDirectory elsewhere;
