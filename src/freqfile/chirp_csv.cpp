@@ -174,7 +174,8 @@ std::string CommentOfRow(std::string_view name, std::string_view comment) {
 
 void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
              std::map<int, int>& used_on, ChirpCsvImport& result) {
-  const std::optional<int>& location = place.channel;
+  // A row kept outside the memories (show lists them) is read as any other.
+  const std::optional<int> location = place.channel ? place.channel : place.outside;
   std::optional<Frequency> frequency = ReadFrequency(columns.Field(row, "Frequency"));
   bool bad = false;
   if (!location) {
@@ -194,7 +195,9 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   if (bad) return;
   used_on.emplace(*location, row.line);
 
-  Channel& channel = result.buffer[*location];
+  Channel& channel =
+      place.channel ? result.buffer[*location]
+                    : result.outside.emplace_back(ChirpOutsideRow{row.line, *location, {}}).channel;
   channel.frequency = *frequency;
   std::string_view mode_name = Trim(columns.Field(row, "Mode"));
   if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
