@@ -2,7 +2,6 @@
 // The text screen and keyboard on a real terminal, through wide-character curses. The program
 // draws into the 80x25 grid it inherits; Flush paints the grid at the terminal's top-left.
 
-#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen_grid.h"
+#include "platform/terminal_resize.h"
 
 namespace chanbox {
 
@@ -20,13 +20,6 @@ std::string TerminalTooSmallText(int columns, int rows);
 /// False when NO_COLOR (its value, or null when unset) asks for the terminal's own colours:
 /// any non-empty value does, as no-color.org has it.
 bool ColorsWanted(const char* no_color);
-/// The xterm window-manipulation request to resize the text area (CSI 8 ; rows ; columns t),
-/// which xterm and VTE terminals honour and others ignore.
-std::string TerminalSizeRequest(int rows, int columns);
-/// On a terminal smaller than the 80x25 screen, asks it once to grow to that size (no smaller
-/// than it is) and waits at most `patience` for the new size (SIGWINCH). True when the
-/// terminal holds the screen afterwards; false when it did not grow or `fd` is no terminal.
-bool AskTerminalToGrow(int fd, std::chrono::milliseconds patience);
 
 /// A curses colour for one of the 16 PC text colours.
 struct CursesColor {
