@@ -164,34 +164,43 @@ struct Asked {
   std::vector<std::string> given;  // the options as typed, for a command that takes none of them
 };
 
-// Reads options from `arguments` by the tables up to the first operand (or "--"); the operands
-// after are returned through `rest`.
-std::optional<ParseError> ReadOptions(const std::vector<std::string>& arguments,
-                                      const OptionTables& tables, const std::string& who,
-                                      bool before_command, CliRequest& request, Asked& asked,
-                                      std::vector<std::string>& rest, bool& ended_by_double_dash) {
+// What one run of the option reader left: the words after the options, or what was wrong.
+struct OptionRun {
+  std::optional<ParseError> error;
+  std::vector<std::string> rest;      // the operands after the options
+  bool ended_by_double_dash = false;  // the options ended at "--"
+};
+
+OptionRun Wrong(ParseError error) { return OptionRun{std::move(error), {}, false}; }
+
+// Reads options from `arguments` by the tables into the request (and what else was asked) up
+// to the first operand, or "--".
+OptionRun ReadOptions(const std::vector<std::string>& arguments, const OptionTables& tables,
+                      const std::string& who, bool before_command, CliRequest& request,
+                      Asked& asked) {
   OptionReader reader(arguments, tables.letters.c_str(), tables.long_options.data());
   while (std::optional<ReadOption> read = reader.Next()) {
     if (read->code == ReadOption::kUnknown) {
-      if (optopt >= kFirstCode) return std::string(SpecOfCode(optopt)->name) + " takes no value";
+      if (optopt >= kFirstCode)
+        return Wrong(std::string(SpecOfCode(optopt)->name) + " takes no value");
       const OptionSpec* known = SpecNamed(read->name);
       if (before_command && known != nullptr) {
-        return read->name + " is an option of " + CommandsTaking(known->name) +
-               ": give it after the command";
+        return Wrong(read->name + " is an option of " + CommandsTaking(known->name) +
+                     ": give it after the command");
       }
-      if (before_command || known == nullptr) return "unknown option " + read->name;
-      return who + " does not take the option " + read->name;
+      if (before_command || known == nullptr) return Wrong("unknown option " + read->name);
+      return Wrong(who + " does not take the option " + read->name);
     }
     const bool missing = read->code == ReadOption::kMissingValue;
     const OptionSpec* spec = SpecOfCode(missing ? optopt : read->code);
-    if (spec == nullptr) return "unknown option " + read->name;
+    if (spec == nullptr) return Wrong("unknown option " + read->name);
     if (missing || (spec->takes_value && read->value.empty())) {
-      return OptionNeedsValue(read->name, spec->name);
+      return Wrong(OptionNeedsValue(read->name, spec->name));
     }
     if (spec->name == "--help") {
       asked.help = true;
       // Whatever follows is not read: the help is what was asked for.
-      if (!before_command) return std::nullopt;
+      if (!before_command) return {};
       continue;
     }
     if (spec->name == "--version") {
@@ -199,11 +208,11 @@ std::optional<ParseError> ReadOptions(const std::vector<std::string>& arguments,
       continue;
     }
     asked.given.push_back(read->name);
-    if (std::optional<ParseError> error = ApplyOption(spec->name, *read, request)) return error;
+    if (std::optional<ParseError> error = ApplyOption(spec->name, *read, request)) {
+      return Wrong(*error);
+    }
   }
-  rest = reader.Rest();
-  ended_by_double_dash = reader.EndedByDoubleDash();
-  return std::nullopt;
+  return OptionRun{std::nullopt, reader.Rest(), reader.EndedByDoubleDash()};
 }
 
 CliParse Refused(std::string error, std::optional<CliCommand> command) {
@@ -287,15 +296,13 @@ std::vector<std::string_view> CliOptionsOf(CliCommand command) {
 CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   CliRequest request;
   Asked asked;
-  std::vector<std::string> words;
-  bool ended_by_double_dash = false;
   // The options before a command: the global ones alone, since a command's own would be
   // taken for another's.
-  if (std::optional<ParseError> error =
-          ReadOptions(arguments, TablesFor(kGlobalOptions), "chanbox", true, request, asked, words,
-                      ended_by_double_dash)) {
-    return Refused(*error, std::nullopt);
-  }
+  OptionRun before =
+      ReadOptions(arguments, TablesFor(kGlobalOptions), "chanbox", true, request, asked);
+  if (before.error) return Refused(*before.error, std::nullopt);
+  const std::vector<std::string>& words = before.rest;
+  bool ended_by_double_dash = before.ended_by_double_dash;
   const CommandShape* shape = &ShapeOf(CliCommand::kMenu);
   if (!words.empty()) {
     if (words.front() == "help") return HelpRequest(words);
@@ -312,18 +319,16 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   if (!words.empty()) rest.assign(words.begin() + 1, words.end());
   const OptionTables tables = TablesFor(WithHelpAndVersion(shape->options));
   while (!ended_by_double_dash && !asked.help) {
-    std::vector<std::string> after;
-    if (std::optional<ParseError> error =
-            ReadOptions(rest, tables, who, false, request, asked, after, ended_by_double_dash)) {
-      return Refused(*error, shape->command);
-    }
+    OptionRun run = ReadOptions(rest, tables, who, false, request, asked);
+    if (run.error) return Refused(*run.error, shape->command);
     if (asked.help) break;
-    if (ended_by_double_dash || after.empty()) {
-      rest = std::move(after);
+    ended_by_double_dash = run.ended_by_double_dash;
+    if (ended_by_double_dash || run.rest.empty()) {
+      rest = std::move(run.rest);
       break;
     }
-    request.files.push_back(after.front());
-    rest.assign(after.begin() + 1, after.end());
+    request.files.push_back(run.rest.front());
+    rest.assign(run.rest.begin() + 1, run.rest.end());
   }
   if (asked.help) {
     CliRequest help;

@@ -52,9 +52,10 @@ RunSettings CommandSettings(FileSystem& files, const SettingsSources& sources) {
 
 RunSettings MenuSettings(FileSystem& files, const SettingsSources& sources) {
   RunSettings run;
-  // chanbox.cfg first, as it comes first: a fault of its own is the one to say.
+  // chanbox.cfg first, as it comes first: a fault of its own is the one to say. The per-user
+  // file only where it decides something: the port, or the speed of a chanbox.cfg to be made.
   std::optional<LoadedSettings> loaded = ReadLoadedSettings(files);
-  ReadKept(files, sources, run);
+  if (!sources.port || !loaded) ReadKept(files, sources, run);
   run.port = sources.port.value_or(run.kept.port.value_or(kDefaultPort));
   if (loaded) {
     run.settings = loaded->settings;
