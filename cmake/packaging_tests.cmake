@@ -11,7 +11,8 @@ foreach(case ${CHANBOX_PACKAGING_CASES})
 endforeach()
 add_test(NAME packaging_completion
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/completion_test.sh
-    ${CMAKE_CURRENT_SOURCE_DIR}/doc/chanbox.bash-completion $<TARGET_FILE:chanbox-sim>)
+    ${CMAKE_CURRENT_SOURCE_DIR}/doc/chanbox.bash-completion $<TARGET_FILE:chanbox-sim>
+    $<TARGET_FILE:chanbox>)
 set_tests_properties(packaging_no_test_libraries packaging_fresh_package packaging_fresh_install
   PROPERTIES TIMEOUT 300)
 # They check what is installed, not how the code runs: the sanitizer run leaves them out.

@@ -1,11 +1,14 @@
 // chanbox: backs up and restores the memory channels of an ICOM IC-R7000 over its CI-V link.
 //
-// The steps: build the real platform; a command-line tool runs on it and ends; otherwise read
-// the menu's command line; guard every way out; start the simulated receiver when asked to;
-// take over the terminal and check its size; start up; run the menu until "Q"; close the port;
-// give everything back.
+// The steps: read the command line; answer --help and --version; build the real platform; a
+// command-line tool runs on it and ends; otherwise guard every way out, open the trace, start
+// the simulated receiver when asked to, take over the terminal and check its size, start up,
+// run the menu until "Q", close the port, give everything back.
+
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,8 +17,11 @@
 
 #include "base/failure.h"
 #include "base/printable_text.h"
+#include "cli/cli_help.h"
 #include "cli/cli_main.h"
+#include "common/link_trace_log.h"
 #include "common/port_advice.h"
+#include "common/user_settings.h"
 #include "platform/exit_guard.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_serial_port.h"
@@ -25,16 +31,15 @@
 #include "platform/shell_command_runner.h"
 #include "platform/simulator_process.h"
 #include "platform/system_clock.h"
+#include "platform/trace_file.h"
 #include "platform/uucp_lock.h"
 #include "shell/main_menu.h"
-#include "shell/options.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
 namespace {
 
 constexpr int kExitStartFailure = 1;
-constexpr int kExitUsage = 2;
 
 // Ends a start that went wrong: everything given back first, so the message stays readable
 // on the user's own screen. A message that names the program already gets no prefix.
@@ -47,23 +52,15 @@ int StartFailure(ExitGuard& guard, NcursesTerminal* terminal, const std::string&
   return kExitStartFailure;
 }
 
-// Answers --help, --version and a wrong command line; nullopt when the program is to run.
-std::optional<int> AnswerCommandLine(const Options& options) {
-  switch (options.action) {
-    case Options::Action::kHelp:
-      std::fputs((UsageText() + CommandLineToolsHelp()).c_str(), stdout);
-      return 0;
-    case Options::Action::kVersion:
-      std::printf("chanbox %s\n", CHANBOX_VERSION);
-      return 0;
-    case Options::Action::kUsageError:
-      std::fprintf(stderr, "chanbox: %s\n%s", PrintableText(options.error).c_str(),
-                   UsageText().c_str());
-      return kExitUsage;
-    case Options::Action::kRun:
-      break;
-  }
-  return std::nullopt;
+std::optional<std::string_view> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string_view(value);
+}
+
+// The per-user settings file, from the environment as the XDG rules read it.
+std::optional<std::string> UserSettingsFile() {
+  return UserSettingsPath(Environment("XDG_CONFIG_HOME"), Environment("HOME"));
 }
 
 // The outside world of both faces; the terminal comes later, for the menu alone.
@@ -74,23 +71,47 @@ struct RealPlatform {
   SystemClock clock;
   SystemSerialPortList ports;
 
-  CliPlatform ForCommandLine() { return {port, files, commands, clock, ports}; }
+  CliPlatform ForCommandLine(const std::vector<std::string>& arguments) {
+    return {port, files, commands, clock, ports, UserSettingsFile(), arguments};
+  }
 };
 
-int RunMenu(const Options& options, RealPlatform& platform) {
+// The trace of --trace for the menu, whose screen is the terminal: standard error there
+// would write into it.
+std::unique_ptr<TraceFile> OpenMenuTrace(const CliRequest& request) {
+  if (!request.trace) return nullptr;
+  if (*request.trace == kTraceToStandardError && isatty(STDERR_FILENO) == 1) {
+    throw Failure(
+        "--trace - would write into the menu's screen: give --trace a file, or send standard "
+        "error elsewhere (2>trace.log)");
+  }
+  return std::make_unique<TraceFile>(*request.trace);
+}
+
+int RunMenu(const CliRequest& request, const std::vector<std::string>& arguments,
+            RealPlatform& platform) {
   ExitGuard guard;
   guard.AddStep(UucpLock::ReleaseForExit);  // after the port is given back
   guard.AddStep(PosixSerialPort::RestoreForExit);
 
-  std::string device = options.port;
-  if (options.simulate) {
-    try {
+  std::unique_ptr<TraceFile> trace_file;
+  std::unique_ptr<LinkTraceLog> trace;
+  std::optional<std::string> device = request.port;
+  try {
+    trace_file = OpenMenuTrace(request);
+    if (trace_file) {
+      trace = std::make_unique<LinkTraceLog>(
+          [&](const std::string& line) { trace_file->WriteLine(line); }, LocalTimeText);
+      trace->Event(TraceHeader(arguments, LocalTimeZoneText()));
+    }
+    if (request.simulate) {
       SimulatorProcess simulator = StartSimulatedReceiver();
       guard.EndProcessOnExit(simulator.pid);
       device = simulator.device;
-    } catch (const Failure& failure) {
-      return StartFailure(guard, nullptr, failure.what());
+      if (trace) trace->Event("simulated receiver started on " + simulator.device);
     }
+  } catch (const Failure& failure) {
+    return StartFailure(guard, nullptr, failure.what());
   }
 
   std::unique_ptr<NcursesTerminal> terminal;
@@ -107,7 +128,10 @@ int RunMenu(const Options& options, RealPlatform& platform) {
   SerialPortList& ports = platform.ports;
   ProgramState state(Platform{*terminal, *terminal, platform.port, platform.files,
                               platform.commands, platform.clock});
-  state.receiver.SetDevice(device);
+  state.sources = SettingsSources{device, request.baud_rate, UserSettingsFile()};
+  // A simulated receiver's pseudo-terminal is no port for the next run.
+  state.keep_for_user = !request.simulate;
+  state.receiver.link().SetTrace(trace.get());
   state.advise_on_link_failure = [&](const std::string& reason, bool receiver_silent) {
     return LinkFailureAdvice(state.receiver, ports, reason, receiver_silent);
   };
@@ -122,6 +146,10 @@ int RunMenu(const Options& options, RealPlatform& platform) {
   CloseRadioPort(state);
   terminal->Close();
   guard.RestoreNow();
+  if (trace_file && !trace_file->StopReason().empty()) {
+    std::fprintf(stderr, "chanbox: the trace %s is not complete: writing it failed: %s\n",
+                 PrintableText(trace_file->Path()).c_str(), trace_file->StopReason().c_str());
+  }
   return 0;
 }
 
@@ -131,14 +159,23 @@ int RunMenu(const Options& options, RealPlatform& platform) {
 int main(int argc, char** argv) {
   using namespace chanbox;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  RealPlatform platform;
-  if (!arguments.empty() && IsCommandLineTool(arguments.front())) {
-    return RunCommandLineTool(arguments, platform.ForCommandLine());
+  const CliParse parse = ParseCliArguments(arguments);
+  if (!parse.request) return RefuseCommandLine(parse);
+  const CliRequest& request = *parse.request;
+  if (request.command == CliCommand::kHelp) {
+    std::fputs(HelpTextFor(request).c_str(), stdout);
+    return 0;
   }
-  const Options options = ParseOptions(arguments);
-  if (std::optional<int> answered = AnswerCommandLine(options)) return *answered;
+  if (request.command == CliCommand::kVersion) {
+    std::printf("chanbox %s\n", CHANBOX_VERSION);
+    return 0;
+  }
+  RealPlatform platform;
+  if (request.command != CliCommand::kMenu) {
+    return RunCommandLineTool(request, platform.ForCommandLine(arguments));
+  }
   try {
-    return RunMenu(options, platform);
+    return RunMenu(request, arguments, platform);
   } catch (const std::exception& failure) {
     // Run's guard has given the terminal back by the time this is printed.
     std::fprintf(stderr, "chanbox: %s\n", PrintableText(failure.what()).c_str());

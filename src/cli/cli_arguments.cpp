@@ -1,90 +1,15 @@
 #include "cli/cli_arguments.h"
 
-#include <charconv>
-#include <cstdint>
+#include <algorithm>
 #include <iterator>
 
-#include "common/default_port.h"
+#include "cli/cli_option_values.h"
 #include "platform/option_reader.h"
 
 namespace chanbox {
 namespace {
 
-struct CommandShape {
-  std::string_view name;
-  CliCommand command;
-  size_t file_count;
-  std::string_view files_usage;
-  std::vector<std::string_view> options;  // the options this command takes
-};
-
-const std::vector<CommandShape>& Commands() {
-  static const std::vector<CommandShape> commands = {
-      {"backup",
-       CliCommand::kBackup,
-       1,
-       "FILE",
-       {"--scan-only", "--port", "--baud", "--partial", "--quiet"}},
-      {"restore",
-       CliCommand::kRestore,
-       1,
-       "FILE",
-       {"--yes", "--force", "--port", "--baud", "--verify", "--backup", "--only-listed", "--quiet",
-        "--renumber", "--offset"}},
-      {"show", CliCommand::kShow, 1, "FILE", {"--renumber", "--offset"}},
-      {"diff",
-       CliCommand::kDiff,
-       2,
-       "A B",
-       {"--port", "--baud", "--quiet", "--renumber", "--offset"}},
-      {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
-      {"ports", CliCommand::kPorts, 0, "no file", {}},
-      {"detect", CliCommand::kDetect, 0, "no file", {"--port", "--save"}},
-  };
-  return commands;
-}
-
-const CommandShape* FindCommand(std::string_view name) {
-  for (const CommandShape& shape : Commands()) {
-    if (shape.name == name) return &shape;
-  }
-  return nullptr;
-}
-
-CliParse Error(std::string error) { return CliParse{std::nullopt, std::move(error)}; }
-
-bool Takes(const CommandShape& shape, std::string_view option) {
-  for (std::string_view known : shape.options) {
-    if (known == option) return true;
-  }
-  return false;
-}
-
-// A speed is a whole number the settings can hold (a signed 16-bit value, as in chanbox.cfg).
-std::optional<int> ReadBaudRate(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0 ||
-      value > INT16_MAX) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// An offset is a whole number, of either sign, that moves a Location at most a long way.
-std::optional<int> ReadOffset(std::string_view text) {
-  constexpr int kLargestOffset = 1000000;
-  if (text.starts_with('+')) text.remove_prefix(1);
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      value < -kLargestOffset || value > kLargestOffset) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// Every option of the commands. Long names and short letters share one code a piece, above
+// Every option of the program. Long names and short letters share one code a piece, above
 // the range of characters, so that getopt's report of a long option given a value it does not
 // take (optopt = that code) tells it apart from an unknown short option (optopt = the letter).
 struct OptionSpec {
@@ -92,15 +17,80 @@ struct OptionSpec {
   char letter;            // the short form, or 0
   bool takes_value;
 };
-constexpr int kFirstCode = 256;
-constexpr int kHelpCode = 'h';
 constexpr OptionSpec kOptions[] = {
-    {"--port", 'p', true},     {"--baud", 'b', true},   {"--yes", 'y', false},
-    {"--scan-only", 0, false}, {"--partial", 0, false}, {"--force", 0, false},
-    {"--renumber", 0, false},  {"--offset", 0, true},   {"--save", 0, false},
-    {"--verify", 0, false},    {"--backup", 0, true},   {"--only-listed", 0, false},
-    {"--quiet", 'q', false},
+    {"--port", 'p', true},     {"--baud", 'b', true},       {"--simulate", 0, false},
+    {"--quiet", 'q', false},   {"--trace", 0, true},        {"--help", 'h', false},
+    {"--version", 'V', false}, {"--yes", 'y', false},       {"--scan-only", 0, false},
+    {"--partial", 0, false},   {"--force", 0, false},       {"--renumber", 0, false},
+    {"--offset", 0, true},     {"--save", 0, false},        {"--verify", 0, false},
+    {"--backup", 0, true},     {"--only-listed", 0, false},
 };
+constexpr int kFirstCode = 256;
+
+// The options the program reads before a command: those of the receiver's line and of the
+// run, which several commands and the menu share.
+const std::vector<std::string_view> kGlobalOptions = {"--port",  "--baud", "--simulate", "--quiet",
+                                                      "--trace", "--help", "--version"};
+
+struct CommandShape {
+  std::string_view name;
+  CliCommand command;
+  size_t file_count;
+  std::string_view files_usage;
+  std::vector<std::string_view> options;  // the options it takes besides --help and --version
+};
+
+const std::vector<CommandShape>& Shapes() {
+  static const std::vector<CommandShape> shapes = {
+      {"backup",
+       CliCommand::kBackup,
+       1,
+       "FILE",
+       {"--scan-only", "--partial", "--port", "--baud", "--simulate", "--quiet", "--trace"}},
+      {"restore",
+       CliCommand::kRestore,
+       1,
+       "FILE",
+       {"--yes", "--force", "--verify", "--backup", "--only-listed", "--renumber", "--offset",
+        "--port", "--baud", "--simulate", "--quiet", "--trace"}},
+      {"show", CliCommand::kShow, 1, "FILE", {"--renumber", "--offset"}},
+      {"diff",
+       CliCommand::kDiff,
+       2,
+       "A B",
+       {"--renumber", "--offset", "--port", "--baud", "--simulate", "--quiet", "--trace"}},
+      {"convert", CliCommand::kConvert, 2, "IN OUT", {"--renumber", "--offset"}},
+      {"ports", CliCommand::kPorts, 0, "no file", {}},
+      {"detect", CliCommand::kDetect, 0, "no file", {"--save", "--port", "--simulate", "--trace"}},
+      {"", CliCommand::kMenu, 0, "", {"--port", "--baud", "--simulate", "--trace"}},
+  };
+  return shapes;
+}
+
+const CommandShape* ShapeNamed(std::string_view name) {
+  for (const CommandShape& shape : Shapes()) {
+    if (!shape.name.empty() && shape.name == name) return &shape;
+  }
+  return nullptr;
+}
+
+const CommandShape& ShapeOf(CliCommand command) {
+  for (const CommandShape& shape : Shapes()) {
+    if (shape.command == command) return shape;
+  }
+  return Shapes().back();
+}
+
+bool Takes(const CommandShape& shape, std::string_view option) {
+  if (option == "--help" || option == "--version") return true;
+  return std::find(shape.options.begin(), shape.options.end(), option) != shape.options.end();
+}
+
+// What a refusal calls the command: "backup", or "chanbox without a command" for the menu.
+std::string Who(const CommandShape& shape) {
+  return shape.name.empty() ? std::string("the menu (chanbox without a command)")
+                            : std::string(shape.name);
+}
 
 const OptionSpec* SpecOfCode(int code) {
   if (code >= kFirstCode && code < kFirstCode + static_cast<int>(std::size(kOptions))) {
@@ -112,18 +102,26 @@ const OptionSpec* SpecOfCode(int code) {
   return nullptr;
 }
 
-// getopt's tables for one command: only the options it takes, so that any other is unknown.
+const OptionSpec* SpecNamed(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name || (name.size() == 2 && name[0] == '-' && spec.letter == name[1])) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
+// getopt's tables for a set of options, so that any other is unknown.
 struct OptionTables {
   std::string letters;
   std::vector<::option> long_options;
 };
 
-OptionTables TablesFor(const CommandShape& shape) {
+OptionTables TablesFor(const std::vector<std::string_view>& names) {
   OptionTables tables;
-  tables.letters = "h";
   for (size_t n = 0; n < std::size(kOptions); ++n) {
     const OptionSpec& spec = kOptions[n];
-    if (!Takes(shape, spec.name)) continue;
+    if (std::find(names.begin(), names.end(), spec.name) == names.end()) continue;
     const int has_arg = spec.takes_value ? required_argument : no_argument;
     tables.long_options.push_back(
         {spec.name.data() + 2, has_arg, nullptr, kFirstCode + static_cast<int>(n)});
@@ -132,185 +130,228 @@ OptionTables TablesFor(const CommandShape& shape) {
       if (spec.takes_value) tables.letters += ':';
     }
   }
-  tables.long_options.push_back({"help", no_argument, nullptr, kHelpCode});
   tables.long_options.push_back({nullptr, 0, nullptr, 0});
   return tables;
 }
 
-std::string NeedsValue(std::string_view option) {
-  if (option == "--port") return "--port needs a device";
-  if (option == "--baud") return "--baud needs a speed";
-  if (option == "--backup") return "--backup needs the file to save the receiver's memories to";
-  return std::string(option) + " needs a number";
+std::vector<std::string_view> WithHelpAndVersion(std::vector<std::string_view> names) {
+  names.push_back("--help");
+  names.push_back("--version");
+  return names;
 }
 
-// What is wrong with an option getopt refused: one the command does not take, or a value given
-// to one that takes none.
-std::string Refusal(const std::string& command_name, const ReadOption& read, int refused_code) {
-  if (refused_code >= kFirstCode) {
-    return std::string(SpecOfCode(refused_code)->name) + " takes no value";
+// The commands that take an option the program does not read before a command, for a
+// refusal that says where it goes: "restore", "restore, show, diff and convert".
+std::string CommandsTaking(std::string_view option) {
+  std::vector<std::string_view> names;
+  for (const CommandShape& shape : Shapes()) {
+    if (!shape.name.empty() && Takes(shape, option)) names.push_back(shape.name);
   }
-  return command_name + " does not take the option " + read.name;
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+using ParseError = std::string;
+
+// What the options read so far asked for besides the job: help, the version.
+struct Asked {
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> given;  // the options as typed, for a command that takes none of them
+};
+
+// What one run of the option reader left: the words after the options, or what was wrong.
+struct OptionRun {
+  std::optional<ParseError> error;
+  std::vector<std::string> rest;      // the operands after the options
+  bool ended_by_double_dash = false;  // the options ended at "--"
+};
+
+OptionRun Wrong(ParseError error) { return OptionRun{std::move(error), {}, false}; }
+
+// Reads options from `arguments` by the tables into the request (and what else was asked) up
+// to the first operand, or "--".
+OptionRun ReadOptions(const std::vector<std::string>& arguments, const OptionTables& tables,
+                      const std::string& who, bool before_command, CliRequest& request,
+                      Asked& asked) {
+  OptionReader reader(arguments, tables.letters.c_str(), tables.long_options.data());
+  while (std::optional<ReadOption> read = reader.Next()) {
+    if (read->code == ReadOption::kUnknown) {
+      if (optopt >= kFirstCode)
+        return Wrong(std::string(SpecOfCode(optopt)->name) + " takes no value");
+      const OptionSpec* known = SpecNamed(read->name);
+      if (before_command && known != nullptr) {
+        return Wrong(read->name + " is an option of " + CommandsTaking(known->name) +
+                     ": give it after the command");
+      }
+      if (before_command || known == nullptr) return Wrong("unknown option " + read->name);
+      return Wrong(who + " does not take the option " + read->name);
+    }
+    const bool missing = read->code == ReadOption::kMissingValue;
+    const OptionSpec* spec = SpecOfCode(missing ? optopt : read->code);
+    if (spec == nullptr) return Wrong("unknown option " + read->name);
+    if (missing || (spec->takes_value && read->value.empty())) {
+      return Wrong(OptionNeedsValue(read->name, spec->name));
+    }
+    if (spec->name == "--help") {
+      asked.help = true;
+      // Whatever follows is not read: the help is what was asked for.
+      if (!before_command) return {};
+      continue;
+    }
+    if (spec->name == "--version") {
+      asked.version = true;
+      continue;
+    }
+    asked.given.push_back(read->name);
+    if (std::optional<ParseError> error = ApplyOption(spec->name, *read, request)) {
+      return Wrong(*error);
+    }
+  }
+  return OptionRun{std::nullopt, reader.Rest(), reader.EndedByDoubleDash()};
+}
+
+CliParse Refused(std::string error, std::optional<CliCommand> command) {
+  return CliParse{std::nullopt, std::move(error), command};
+}
+
+// A word where the command stands that is none; a device is said how to give.
+std::string UnknownCommand(const std::string& word) {
+  std::string error = "unknown command " + word;
+  if (word.find('/') != std::string::npos) error += " (a port is given as --port " + word + ")";
+  return error;
+}
+
+// chanbox help [COMMAND]: the command asked about, if any.
+CliParse HelpRequest(const std::vector<std::string>& words) {
+  CliRequest request;
+  request.command = CliCommand::kHelp;
+  if (words.size() > 2) {
+    return Refused("help takes one command name, not " + words[2], CliCommand::kHelp);
+  }
+  if (words.size() == 2 && words[1] != "help") {
+    const CommandShape* shape = ShapeNamed(words[1]);
+    if (shape == nullptr) return Refused(UnknownCommand(words[1]), CliCommand::kHelp);
+    request.help_topic = shape->command;
+  }
+  return CliParse{request, "", CliCommand::kHelp};
+}
+
+// What the request as read breaks of the command's rules.
+std::optional<ParseError> CheckRequest(const CommandShape& shape, const CliRequest& request) {
+  const std::string who = Who(shape);
+  if (request.port && request.simulate) return "--port and --simulate cannot be used together";
+  if (request.renumber && request.offset) {
+    return "--renumber and --offset cannot be given together: --renumber does not read the "
+           "Locations";
+  }
+  if (shape.command == CliCommand::kMenu) {
+    if (!request.files.empty()) return UnknownCommand(request.files.front());
+    return std::nullopt;
+  }
+  if (request.files.size() != shape.file_count && shape.file_count == 0) {
+    return who + " takes no file name: " + request.files.front();
+  }
+  if (request.files.size() != shape.file_count) {
+    return who + " needs " + std::string(shape.files_usage) +
+           (request.files.size() < shape.file_count ? "" : ", and nothing more");
+  }
+  for (const std::string& file : request.files) {
+    if (file.empty()) return who + ": a file name cannot be empty";
+  }
+  // The backup would replace the very file about to be restored.
+  if (request.safety_backup && *request.safety_backup == request.files.front()) {
+    return "--backup " + *request.safety_backup + " cannot be the file to restore";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool IsCliCommandName(std::string_view name) { return FindCommand(name) != nullptr; }
-
-CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return Error("no command given");
-  const CommandShape* shape = FindCommand(arguments[0]);
-  if (shape == nullptr) return Error("unknown command " + arguments[0]);
-  std::string command_name(shape->name);
-  const OptionTables tables = TablesFor(*shape);
-
-  CliRequest request;
-  request.command = shape->command;
-  // Options and file names may come in any order: the reader stops at each file name, which
-  // is kept, and goes on after it; after "--" everything is a file name.
-  std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-  while (true) {
-    OptionReader reader(rest, tables.letters.c_str(), tables.long_options.data());
-    while (std::optional<ReadOption> read = reader.Next()) {
-      if (read->code == kHelpCode) {
-        CliRequest help;
-        help.command = CliCommand::kHelp;
-        return CliParse{help, ""};
-      }
-      if (read->code == ReadOption::kUnknown) return Error(Refusal(command_name, *read, optopt));
-      const OptionSpec* spec =
-          SpecOfCode(read->code == ReadOption::kMissingValue ? optopt : read->code);
-      if (spec == nullptr) return Error(command_name + " does not take the option " + read->name);
-      const std::string_view name = spec->name;
-      const std::string& value = read->value;
-      if (read->code == ReadOption::kMissingValue || (spec->takes_value && value.empty())) {
-        return Error(NeedsValue(name));
-      }
-      if (name == "--port") {
-        request.port = value;
-      } else if (name == "--baud") {
-        request.baud_rate = ReadBaudRate(value);
-        if (!request.baud_rate) {
-          return Error("--baud needs a speed in bit/s from 1 to 32767, such as 1200, not " + value);
-        }
-      } else if (name == "--scan-only") {
-        request.scan_only = true;
-      } else if (name == "--partial") {
-        request.partial = true;
-      } else if (name == "--yes") {
-        request.yes = true;
-      } else if (name == "--renumber") {
-        request.renumber = true;
-      } else if (name == "--offset") {
-        request.offset = ReadOffset(value);
-        if (!request.offset) {
-          return Error("--offset needs a whole number to add to every Location, such as 1, not " +
-                       value);
-        }
-      } else if (name == "--save") {
-        request.save = true;
-      } else if (name == "--force") {
-        request.force = true;
-      } else if (name == "--verify") {
-        request.verify = true;
-      } else if (name == "--backup") {
-        request.safety_backup = value;
-      } else if (name == "--only-listed") {
-        request.only_listed = true;
-      } else if (name == "--quiet") {
-        request.quiet = true;
-      }
-    }
-    std::vector<std::string> after = reader.Rest();
-    if (reader.EndedByDoubleDash() || after.empty()) {
-      request.files.insert(request.files.end(), after.begin(), after.end());
-      break;
-    }
-    request.files.push_back(after.front());
-    rest.assign(after.begin() + 1, after.end());
-  }
-  if (request.renumber && request.offset) {
-    return Error(
-        "--renumber and --offset cannot be given together: --renumber does not read "
-        "the Locations");
-  }
-  if (request.files.size() != shape->file_count && shape->file_count == 0) {
-    return Error(command_name + " takes no file name: " + request.files.front());
-  }
-  if (request.files.size() != shape->file_count) {
-    return Error(command_name + " needs " + std::string(shape->files_usage) +
-                 (request.files.size() < shape->file_count ? "" : ", and nothing more"));
-  }
-  for (const std::string& file : request.files) {
-    if (file.empty()) return Error(command_name + ": a file name cannot be empty");
-  }
-  // The backup would replace the very file about to be restored.
-  if (request.safety_backup && *request.safety_backup == request.files.front()) {
-    return Error("--backup " + *request.safety_backup + " cannot be the file to restore");
-  }
-  return CliParse{request, ""};
+const std::vector<CliCommand>& CliCommands() {
+  static const std::vector<CliCommand> commands = {
+      CliCommand::kBackup,  CliCommand::kRestore, CliCommand::kShow,  CliCommand::kDiff,
+      CliCommand::kConvert, CliCommand::kPorts,   CliCommand::kDetect};
+  return commands;
 }
 
-std::string CliHelpText() {
-  return std::string(
-             "\n"
-             "commands (instead of the menu, for scripts and single tasks):\n"
-             "  chanbox backup FILE [--scan-only] [--port DEVICE] [--baud N] [--partial] "
-             "[--quiet]\n"
-             "      read memories 1-99 (--scan-only: 80-99) from the receiver into FILE: a\n"
-             "      frequency file, or CHIRP's CSV layout when the name ends in .csv; - is\n"
-             "      standard output. Only a complete backup is saved, unless --partial is given.\n"
-             "      example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n"
-             "  chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
-             "                [--only-listed] [--port DEVICE] [--baud N] [--quiet]\n"
-             "      program all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
-             "      1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
-             "      first, unless --yes is given. A FILE with a line that is no channel, or\n"
-             "      one chanbox stops reading early, is refused unless --force is given; a CSV\n"
-             "      file with an error is always refused. - reads standard input.\n"
-             "      --backup SAVED: first save the receiver's memories to SAVED, and write\n"
-             "      nothing unless that backup is complete (recommended). --verify: read every\n"
-             "      memory back afterwards and name each that differs. --only-listed: program\n"
-             "      only the channels in use in FILE, leave every other memory as it is.\n"
-             "      example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n"
-             "  chanbox show FILE\n"
-             "      print the channels of a frequency file or CSV file as a table, comments\n"
-             "      included; - reads standard input.\n"
-             "      example: chanbox show memories.frq\n"
-             "  chanbox diff A B [--port DEVICE] [--baud N] [--quiet]\n"
-             "      compare two sets of memories, each a frequency file, a CSV file, - or\n"
-             "      radio (the receiver's memories, read now; ./radio for a file of that\n"
-             "      name): one line per memory that differs in frequency (to 100 Hz), mode or\n"
-             "      being empty, then a count. Comments are not compared. Exit status 0 when\n"
-             "      they are the same, 1 when they differ, 2 when a side cannot be read.\n"
-             "      example: chanbox diff memories.frq radio --port /dev/ttyUSB0\n"
-             "  chanbox convert IN OUT [--renumber | --offset N]\n"
-             "      convert between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
-             "      direction chosen by the file names' endings. A CSV row goes to the memory\n"
-             "      of its Location; --offset N adds N to every Location (a CHIRP export that\n"
-             "      starts at 0 takes --offset 1); --renumber places the rows in file order\n"
-             "      into memories 1, 2, 3, ...; restore, show and diff take both where\n"
-             "      they read a CSV file.\n"
-             "      example: chanbox convert memories.frq memories.csv\n"
-             "  chanbox ports\n"
-             "      list the serial devices a receiver may be on, whether you may open each and\n"
-             "      whether another program holds it.\n"
-             "  chanbox detect [--port DEVICE] [--save]\n"
-             "      try the receiver's speeds (1200 first, then 9600, 300, 2400, 4800, 19200) on\n"
-             "      DEVICE, or on each port listed, and say what answers; --save keeps the speed\n"
-             "      found in chanbox.cfg.\n"
-             "      example: chanbox detect --port /dev/ttyUSB0 --save\n") +
-         "  options of backup, restore, diff and detect:\n"
-         "  -p, --port DEVICE  the serial device (default " +
-         std::string(kDefaultPort) +
-         "),\n"
-         "                     or a server: rfc2217://HOST:PORT, tcp://HOST:PORT (ser2net)\n"
-         "  -b, --baud N       the speed in bit/s for this run only; otherwise chanbox.cfg's,\n"
-         "                     or 9600 without it. chanbox.cfg is neither created nor changed.\n"
-         "  -y, --yes          restore: no question first\n"
-         "  -q, --quiet        backup, restore, diff: errors only, no progress or summary\n"
-         "  A command's exit status is 0 on full success, 1 when something failed, 2 for a\n"
-         "  wrong command line (diff: 1 when A and B differ, 2 for any trouble).\n";
+std::string_view CliCommandName(CliCommand command) {
+  if (command == CliCommand::kHelp) return "help";
+  if (command == CliCommand::kVersion) return "version";
+  return ShapeOf(command).name;
+}
+
+bool IsCliCommandName(std::string_view name) { return ShapeNamed(name) != nullptr; }
+
+std::vector<std::string_view> CliOptionsOf(CliCommand command) {
+  std::vector<std::string_view> options = ShapeOf(command).options;
+  options.push_back("--help");
+  return options;
+}
+
+CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
+  CliRequest request;
+  Asked asked;
+  // The options before a command: the global ones alone, since a command's own would be
+  // taken for another's.
+  OptionRun before =
+      ReadOptions(arguments, TablesFor(kGlobalOptions), "chanbox", true, request, asked);
+  if (before.error) return Refused(*before.error, std::nullopt);
+  const std::vector<std::string>& words = before.rest;
+  bool ended_by_double_dash = before.ended_by_double_dash;
+  const CommandShape* shape = &ShapeOf(CliCommand::kMenu);
+  if (!words.empty()) {
+    if (words.front() == "help") return HelpRequest(words);
+    shape = ShapeNamed(words.front());
+    if (shape == nullptr) return Refused(UnknownCommand(words.front()), std::nullopt);
+  }
+  const std::string who = Who(*shape);
+  const std::vector<std::string> before_command = asked.given;
+  request.command = shape->command;
+
+  // After the command: its options and files in any order. The reader stops at each file
+  // name, which is kept, and goes on after it; after "--" everything is a file name.
+  std::vector<std::string> rest;
+  if (!words.empty()) rest.assign(words.begin() + 1, words.end());
+  const OptionTables tables = TablesFor(WithHelpAndVersion(shape->options));
+  while (!ended_by_double_dash && !asked.help) {
+    OptionRun run = ReadOptions(rest, tables, who, false, request, asked);
+    if (run.error) return Refused(*run.error, shape->command);
+    if (asked.help) break;
+    ended_by_double_dash = run.ended_by_double_dash;
+    if (ended_by_double_dash || run.rest.empty()) {
+      rest = std::move(run.rest);
+      break;
+    }
+    request.files.push_back(run.rest.front());
+    rest.assign(run.rest.begin() + 1, run.rest.end());
+  }
+  if (asked.help) {
+    CliRequest help;
+    help.command = CliCommand::kHelp;
+    if (shape->command != CliCommand::kMenu) help.help_topic = shape->command;
+    return CliParse{help, "", CliCommand::kHelp};
+  }
+  request.files.insert(request.files.end(), rest.begin(), rest.end());
+  for (const std::string& given : before_command) {
+    const OptionSpec* spec = SpecNamed(given);
+    if (spec != nullptr && !Takes(*shape, spec->name)) {
+      return Refused(who + " does not take the option " + given, shape->command);
+    }
+  }
+  if (std::optional<ParseError> error = CheckRequest(*shape, request)) {
+    return Refused(*error, shape->command);
+  }
+  if (asked.version) {
+    CliRequest version;
+    version.command = CliCommand::kVersion;
+    return CliParse{version, "", CliCommand::kVersion};
+  }
+  return CliParse{request, "", shape->command};
 }
 
 }  // namespace chanbox

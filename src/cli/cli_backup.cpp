@@ -2,7 +2,6 @@
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_transfer.h"
-#include "common/default_port.h"
 #include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
@@ -56,16 +55,15 @@ int RunBackup(const CliRequest& request, CliContext& context) {
     return kCliFailure;
   }
   Receiver receiver(context.port, context.clock);
-  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
-                       request.port.value_or(kDefaultPort), context)) {
+  if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
 
   ChannelBuffer buffer;
   const int first = request.scan_only ? receiver.model().first_scan_memory : kFirstChannel;
-  const CliTransfer transfer =
-      RunCliTransfer(receiver, context, first, kLastChannel,
-                     [&] { return RetrieveChannels(receiver, buffer, first, kLastChannel); });
+  const CliTransfer transfer = RunCliTransfer(receiver, context, first, kLastChannel, [&] {
+    return RetrieveChannels(receiver, buffer, first, kLastChannel);
+  });
   receiver.Close();
   const TransferOutcome& outcome = transfer.outcome;
 
@@ -101,8 +99,8 @@ int RunBackup(const CliRequest& request, CliContext& context) {
     context.err << "chanbox: saved the memories read to " << path << "; "
                 << (missed.size() == 1 ? "memory " : "memories ") << ChannelList(missed)
                 << (missed.size() == 1 ? " is" : " are") << " marked in it as not read, so a "
-                << "restore of it leaves " << (missed.size() == 1 ? "it" : "them")
-                << " as " << (missed.size() == 1 ? "it is" : "they are") << ".\n";
+                << "restore of it leaves " << (missed.size() == 1 ? "it" : "them") << " as "
+                << (missed.size() == 1 ? "it is" : "they are") << ".\n";
   }
   return kCliFailure;
 }

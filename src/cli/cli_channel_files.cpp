@@ -2,7 +2,6 @@
 
 #include "base/ascii_text.h"
 #include "cli/cli_commands.h"
-#include "freqfile/chirp_csv.h"
 
 namespace chanbox {
 namespace {
@@ -27,9 +26,9 @@ bool BeginsLikeChirpCsv(std::string_view text) {
          EqualsIgnoringAsciiCase(text.substr(0, kFirstColumn.size()), kFirstColumn);
 }
 
-std::optional<FrequencyFileReading> ReadCsv(CliContext& context, const std::string& name,
-                                            const std::string& path, ChirpNumbering numbering,
-                                            std::optional<FileContent> file) {
+std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string& name,
+                                         const std::string& path, ChirpNumbering numbering,
+                                         std::optional<FileContent> file) {
   if (!file) file = ReadCliFile(context, path, kMaxCsvBytes);
   if (!file->bytes) return std::nullopt;
   if (file->cut) {
@@ -48,7 +47,9 @@ std::optional<FrequencyFileReading> ReadCsv(CliContext& context, const std::stri
     SayLineNotes(context, name, imported.errors, "");
     return std::nullopt;
   }
-  return FrequencyFileReading{imported.buffer, {}, std::nullopt, {}, imported.untunable};
+  return CliChannelListing{
+      FrequencyFileReading{imported.buffer, {}, std::nullopt, {}, imported.untunable},
+      std::move(imported.outside)};
 }
 
 // --renumber and --offset number CSV rows: a frequency file keeps its own line numbers.
@@ -75,11 +76,21 @@ ChirpNumbering CliNumbering(const CliRequest& request) {
 
 std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, const std::string& name,
                                                        ChirpNumbering numbering) {
+  numbering.keep_outside = false;  // every command but show refuses such rows
+  std::optional<CliChannelListing> listing = ReadCliChannelListing(context, name, numbering);
+  if (!listing) return std::nullopt;
+  return std::move(listing->reading);
+}
+
+std::optional<CliChannelListing> ReadCliChannelListing(CliContext& context, const std::string& name,
+                                                       ChirpNumbering numbering) {
   const std::string path = CliReadPath(name);
   if (HasEnding(name, ".csv")) return ReadCsv(context, name, path, numbering, std::nullopt);
   if (name != kStandardStream) {
     SayNumberingUnused(context, name, numbering);
-    return ReadCliFrequencyFile(context, path);
+    std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
+    if (!reading) return std::nullopt;
+    return CliChannelListing{std::move(*reading), {}};
   }
   // Standard input can be read only once: its bytes decide which reader they go to.
   FileContent file = ReadCliFile(context, path, std::max(kMaxCsvBytes, kFrequencyFileReadLimit));
@@ -95,7 +106,7 @@ std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, cons
   FrequencyFileReading reading = ReadFrequencyFile(*file.bytes, file.cut);
   SayLineNotes(context, name, reading.not_channels, "warning: ");
   if (reading.stop) SayLineNotes(context, name, {*reading.stop}, "warning: ");
-  return reading;
+  return CliChannelListing{std::move(reading), {}};
 }
 
 bool IsCsvName(const std::string& name) { return HasEnding(name, ".csv"); }

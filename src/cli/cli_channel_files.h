@@ -8,6 +8,7 @@
 #include "channels/channel_buffer.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_session.h"
+#include "freqfile/chirp_csv.h"
 #include "freqfile/chirp_numbering.h"
 #include "freqfile/freq_file_format.h"
 
@@ -22,6 +23,17 @@ std::string CliWritePath(const std::string& name);
 
 /// The CSV numbering the command line asks for (--renumber, --offset N).
 ChirpNumbering CliNumbering(const CliRequest& request);
+
+/// A channel file as show lists it: its channels, and a CSV's rows outside memories 1..99
+/// (numbering.keep_outside), which no other command takes.
+struct CliChannelListing {
+  FrequencyFileReading reading;
+  std::vector<ChirpOutsideRow> outside;
+};
+/// ReadCliChannelFile's reading, with a CSV's rows outside memories 1..99 when the numbering
+/// keeps them.
+std::optional<CliChannelListing> ReadCliChannelListing(CliContext& context, const std::string& name,
+                                                       ChirpNumbering numbering);
 
 /// The channels of the file, or nullopt after saying on standard error why it cannot be used.
 /// A name ending in .csv is read as CHIRP's CSV, and so is standard input when it begins with

@@ -2,6 +2,8 @@
 
 #include "base/ascii_text.h"
 #include "base/failure.h"
+#include "cli/cli_help.h"
+#include "common/channel_text.h"
 
 namespace chanbox {
 
@@ -35,8 +37,9 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
                 << "\n";
   }
   if (notes.size() > kMostNotesShown) {
-    context.err << "chanbox: " << kind << path << ": " << notes.size() - kMostNotesShown
-                << " more lines like these\n";
+    context.err << "chanbox: " << kind << path << ": "
+                << CountOf(notes.size() - kMostNotesShown, "more line", "more lines")
+                << " like these\n";
   }
 }
 
@@ -67,8 +70,15 @@ int RunCliRequest(const CliRequest& request, CliContext& shared_context) {
       case CliCommand::kDetect:
         return RunDetect(request, context);
       case CliCommand::kHelp:
-        context.out << CliHelpText();
+        context.out << HelpTextFor(request);
         return kCliSuccess;
+      case CliCommand::kVersion:
+        context.out << "chanbox " << CHANBOX_VERSION << "\n";
+        return kCliSuccess;
+      case CliCommand::kMenu:
+        // The menu is the program's to start, not a command's.
+        context.err << "chanbox: no command given\n";
+        return kCliUsageError;
     }
   } catch (const Failure& failure) {
     context.err << "chanbox: " << failure.what() << "\n";

@@ -1,7 +1,8 @@
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
-#include "freqfile/chirp_csv.h"
+#include "common/channel_text.h"
 #include "common/transfer_text.h"
+#include "freqfile/chirp_csv.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
@@ -54,9 +55,10 @@ int RunConvert(const CliRequest& request, CliContext& context) {
     if (!reading || Unconvertible(context, in, out, *reading)) return kCliFailure;
     buffer = reading->buffer;
     if (!reading->unread.empty()) {
-      context.err << "chanbox: warning: " << in << " marks memories "
-                  << ChannelList(reading->unread) << " as not read, which a CSV cannot mark: "
-                  << "restoring " << out << " clears them unless restore is given --only-listed.\n";
+      const bool one = reading->unread.size() == 1;
+      context.err << "chanbox: warning: " << in << " marks " << MemoriesText(reading->unread)
+                  << " as not read, which a CSV cannot mark: restoring " << out << " clears "
+                  << (one ? "it" : "them") << " unless restore is given --only-listed.\n";
     }
     ChirpCsvExport exported = FormatChirpCsv(buffer);
     SayLineNotes(context, in, exported.warnings, "warning: ");
@@ -74,9 +76,8 @@ int RunConvert(const CliRequest& request, CliContext& context) {
   }
   context.files.WriteFileAtomically(out, converted);
   const int converted_channels = ChannelsInUse(buffer);
-  ReportStream(context, out) << "Converted " << converted_channels
-                             << (converted_channels == 1 ? " channel" : " channels") << " from "
-                             << in << " to " << out << ".\n";
+  ReportStream(context, out) << "Converted " << CountOf(converted_channels, "channel", "channels")
+                             << " from " << in << " to " << out << ".\n";
   return kCliSuccess;
 }
 

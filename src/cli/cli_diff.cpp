@@ -6,7 +6,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
-#include "common/default_port.h"
 #include "common/transfer_text.h"
 
 namespace chanbox {
@@ -30,14 +29,13 @@ std::string WhatDiffers(const ChannelDifference& difference) {
 // Memories 1..99 read from the receiver, or nullopt after saying why they are not all there.
 std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context) {
   Receiver receiver(context.port, context.clock);
-  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
-                       request.port.value_or(kDefaultPort), context)) {
+  if (!OpenCliReceiver(receiver, request, context)) {
     return std::nullopt;
   }
   ChannelBuffer buffer;
-  const CliTransfer transfer =
-      RunCliTransfer(receiver, context, kFirstChannel, kLastChannel,
-                     [&] { return RetrieveChannels(receiver, buffer, kFirstChannel, kLastChannel); });
+  const CliTransfer transfer = RunCliTransfer(receiver, context, kFirstChannel, kLastChannel, [&] {
+    return RetrieveChannels(receiver, buffer, kFirstChannel, kLastChannel);
+  });
   receiver.Close();
   if (transfer.outcome.AllExact()) return buffer;
   // A memory not read would show as a difference that is not there.
@@ -105,8 +103,9 @@ int RunDiff(const CliRequest& request, CliContext& context) {
   });
   for (const auto& [side, name] : {std::pair{&*first, &first_name}, {&*second, &second_name}}) {
     if (!side->unread.empty() && !context.quiet) {
-      context.err << "chanbox: " << *name << " marks memories " << ChannelList(side->unread)
-                  << " as not read; they are not compared.\n";
+      context.err << "chanbox: " << *name << " marks " << MemoriesText(side->unread)
+                  << " as not read; " << (side->unread.size() == 1 ? "it is" : "they are")
+                  << " not compared.\n";
     }
   }
   if (!context.quiet) {
@@ -118,9 +117,8 @@ int RunDiff(const CliRequest& request, CliContext& context) {
     if (differences.empty()) {
       context.out << first_name << " and " << second_name << " hold the same channels.\n";
     } else {
-      context.out << differences.size()
-                  << (differences.size() == 1 ? " memory differs" : " memories differ")
-                  << " between " << first_name << " and " << second_name << ".\n";
+      context.out << CountOf(differences.size(), "memory differs", "memories differ") << " between "
+                  << first_name << " and " << second_name << ".\n";
     }
   }
   return differences.empty() ? kCliSuccess : kCliFailure;

@@ -1,10 +1,12 @@
 #pragma once
-// The second way into the program: backup, restore, show and convert from the command line.
+// The second way into the program: backup, restore, show, diff, convert, ports and detect from
+// the command line.
 
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "cli/cli_arguments.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
@@ -20,14 +22,19 @@ struct CliPlatform {
   CommandRunner& commands;
   Clock& clock;
   SerialPortList& ports;
+  /// The per-user settings file; none when the environment names no home.
+  std::optional<std::string> user_settings_path;
+  /// The arguments after the program's name, for the trace's first line.
+  std::vector<std::string> arguments;
 };
 
-/// True when the first argument names one of the command-line tools.
-bool IsCommandLineTool(std::string_view first_argument);
-/// Runs the tool named by the first argument and returns the exit status: 0 on full success,
-/// 1 when something failed, 2 for a wrong command line.
-int RunCommandLineTool(const std::vector<std::string>& arguments, CliPlatform platform);
-/// The tools' part of --help: each command with an example, ending with a line end.
-std::string CommandLineToolsHelp();
+/// Runs the request's command and returns the exit status: 0 on full success, 1 when
+/// something failed, 2 for a wrong command line. Every way out (signals included) gives back
+/// the port and stops the simulated receiver of --simulate.
+int RunCommandLineTool(const CliRequest& request, CliPlatform platform);
+/// What a wrong command line prints on standard error, usage included; returns status 2.
+int RefuseCommandLine(const CliParse& parse);
+/// The trace's first line: the program, its version, the time zone and the command line.
+std::string TraceHeader(const std::vector<std::string>& arguments, const std::string& zone);
 
 }  // namespace chanbox

@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "common/port_advice.h"
 #include "common/settings.h"
+#include "common/user_settings.h"
 #include "platform/network_address.h"
 #include "radio/receiver.h"
 #include "radio/speed_probe.h"
@@ -11,9 +12,13 @@
 namespace chanbox {
 namespace {
 
-// The devices to probe: the one asked for, or each there is (a stable name only leads to one
-// of those).
+// The devices to probe: the simulated receiver's, the one asked for, or each there is (a
+// stable name only leads to one of those).
 std::vector<std::string> DevicesToProbe(const CliRequest& request, CliContext& context) {
+  if (request.simulate) {
+    if (!context.start_simulator) throw Failure("--simulate: no simulated receiver to start here");
+    return {context.start_simulator()};
+  }
   if (request.port) return {*request.port};
   std::vector<std::string> devices;
   for (const SerialDevice& device : ListCliPorts(context)) {
@@ -22,22 +27,67 @@ std::vector<std::string> DevicesToProbe(const CliRequest& request, CliContext& c
   return devices;
 }
 
-// chanbox.cfg with the speed changed and the editor command kept; a file that cannot be read
-// as settings is left as it is.
-bool SaveSpeed(CliContext& context, int baud_rate) {
+// chanbox.cfg of the working directory with the speed changed and the editor command kept:
+// there it comes before the kept speed. `create`: made when there is none (no per-user file
+// to keep the speed in). A file that cannot be read as settings is left as it is.
+bool SaveSpeedInSettingsFile(CliContext& context, int baud_rate, bool create) {
   Settings settings;
   try {
-    if (std::optional<std::string> content = ReadSettingsText(context.files)) {
-      settings = ParseSettingsFile(*content);
-    }
+    std::optional<std::string> content = ReadSettingsText(context.files);
+    if (!content && !create) return true;
+    if (content) settings = ParseSettingsFile(*content);
   } catch (const Failure& failure) {
-    context.err << "chanbox: " << failure.what() << "; the speed was not saved\n";
+    context.err << "chanbox: " << failure.what() << "; its speed was not changed\n";
     return false;
   }
   settings.baud_rate = static_cast<int16_t>(baud_rate);
-  context.files.WriteFileAtomically(kSettingsFileName, FormatSettingsFile(settings));
+  try {
+    SaveSettings(context.files, settings);
+  } catch (const Failure& failure) {
+    // A directory the operator may not write is no reason to fail what was found.
+    context.err << "chanbox: warning: " << failure.what() << ": the " << kSettingsFileName
+                << " there keeps its own speed, which comes first in that directory\n";
+    return true;
+  }
   context.out << "Saved the speed " << baud_rate << " bit/s in " << kSettingsFileName << ".\n";
   return true;
+}
+
+// Keeps what detect found for every later run: the port and the speed in the per-user file
+// (the port alone over raw TCP, where the speed is the server's), and the speed in the
+// working directory's chanbox.cfg where there is one.
+bool SaveFound(CliContext& context, const CliRequest& request, const std::string& device,
+               int baud_rate) {
+  if (request.simulate) {
+    context.err << "chanbox: the simulated receiver's port and speed are not kept\n";
+    return true;
+  }
+  const bool raw = IsRawTcpAddress(device);
+  if (!context.user_settings_path) {
+    if (raw) {
+      context.err << "chanbox: the speed is the server's, so nothing was saved\n";
+      return true;
+    }
+    context.err << "chanbox: warning: no home directory to keep settings in (HOME is not "
+                   "set), so only this directory's "
+                << kSettingsFileName << " keeps the speed\n";
+    return SaveSpeedInSettingsFile(context, baud_rate, true);
+  }
+  UserSettings kept{device, raw ? std::nullopt : std::optional<int>(baud_rate)};
+  try {
+    SaveUserSettings(context.files, *context.user_settings_path, kept);
+  } catch (const Failure& failure) {
+    context.err << "chanbox: " << failure.what() << "; nothing was saved\n";
+    return false;
+  }
+  context.out << "Kept the port " << device;
+  if (!raw) context.out << " and the speed " << baud_rate << " bit/s";
+  context.out << " in " << *context.user_settings_path << ".\n";
+  if (raw) {
+    context.err << "chanbox: the speed is the server's, so no speed was saved\n";
+    return true;
+  }
+  return SaveSpeedInSettingsFile(context, baud_rate, false);
 }
 
 // Over raw TCP every speed would be the server's, so one try says whether it answers. A server
@@ -71,6 +121,7 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     return kCliFailure;
   }
   Receiver receiver(context.port, context.clock);
+  AttachCliTrace(receiver, context);
   for (const std::string& device : devices) {
     receiver.SetDevice(device);
     SpeedProbe probe;
@@ -87,11 +138,7 @@ int RunDetect(const CliRequest& request, CliContext& context) {
     }
     context.out << DetectFinding(probe, device) << "\n";
     if (probe.outcome != SpeedProbe::Outcome::kAnswers) continue;
-    if (request.save && IsRawTcpAddress(device)) {
-      context.err << "chanbox: the speed is the server's, so nothing was saved\n";
-    } else if (request.save && !SaveSpeed(context, probe.baud_rate)) {
-      return kCliFailure;
-    }
+    if (request.save && !SaveFound(context, request, device, probe.baud_rate)) return kCliFailure;
     return kCliSuccess;
   }
   // A receiver that refused to tell its frequency answered all the same: what is missing is the

@@ -34,31 +34,77 @@ std::optional<std::chrono::milliseconds> RemainingTime(const ProgressPoint& poin
   return std::chrono::milliseconds(point.elapsed.count() * left / point.done);
 }
 
-std::string ProgressBarLine(const ProgressPoint& point) {
-  int filled = point.total > 0 ? std::clamp(point.done * kBarWidth / point.total, 0, kBarWidth) : 0;
+std::string ProgressFrequencyText(Frequency frequency) {
+  return frequency.InUse() ? FrequencyText(frequency) + " MHz" : std::string("empty");
+}
+
+namespace {
+
+constexpr int kShortestBar = 10;
+constexpr std::string_view kGap = "  ";
+
+// One way to lay the bar line out: which of its parts it shows.
+struct BarLayout {
+  bool frequency;
+  bool bar;
+  bool elapsed;
+  bool left;
+};
+// Richest first; the first that fits the width is drawn.
+constexpr BarLayout kLayouts[] = {
+    {true, true, true, true},    {true, true, false, true},    {true, false, false, true},
+    {false, false, false, true}, {false, false, false, false},
+};
+
+std::string Bar(const ProgressPoint& point, int width) {
+  const int filled = point.total > 0 ? std::clamp(point.done * width / point.total, 0, width) : 0;
+  return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]";
+}
+
+}  // namespace
+
+std::string ProgressBarLine(const ProgressPoint& point, int width, std::string_view phase) {
+  width = std::max(width, 1);
   std::optional<std::chrono::milliseconds> remaining = RemainingTime(point);
-  std::string line = "memory " + std::to_string(point.channel) + "  " +
-                     FrequencyText(point.frequency) + " MHz  [" + std::string(filled, '#') +
-                     std::string(kBarWidth - filled, '-') + "]  " + Counter(point) + "  " +
-                     ClockTimeText(point.elapsed) + " elapsed  " +
-                     (remaining ? ClockTimeText(*remaining) : std::string("-:--")) + " left";
-  if (line.size() > 79) line.resize(79);
-  return line;
+  const std::string memory = std::string(phase) + "memory " + std::to_string(point.channel);
+  for (const BarLayout& layout : kLayouts) {
+    // The line without its bar, and where the bar goes.
+    std::string head = memory;
+    if (layout.frequency) head += std::string(kGap) + ProgressFrequencyText(point.frequency);
+    std::string tail = std::string(kGap) + Counter(point);
+    if (layout.elapsed) tail += std::string(kGap) + ClockTimeText(point.elapsed) + " elapsed";
+    if (layout.left) {
+      tail += std::string(kGap) + (remaining ? ClockTimeText(*remaining) : std::string("-:--")) +
+              " left";
+    }
+    const int without_bar = static_cast<int>(head.size() + tail.size());
+    if (!layout.bar) {
+      if (without_bar <= width) return head + tail;
+      continue;
+    }
+    // The bar takes the room there is, from its shortest to its full width.
+    const int room = width - without_bar - static_cast<int>(kGap.size()) - 2;
+    if (room >= kShortestBar) {
+      return head + std::string(kGap) + Bar(point, std::min(room, kBarWidth)) + tail;
+    }
+  }
+  return (memory + std::string(kGap) + Counter(point)).substr(0, static_cast<size_t>(width));
 }
 
 std::string ProgressPlainLine(const ProgressPoint& point) {
   return "memory " + std::to_string(point.channel) + " (" + Counter(point) +
-         "): " + FrequencyText(point.frequency) + " MHz";
+         "): " + ProgressFrequencyText(point.frequency);
 }
 
 ProgressReporter::ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
-                                   std::string phase)
+                                   std::string phase, std::function<std::optional<int>()> columns)
     : out_(out),
       terminal_(terminal),
       clock_(clock),
       start_(clock.Now()),
       total_(total),
-      phase_(phase.empty() ? "" : phase + " ") {}
+      phase_(phase.empty() ? "" : phase + " "),
+      columns_(std::move(columns)) {}
 
 void ProgressReporter::Update(int channel, Frequency frequency) {
   ++done_;
@@ -70,12 +116,17 @@ void ProgressReporter::Update(int channel, Frequency frequency) {
     out_ << (phase_ + ProgressPlainLine(point) + '\n') << std::flush;
     return;
   }
-  std::string line = phase_ + ProgressBarLine(point);
-  if (line.size() > 79) line.resize(79);
-  size_t width = line.size();
-  if (width < shown_width_) line.append(shown_width_ - width, ' ');
-  shown_width_ = width;
-  out_ << ('\r' + line) << std::flush;
+  // The last column stays free: a line that reaches it wraps on many terminals, and the next
+  // carriage return would then redraw below the bar instead of over it.
+  const std::optional<int> columns = columns_ ? columns_() : std::nullopt;
+  const int width = columns && *columns > 1 ? *columns - 1 : kProgressWidth;
+  std::string line = ProgressBarLine(point, width, phase_);
+  const size_t drawn = line.size();
+  // What a longer line before left is blanked, as far as the window is wide now.
+  const size_t blanked = std::min(shown_width_, static_cast<size_t>(width));
+  if (drawn < blanked) line.append(blanked - drawn, ' ');
+  shown_width_ = drawn;
+  out_ << '\r' << line << std::flush;
 }
 
 void ProgressReporter::Finish() {

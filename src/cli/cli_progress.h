@@ -3,9 +3,11 @@
 // line per channel for a log or a pipe.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "base/frequency.h"
 #include "platform/clock.h"
@@ -25,10 +27,17 @@ struct ProgressPoint {
 std::string ClockTimeText(std::chrono::milliseconds duration);
 /// The time still to go at the pace so far; nullopt before the first channel is done.
 std::optional<std::chrono::milliseconds> RemainingTime(const ProgressPoint& point);
-/// One line of at most 79 characters: "memory 12  145.5000 MHz  [#####-----]  12/99  0:03
-/// elapsed  0:21 left".
-std::string ProgressBarLine(const ProgressPoint& point);
-/// "memory 12 (12/99): 145.5000 MHz".
+/// The width a bar line takes when the terminal's is not known: an 80-column terminal's.
+inline constexpr int kProgressWidth = 79;
+/// "145.5000 MHz", or "empty" for a memory that holds no channel.
+std::string ProgressFrequencyText(Frequency frequency);
+/// One line of at most `width` characters, `phase` ("verifying ") first: "memory 12
+/// 145.5000 MHz  [#####-----]  12/99  0:03 elapsed  0:21 left" where it fits; where it does
+/// not, the bar grows shorter, then the elapsed time, the bar, the frequency and the time left
+/// go in that order, and what is left is cut at the width.
+std::string ProgressBarLine(const ProgressPoint& point, int width = kProgressWidth,
+                            std::string_view phase = "");
+/// "memory 12 (12/99): 145.5000 MHz", "memory 13 (13/99): empty".
 std::string ProgressPlainLine(const ProgressPoint& point);
 
 /// Writes the progress of one transfer to a stream.
@@ -36,8 +45,10 @@ class ProgressReporter {
  public:
   /// `terminal`: the stream is a terminal, so the bar is redrawn in place. `phase` ("writing",
   /// "verifying"), when not empty, starts every line, for a run of more than one transfer.
+  /// `columns` gives the terminal's width, asked again at every update so that the bar follows
+  /// a window made narrower or wider; null, or nullopt from it, is 80 columns.
   ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
-                   std::string phase = "");
+                   std::string phase = "", std::function<std::optional<int>()> columns = nullptr);
   /// One more channel done.
   void Update(int channel, Frequency frequency);
   /// Ends the bar's line, so that what follows starts on a line of its own.
@@ -50,6 +61,7 @@ class ProgressReporter {
   std::chrono::steady_clock::time_point start_;
   int total_;
   std::string phase_;
+  std::function<std::optional<int>()> columns_;
   int done_ = 0;
   size_t shown_width_ = 0;  // the bar's width on the screen, to blank what a shorter one leaves
 };

@@ -5,15 +5,19 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
-#include "common/default_port.h"
+#include "common/channel_text.h"
 #include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
 namespace {
 
-std::string Memories(size_t count) {
-  return std::to_string(count) + (count == 1 ? " memory" : " memories");
+std::string Memories(size_t count) { return CountOf(count, "memory", "memories"); }
+
+// "as it is" for one memory, "as they are" for more; "as it was", "as they were" in the past.
+std::string AsTheyStand(size_t count, bool past) {
+  if (count == 1) return past ? "as it was" : "as it is";
+  return past ? "as they were" : "as they are";
 }
 
 // "44 (1296.2000 MHz), 45 (1297.5000 MHz)".
@@ -42,18 +46,21 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
   std::string lines;
   const std::vector<int> unsettable = plan.With(MemoryPlan::kUnsettable);
   if (!unsettable.empty()) {
-    lines += "Left as they are, as CI-V cannot set frequencies above " +
-             model.highest_settable.MHzText(0) + " MHz: " +
-             ChannelsWithFrequencies(buffer, unsettable) + ".\n";
+    lines += "Left " + AsTheyStand(unsettable.size(), false) +
+             ", as CI-V cannot set frequencies above " + model.highest_settable.MHzText(0) +
+             " MHz: " + ChannelsWithFrequencies(buffer, unsettable) + ".\n";
   }
   const std::vector<int> unread = plan.With(MemoryPlan::kUnread);
   if (!unread.empty()) {
-    lines += "Left as they are, as the file says they were not read when it was saved: " +
-             ChannelList(unread) + ".\n";
+    lines += "Left " + AsTheyStand(unread.size(), false) + ", as the file says " +
+             (unread.size() == 1 ? "it was" : "they were") +
+             " not read when it was saved: " + ChannelList(unread) + ".\n";
   }
   for (int channel : plan.unsettable_modes()) {
-    lines += "Memory " + std::to_string(channel) + " has the mode " +
-             std::to_string(buffer[channel].mode) +
+    const ModeCode mode = buffer[channel].mode;
+    lines += "Memory " + std::to_string(channel) +
+             (mode == kModeNone ? std::string(" has no mode")
+                                : " has the mode " + std::to_string(mode)) +
              ", which the receiver cannot be set to: it gets its frequency and keeps the "
              "receiver's mode.\n";
   }
@@ -75,8 +82,8 @@ std::string RestoreQuestion(const CliRequest& request, const std::string& path,
   }
   if (request.only_listed) {
     question += "This will program " + Memories(programmed) + " of the receiver on " + device +
-                " from " + path + " and leave the other " + std::to_string(left) +
-                " as they are.\n";
+                " from " + path + " and leave the other " + std::to_string(left) + " " +
+                AsTheyStand(left, false) + ".\n";
   } else if (left == 0) {
     question += "This will overwrite all " + std::to_string(kLastChannel) +
                 " memory channels of the receiver on " + device + ".\n" + path + ": " +
@@ -86,8 +93,8 @@ std::string RestoreQuestion(const CliRequest& request, const std::string& path,
     question += "This will overwrite " + std::to_string(programmed + cleared) + " of the " +
                 std::to_string(kLastChannel) + " memory channels of the receiver on " + device +
                 ".\n" + path + ": " + Memories(programmed) + " to be programmed, " +
-                std::to_string(cleared) + " to be cleared, " + std::to_string(left) +
-                " left as they are.\n";
+                std::to_string(cleared) + " to be cleared, " + std::to_string(left) + " left " +
+                AsTheyStand(left, false) + ".\n";
   }
   question += LeftAloneLines(plan, buffer, receiver.model());
   return question + "Are you sure this is what you want to do? [y/N] ";
@@ -103,9 +110,8 @@ bool Confirmed(const CliRequest& request, CliContext& context, const std::string
   }
   std::string why;
   std::optional<bool> answer =
-      context.confirm
-          ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
-          : std::optional<bool>();
+      context.confirm ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
+                      : std::optional<bool>();
   if (!answer) {
     context.err << "chanbox: restore asks for a confirmation on the terminal, and there is none"
                 << (why.empty() ? "" : " (" + why + ")")
@@ -174,24 +180,30 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
   const std::vector<int> left = outcome.With(ChannelFate::kLeftAlone);
   context.out << "Programmed " << Memories(programmed.size());
   if (request.only_listed) {
-    context.out << " from " << path << " and left the other " << left.size() << " as they were.\n";
+    context.out << " from " << path << " and left the other " << left.size() << " "
+                << AsTheyStand(left.size(), true) << ".\n";
   } else if (left.empty()) {
     context.out << " and cleared " << cleared.size() << " from " << path << ".\n";
   } else {
-    context.out << " and cleared " << cleared.size() << " from " << path << "; left "
-                << left.size() << " as they were.\n";
+    context.out << " and cleared " << cleared.size() << " from " << path << "; left " << left.size()
+                << " " << AsTheyStand(left.size(), true) << ".\n";
   }
   const std::vector<int> unsettable = InUse(buffer, plan.With(MemoryPlan::kUnsettable));
   if (!unsettable.empty()) {
-    context.out << "Left as they were because CI-V cannot set them: "
-                << ChannelsWithFrequencies(buffer, unsettable) << ".\n";
+    const bool one = unsettable.size() == 1;
+    context.out << "Left " << AsTheyStand(unsettable.size(), true) << " because CI-V cannot set "
+                << (one ? "it" : "them") << ": " << ChannelsWithFrequencies(buffer, unsettable)
+                << ".\n";
   }
-  const std::vector<int> below = InUse(
-      buffer, plan.With(request.only_listed ? MemoryPlan::kNotListed : MemoryPlan::kClear));
+  const std::vector<int> below =
+      InUse(buffer, plan.With(request.only_listed ? MemoryPlan::kNotListed : MemoryPlan::kClear));
   if (!below.empty()) {
-    context.out << (request.only_listed ? "Left as they were" : "Cleared") << " because their "
-                << "frequency is below " << model.lowest_settable.MHzText(0) << " MHz: "
-                << ChannelsWithFrequencies(buffer, below) << ".\n";
+    const bool one = below.size() == 1;
+    context.out << (request.only_listed ? "Left " + AsTheyStand(below.size(), true)
+                                        : std::string("Cleared"))
+                << " because " << (one ? "its" : "their") << " frequency is below "
+                << model.lowest_settable.MHzText(0)
+                << " MHz: " << ChannelsWithFrequencies(buffer, below) << ".\n";
   }
 }
 
@@ -244,8 +256,8 @@ bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
     return false;
   }
   if (!differences.empty()) {
-    context.err << "chanbox: " << Memories(differences.size())
-                << " of the receiver do not hold what was written.\n";
+    context.err << "chanbox: " << Memories(differences.size()) << " of the receiver "
+                << (differences.size() == 1 ? "does" : "do") << " not hold what was written.\n";
     return false;
   }
   if (!context.quiet) {
@@ -270,12 +282,10 @@ int RunRestore(const CliRequest& request, CliContext& context) {
 
   const ChannelBuffer& buffer = reading->buffer;
   Receiver receiver(context.port, context.clock);
-  const WritePlan plan =
-      PlanWrite(buffer, receiver.model(),
-                request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
-                reading->unread);
-  if (!OpenCliReceiver(receiver, CliSettings(context.files, request.baud_rate),
-                       request.port.value_or(kDefaultPort), context)) {
+  const WritePlan plan = PlanWrite(
+      buffer, receiver.model(),
+      request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel, reading->unread);
+  if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
   if (!Confirmed(request, context, path, buffer, plan, receiver) ||

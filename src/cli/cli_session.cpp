@@ -6,17 +6,19 @@
 
 namespace chanbox {
 
-Settings CliSettings(FileSystem& files, std::optional<int> baud_rate) {
-  Settings settings;
-  if (baud_rate) {
-    settings.baud_rate = static_cast<int16_t>(*baud_rate);
-    return settings;
+RunSettings CliRunSettings(const CliRequest& request, CliContext& context) {
+  SettingsSources sources{request.port, request.baud_rate, context.user_settings_path};
+  if (request.simulate) {
+    if (!context.start_simulator) throw Failure("--simulate: no simulated receiver to start here");
+    sources.port = context.start_simulator();
   }
-  // An unreadable file stops the command as it stops the menu's start: a run at another
-  // speed than the user's would only fail on the line.
-  std::optional<std::string> content = ReadSettingsText(files);
-  if (content) return ParseUsableSettings(*content);
-  return settings;
+  RunSettings run = CommandSettings(context.files, sources);
+  for (const std::string& note : run.notes) context.err << "chanbox: warning: " << note << ".\n";
+  return run;
+}
+
+void AttachCliTrace(Receiver& receiver, CliContext& context) {
+  receiver.link().SetTrace(context.trace);
 }
 
 namespace {
@@ -35,11 +37,12 @@ SerialPortList& PortsOf(CliContext& context) {
 
 std::vector<SerialDevice> ListCliPorts(CliContext& context) { return PortsOf(context).List(); }
 
-bool OpenCliReceiver(Receiver& receiver, const Settings& settings, const std::string& device,
-                     CliContext& context) {
-  receiver.SetDevice(device);
+bool OpenCliReceiver(Receiver& receiver, const CliRequest& request, CliContext& context) {
+  const RunSettings run = CliRunSettings(request, context);
+  AttachCliTrace(receiver, context);
+  receiver.SetDevice(run.port);
   try {
-    receiver.Open(settings.baud_rate);
+    receiver.Open(run.settings.baud_rate);
     for (const std::string& note : receiver.link().port().OpenNotes()) {
       context.err << "chanbox: " << note << ".\n";
     }

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "cli/cli_arguments.h"
+#include "common/run_settings.h"
 #include "common/settings.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -38,22 +40,36 @@ struct CliContext {
   /// carriage return must reach the terminal, which `err` does not pass on (the progress is
   /// all chanbox's own text).
   std::ostream* progress = nullptr;
+  /// The per-user settings file (port and speed kept by detect --save); none when the
+  /// environment names no home for it.
+  std::optional<std::string> user_settings_path = std::nullopt;
+  /// Starts the simulated receiver for --simulate and returns the device it serves; it is
+  /// stopped when the program ends. Null where there is none to start.
+  std::function<std::string()> start_simulator = nullptr;
+  /// Where every frame and port event goes (--trace); none when null.
+  LinkTrace* trace = nullptr;
+  /// The width of the terminal the progress is drawn on, read again at every update so that
+  /// a resized window is followed; nullopt (or null) when not known.
+  std::function<std::optional<int>()> progress_columns = nullptr;
 };
 
 /// The context's ports, or an empty list when it has none.
 std::vector<SerialDevice> ListCliPorts(CliContext& context);
 
-/// The settings for one run: chanbox.cfg's when it exists (it is never created or changed
-/// here), the defaults when it does not; a speed given on the command line replaces the
-/// file's, which is then not read at all. Throws Failure when the file cannot be read as
-/// settings.
-Settings CliSettings(FileSystem& files, std::optional<int> baud_rate);
+/// The settings for one run of a command, in their order (see run_settings.h): the port of
+/// --port, the simulated receiver's with --simulate (started here), the kept one or the
+/// default; the speed of --baud, chanbox.cfg's, the kept one or 9600. What the per-user file
+/// has to say once (not trusted) is said on standard error. Throws Failure when a file
+/// needed cannot be read as settings, or the simulator does not start.
+RunSettings CliRunSettings(const CliRequest& request, CliContext& context);
+/// A receiver on the context's port, its frames going to the context's trace.
+void AttachCliTrace(Receiver& receiver, CliContext& context);
 
-/// The receiver's port opened on `device` at the settings' speed, with what the open had to
-/// say beside success on standard error. False, with the reason and the ports there are
-/// written to standard error, when the port does not open.
-bool OpenCliReceiver(Receiver& receiver, const Settings& settings, const std::string& device,
-                     CliContext& context);
+/// The receiver's port opened with the run's settings (CliRunSettings), the trace attached,
+/// with what the open had to say beside success on standard error. False, with the reason and
+/// the ports there are written to standard error, when the port does not open. Throws as
+/// CliRunSettings.
+bool OpenCliReceiver(Receiver& receiver, const CliRequest& request, CliContext& context);
 /// What to add to an abandoned transfer's problems: the speed the receiver answers at, or the
 /// ports there are.
 std::string CliLinkAdvice(Receiver& receiver, CliContext& context, const std::string& reason,

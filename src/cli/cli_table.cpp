@@ -1,6 +1,7 @@
 #include "cli/cli_table.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "base/printable_text.h"
@@ -10,8 +11,13 @@ namespace chanbox {
 namespace {
 
 struct TableRow {
-  std::string channel, frequency, mode, comment;
+  std::string channel, frequency, mode, comment, mark;
 };
+
+TableRow RowOf(int number, const Channel& channel, std::string mark = "") {
+  return {std::to_string(number), FrequencyText(channel.frequency), ModeName(channel.mode),
+          PrintableComment(channel.comment), std::move(mark)};
+}
 
 std::string PadLeft(const std::string& text, size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
@@ -31,16 +37,30 @@ std::string PrintableComment(const std::string& comment) {
   return PrintableText(text);
 }
 
-std::string ChannelTable(const ChannelBuffer& buffer) {
+std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOutsideRow>& outside) {
+  // The rows outside in the order of their numbers, those below 1 first.
+  std::vector<const ChirpOutsideRow*> sorted;
+  for (const ChirpOutsideRow& row : outside) sorted.push_back(&row);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto* a, const auto* b) { return a->location < b->location; });
+  auto next_outside = sorted.begin();
   std::vector<TableRow> rows;
+  auto add_outside_below = [&](int number) {
+    for (; next_outside != sorted.end() && (*next_outside)->location < number; ++next_outside) {
+      rows.push_back(RowOf((*next_outside)->location, (*next_outside)->channel, kOutsideMark));
+    }
+  };
   for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+    add_outside_below(n);
     const Channel& channel = buffer[n];
-    if (!channel.InUse()) continue;
-    rows.push_back({std::to_string(n), FrequencyText(channel.frequency), ModeName(channel.mode),
-                    PrintableComment(channel.comment)});
+    if (channel.InUse()) rows.push_back(RowOf(n, channel));
+  }
+  for (; next_outside != sorted.end(); ++next_outside) {
+    rows.push_back(RowOf((*next_outside)->location, (*next_outside)->channel, kOutsideMark));
   }
   if (rows.empty()) return "";
-  TableRow header{"Ch", "MHz", "Mode", "Comment"};
+  TableRow header{"Ch", "MHz", "Mode", "Comment", ""};
+  const size_t mark_width = outside.empty() ? 0 : std::string_view(kOutsideMark).size();
   size_t channel_width = header.channel.size();
   size_t frequency_width = header.frequency.size();
   size_t mode_width = header.mode.size();
@@ -53,7 +73,8 @@ std::string ChannelTable(const ChannelBuffer& buffer) {
   auto add = [&](const TableRow& row) {
     std::string line = PadLeft(row.channel, channel_width) + "  " +
                        PadLeft(row.frequency, frequency_width) + "  " +
-                       PadRight(row.mode, mode_width) + "  " + row.comment;
+                       PadRight(row.mode, mode_width) + "  " +
+                       (mark_width > 0 ? PadRight(row.mark, mark_width) + "  " : "") + row.comment;
     line.erase(line.find_last_not_of(' ') + 1);
     table += line + "\n";
   };

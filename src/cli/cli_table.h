@@ -2,9 +2,11 @@
 // The channels of a buffer as a plain-text table for a terminal or a pipe.
 
 #include <string>
+#include <vector>
 
 #include "channels/channel_buffer.h"
 #include "common/channel_text.h"
+#include "freqfile/chirp_csv.h"
 
 namespace chanbox {
 
@@ -12,8 +14,13 @@ namespace chanbox {
 /// characters (C1 included) and bytes that are no UTF-8 "?", so that a file cannot send
 /// commands to the terminal.
 std::string PrintableComment(const std::string& comment);
+/// The mark of a CSV row that is no memory, in the table's column before the comment.
+inline constexpr const char* kOutsideMark = "outside 1-99";
 /// A header line and one line per channel in use: number, frequency, mode, comment, in
-/// aligned columns, no trailing blanks. Empty when no channel is in use.
-std::string ChannelTable(const ChannelBuffer& buffer);
+/// aligned columns, no trailing blanks. Empty when no channel is in use. Rows `outside` the
+/// memories (a CSV's, by their Location) stand among them in the order of their numbers,
+/// marked kOutsideMark in a column of their own.
+std::string ChannelTable(const ChannelBuffer& buffer,
+                         const std::vector<ChirpOutsideRow>& outside = {});
 
 }  // namespace chanbox

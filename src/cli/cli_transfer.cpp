@@ -4,6 +4,7 @@
 
 #include "base/sentence_text.h"
 #include "cli/cli_progress.h"
+#include "common/channel_text.h"
 #include "common/transfer_text.h"
 
 namespace chanbox {
@@ -38,7 +39,7 @@ CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, i
   std::ostringstream unshown;  // --quiet: the progress goes nowhere
   std::ostream& shown = context.progress != nullptr ? *context.progress : context.err;
   ProgressReporter progress(context.quiet ? unshown : shown, context.err_is_terminal, context.clock,
-                            last - first + 1, phase);
+                            last - first + 1, phase, context.progress_columns);
   CliProgress observer(progress);
   Receiver::ObserverScope observing(receiver, observer);
   CliTransfer done{transfer(), ""};
@@ -66,16 +67,22 @@ std::vector<std::string> TransferProblems(const CliTransfer& transfer) {
   std::erase_if(faults, [](const ChannelRun& run) { return run.fate == ChannelFate::kModeNotSet; });
   const bool read = outcome.direction() == TransferOutcome::Direction::kRead;
   if (!faults.empty()) {
-    problems.push_back(std::string(read ? "Memories not read: " : "Memories not written: ") +
-                       FaultList(faults) + ".");
+    const bool one = faults.size() == 1 && faults.front().first == faults.front().last;
+    problems.push_back(std::string(one ? "Memory" : "Memories") +
+                       (read ? " not read: " : " not written: ") + FaultList(faults) + ".");
   }
   if (outcome.Count(ChannelFate::kRefused) > 0) {
     problems.push_back("Refused: the receiver answered NG to a command for that memory.");
   }
   if (const std::vector<int> modeless = outcome.With(ChannelFate::kModeNotSet); !modeless.empty()) {
-    problems.push_back("Written without their mode: " + ChannelList(modeless) +
-                       " (the receiver cannot be set to the mode the file gives them, so they "
-                       "have its own).");
+    const bool one = modeless.size() == 1;
+    problems.push_back(
+        std::string(one ? "Written without its mode: " : "Written without their mode: ") +
+        MemoriesText(modeless) +
+        (one ? " (the receiver cannot be set to the mode the file gives it, so it "
+               "has the receiver's own)."
+             : " (the receiver cannot be set to the mode the file gives them, so "
+               "they have the receiver's own)."));
   }
   if (outcome.recoveries() > 0) {
     problems.push_back("The port failed " + Times(outcome.recoveries()) + " and was reopened.");

@@ -1,5 +1,6 @@
 #include "common/channel_text.h"
 
+#include "common/transfer_text.h"
 #include "freqfile/freq_file_format.h"
 
 namespace chanbox {
@@ -7,5 +8,13 @@ namespace chanbox {
 std::string FrequencyText(Frequency frequency) { return frequency.MHzText(4); }
 
 std::string ModeName(ModeCode mode) { return mode == kModeNone ? "none" : ModeText(mode); }
+
+std::string CountOf(size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string MemoriesText(const std::vector<int>& channels) {
+  return std::string(channels.size() == 1 ? "memory " : "memories ") + ChannelList(channels);
+}
 
 }  // namespace chanbox

@@ -2,6 +2,8 @@
 // A channel's frequency and mode in the words both faces tell the operator.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/frequency.h"
 #include "base/mode.h"
@@ -13,5 +15,11 @@ namespace chanbox {
 std::string FrequencyText(Frequency frequency);
 /// "AM", "FM", "FMN", "SSB", "none" for ModeCode 0, the number for any other code.
 std::string ModeName(ModeCode mode);
+
+/// A count and its noun, the noun as `one` says it for 1 and as `many` for every other count:
+/// "1 memory", "3 memories", "0 memories".
+std::string CountOf(size_t count, std::string_view one, std::string_view many);
+/// "memory 5" or "memories 1-2, 5", the list as ChannelList writes it.
+std::string MemoriesText(const std::vector<int>& channels);
 
 }  // namespace chanbox

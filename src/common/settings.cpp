@@ -165,7 +165,7 @@ std::optional<std::string> ReadSettingsText(FileSystem& files) {
   return file->bytes;
 }
 
-std::string EditorCommandRefusal(const FileOwnership& ownership) {
+std::string WhyNotTrusted(const FileOwnership& ownership) {
   std::string why;
   if (ownership.owner != ownership.reader && ownership.owner != kRootUser) {
     why = "is owned by " + ownership.owner_name;
@@ -173,6 +173,11 @@ std::string EditorCommandRefusal(const FileOwnership& ownership) {
   if (ownership.mode & kWritableByOthers) {
     why += (why.empty() ? "" : " and ") + std::string("may be written by others");
   }
+  return why;
+}
+
+std::string EditorCommandRefusal(const FileOwnership& ownership) {
+  const std::string why = WhyNotTrusted(ownership);
   if (why.empty()) return "";
   return std::string(kSettingsFileName) + " " + why +
          ": its editor command is not run. Make it yours and not writable by others: chown "
@@ -193,13 +198,9 @@ EditorCommandAnswer EditorCommandFromAnswer(std::string_view answer) {
   return {command, ""};
 }
 
-LoadedSettings LoadSettingsFile(FileSystem& files, const Settings& defaults) {
-  // Only a file that is not there is made afresh: one that cannot be read may hold settings.
+std::optional<LoadedSettings> ReadLoadedSettings(FileSystem& files) {
   std::optional<FileContent> file = ReadSettingsFile(files);
-  if (!file) {
-    SaveSettings(files, defaults);
-    return {defaults, ""};
-  }
+  if (!file) return std::nullopt;
   LoadedSettings loaded{ParseUsableSettings(*file->bytes), ""};
   // A file whose owner cannot be told is trusted as little as one that others may write.
   loaded.editor_refusal =
@@ -207,6 +208,13 @@ LoadedSettings LoadSettingsFile(FileSystem& files, const Settings& defaults) {
                       : std::string(kSettingsFileName) +
                             ": whose it is cannot be told, so its editor command is not run";
   return loaded;
+}
+
+LoadedSettings LoadSettingsFile(FileSystem& files, const Settings& defaults) {
+  // Only a file that is not there is made afresh: one that cannot be read may hold settings.
+  if (std::optional<LoadedSettings> loaded = ReadLoadedSettings(files)) return *loaded;
+  SaveSettings(files, defaults);
+  return {defaults, ""};
 }
 
 Settings LoadSettings(FileSystem& files, const Settings& defaults) {

@@ -54,6 +54,10 @@ inline constexpr size_t kMaxSettingsFileBytes = 4096;
 /// or when its line is longer than kMaxSettingsFileBytes; the file is left as it is.
 std::optional<std::string> ReadSettingsText(FileSystem& files);
 
+/// Why a settings file with this ownership is not to be trusted, as ssh and git judge theirs:
+/// "is owned by nobody", "may be written by others", or both joined with "and"; empty when it
+/// is the reader's own (or root's) and only its owner may write it.
+std::string WhyNotTrusted(const FileOwnership& ownership);
 /// Why the editor command of a chanbox.cfg with this ownership must not be run, with how to
 /// mend it (as ssh and git refuse such files): the file is not owned by the user who read it
 /// or by root, or its group or others may write it, so that someone else chose the command.
@@ -66,6 +70,8 @@ struct LoadedSettings {
   Settings settings;
   std::string editor_refusal;
 };
+/// The settings of chanbox.cfg, or nullopt when there is none. Throws as LoadSettingsFile.
+std::optional<LoadedSettings> ReadLoadedSettings(FileSystem& files);
 /// Start-up: the settings of chanbox.cfg, or `defaults` written to it when there is none.
 /// Throws Failure when it cannot be read, or not as a number and a text.
 LoadedSettings LoadSettingsFile(FileSystem& files, const Settings& defaults);

@@ -195,7 +195,8 @@ std::string CommentOfRow(std::string_view name, std::string_view comment) {
 
 void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
              std::map<int, int>& used_on, ChirpCsvImport& result) {
-  const std::optional<int>& location = place.channel;
+  // A row kept outside the memories (show lists them) is read as any other.
+  const std::optional<int> location = place.channel ? place.channel : place.outside;
   const FrequencyField frequency = ReadFrequency(columns.Field(row, "Frequency"));
   bool bad = false;
   if (!location) {
@@ -214,7 +215,9 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   if (bad) return;
   used_on.emplace(*location, row.line);
 
-  Channel& channel = result.buffer[*location];
+  Channel& channel =
+      place.channel ? result.buffer[*location]
+                    : result.outside.emplace_back(ChirpOutsideRow{row.line, *location, {}}).channel;
   channel.frequency = *frequency.frequency;
   // Frequencies other radios tune (HF, 23 cm) are kept; what the receiver does with them is
   // told apart from the warnings about the file itself.
@@ -230,8 +233,9 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
     }
   } else {
     channel.mode = kModeNone;
-    result.warnings.push_back({row.line, "mode " + Quoted(mode_name) +
-                                             " is none of AM, FM, FMN and SSB; ModeCode 0 used"});
+    result.warnings.push_back(
+        {row.line,
+         "mode " + Quoted(mode_name) + " is none of AM, FM, FMN and SSB: read without a mode"});
   }
   bool changed = false;
   std::string comment =

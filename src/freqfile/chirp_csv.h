@@ -67,8 +67,17 @@ struct ChirpCsvExport {
 /// ModeCode has no CHIRP name is written as "Auto", with a warning.
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer);
 
+/// A row whose Location (moved by the offset, or its place with renumber) is no memory, read
+/// as a channel all the same when the numbering keeps such rows (ChirpNumbering::keep_outside).
+struct ChirpOutsideRow {
+  int line = 0;
+  int location = 0;
+  Channel channel;
+};
+
 struct ChirpCsvImport {
   ChannelBuffer buffer;
+  std::vector<ChirpOutsideRow> outside;  // keep_outside: the rows outside 1..99, in file order
   std::vector<LineNote> warnings;
   std::vector<LineNote> errors;     // when there are any, the buffer is not to be used
   std::vector<LineNote> untunable;  // rows with a frequency the IC-R7000 cannot be set to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "channels/channel_buffer.h"
@@ -60,10 +61,47 @@ ChirpRowNumbers::ChirpRowNumbers(ChirpNumbering numbering,
   if (!numbering.renumber && numbering.offset == 0) advice_ = AdviceFor(locations);
 }
 
+ChirpPlacement PlaceChirpRows(const std::vector<int>& locations) {
+  ChirpPlacement placement;
+  placement.rows = static_cast<int>(locations.size());
+  placement.placed_by_renumber = std::min(placement.rows, kLastChannel);
+  // The offsets worth trying put some Location on the first or the last memory.
+  std::vector<int64_t> offsets = {0};
+  for (int location : locations) {
+    offsets.push_back(int64_t{kFirstChannel} - location);
+    offsets.push_back(int64_t{kLastChannel} - location);
+  }
+  for (int64_t offset : offsets) {
+    int placed = 0;
+    int64_t low = INT64_MAX;
+    int64_t high = INT64_MIN;
+    for (int location : locations) {
+      if (!IsChannel(location + offset)) continue;
+      ++placed;
+      low = std::min<int64_t>(low, location);
+      high = std::max<int64_t>(high, location);
+    }
+    // Of those that place as many, the one that keeps the file's first rows (a CHIRP export
+    // from 0 takes --offset 1), then the smallest.
+    const bool as_many = placed == placement.placed_by_offset && placed > 0;
+    const bool better = placed > placement.placed_by_offset ||
+                        (as_many && (low < placement.first_placed ||
+                                     (low == placement.first_placed &&
+                                      std::abs(offset) < std::abs(int64_t{placement.offset}))));
+    if (!better) continue;
+    placement.offset = static_cast<int>(offset);
+    placement.placed_by_offset = placed;
+    placement.first_placed = static_cast<int>(low);
+    placement.last_placed = static_cast<int>(high);
+  }
+  return placement;
+}
+
 RowChannel ChirpRowNumbers::Next(std::string_view location) {
   ++rows_;
   if (!numbering_.renumber) return ByLocation(location);
   if (IsChannel(rows_)) return {rows_, ""};
+  if (numbering_.keep_outside) return {std::nullopt, "", rows_};
   // The first row left over is named; the ones after it add nothing to that.
   if (rows_ != kLastChannel + 1) return {};
   return {std::nullopt, "this row is left over: --renumber places at most " +
@@ -75,6 +113,9 @@ RowChannel ChirpRowNumbers::ByLocation(std::string_view location) {
   std::optional<int> number = ReadLocation(location);
   const int64_t channel = number ? int64_t{*number} + numbering_.offset : 0;
   if (number && IsChannel(channel)) return {static_cast<int>(channel), ""};
+  if (number && numbering_.keep_outside && channel >= INT32_MIN && channel <= INT32_MAX) {
+    return {std::nullopt, "", static_cast<int>(channel)};
+  }
   std::string error = "Location " + Quoted(location);
   if (number && numbering_.offset != 0) {
     error += " with --offset " + std::to_string(numbering_.offset) + " gives " +

@@ -7,3 +7,8 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <ncursesw/curses.h>
+// The terminfo interface (setupterm, cur_term) defines a macro for every capability name
+// (columns, lines, bell, ...): only a file that asks for it by CHANBOX_TERMINFO gets it.
+#ifdef CHANBOX_TERMINFO
+#include <ncursesw/term.h>
+#endif

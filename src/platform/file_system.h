@@ -55,6 +55,10 @@ struct FileSystem {
   /// device or a symbolic link to nothing is refused. Throws Failure ("Cannot write X:
   /// reason"), leaving an old file as it was.
   virtual void WriteFileAtomically(const std::string& path, const std::string& content) = 0;
+  /// Makes the directory and every one above it that is missing, each with the permission bits
+  /// `mode` (0700 for a user's private settings); directories there are stay as they are.
+  /// Throws Failure ("Cannot make X: reason") naming the directory that could not be made.
+  virtual void MakeDirectories(const std::string& path, uint32_t mode) = 0;
   /// The entries of a directory, "." and ".." left out, in no particular order. Throws Failure.
   virtual std::vector<DirectoryEntry> ListDirectory(const std::string& path) = 0;
   /// The absolute path of the current directory.

@@ -1,6 +1,7 @@
 #include "platform/ncurses_terminal.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +20,17 @@
 #include "base/failure.h"
 #include "platform/alt_keys.h"
 #include "platform/curses.h"
+#include "platform/terminal_capabilities.h"
+#include "platform/terminal_resize.h"
 #include "platform/write_all.h"
 
 namespace chanbox {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;  // long enough for a key's escape sequence to arrive whole
+// How long a terminal asked to grow has to do it: a terminal that does resizes at once, and one
+// that does not (the Linux console, a terminal that forbids it) costs the operator no more.
+constexpr std::chrono::milliseconds kGrowPatience{500};
 
 // What RestoreForExit needs, kept where a signal handler can reach it.
 std::atomic<bool> g_active{false};
@@ -72,6 +79,8 @@ wchar_t Displayable(char32_t ch) {
 
 }  // namespace
 
+bool ColorsWanted(const char* no_color) { return no_color == nullptr || *no_color == '\0'; }
+
 NcursesTerminal::NcursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw Failure("chanbox needs a terminal: its standard input and output must be one");
@@ -81,6 +90,13 @@ NcursesTerminal::NcursesTerminal() {
   if (tcgetattr(STDOUT_FILENO, &g_original_modes) != 0) {
     throw Failure("Cannot read the terminal's modes: " + ErrnoText(errno));
   }
+  // Said before curses takes the screen: a terminal that cannot place text would show the menu
+  // as a jumble.
+  if (std::optional<std::string> why = WhyTerminalCannotAddressTheCursor(std::getenv("TERM"))) {
+    throw Failure(*why);
+  }
+  colors_wanted_ = ColorsWanted(std::getenv("NO_COLOR"));
+  AskTerminalToGrow(STDOUT_FILENO, kGrowPatience);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     const char* type = std::getenv("TERM");
     throw Failure(std::string("Cannot use the terminal type \"") + (type ? type : "") + "\"");
@@ -97,7 +113,9 @@ NcursesTerminal::NcursesTerminal() {
   // for keys typed meanwhile. Updates here are a few cells and are always wanted whole; the
   // look costs two system calls a refresh, one each channel of a transfer.
   typeahead(-1);
-  if (has_colors()) start_color();
+  // NO_COLOR: the terminal's own colours, and no bold standing in for bright ones.
+  colors_wanted_ = colors_wanted_ && has_colors();
+  if (colors_wanted_) start_color();
   curs_set(1);
 
   std::string leave = LeaveSequence();
@@ -195,7 +213,7 @@ void NcursesTerminal::Paint() {
 
 void NcursesTerminal::PaintCell(int row, int column, const Cell& cell) {
   wchar_t text[] = {Displayable(cell.ch), L'\0'};
-  bool bold = ColorFor(cell.foreground, COLORS, true).bold;
+  bool bold = colors_wanted_ && ColorFor(cell.foreground, COLORS, true).bold;
   cchar_t painted;
   setcchar(&painted, text, bold ? A_BOLD : A_NORMAL, PairFor(cell.foreground, cell.background),
            nullptr);
@@ -365,7 +383,7 @@ CursesColor NcursesTerminal::ColorFor(int pc_color, int colors, bool foreground)
 }
 
 short NcursesTerminal::PairFor(int foreground, int background) {
-  if (!has_colors()) return 0;
+  if (!colors_wanted_) return 0;
   int key = (foreground & 15) * 16 + (background & 15);
   auto found = pairs_.find(key);
   if (found != pairs_.end()) return found->second;

@@ -10,12 +10,17 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen_grid.h"
+#include "platform/terminal_resize.h"
 
 namespace chanbox {
 
 /// "chanbox needs a terminal of at least 80x25 (this one is 80x24): make the window one line
 /// taller", with the advice that fits: wider, taller, or both.
 std::string TerminalTooSmallText(int columns, int rows);
+
+/// False when NO_COLOR (its value, or null when unset) asks for the terminal's own colours:
+/// any non-empty value does, as no-color.org has it.
+bool ColorsWanted(const char* no_color);
 
 /// A curses colour for one of the 16 PC text colours.
 struct CursesColor {
@@ -25,8 +30,10 @@ struct CursesColor {
 
 class NcursesTerminal : public ScreenGrid, public Keyboard {
  public:
-  /// Takes over the terminal on standard input and output. Throws Failure when they are not
-  /// a terminal or curses cannot drive it.
+  /// Takes over the terminal on standard input and output, asking a terminal smaller than
+  /// 80x25 to grow first. Draws in the terminal's own colours when NO_COLOR is set. Throws
+  /// Failure, before the screen is taken, when they are not a terminal or it cannot move its
+  /// cursor, and when curses cannot drive it.
   NcursesTerminal();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -78,6 +85,7 @@ class NcursesTerminal : public ScreenGrid, public Keyboard {
 
   bool open_ = false;
   bool suspended_ = false;
+  bool colors_wanted_ = true;  // colours are drawn: the terminal has them and NO_COLOR is unset
   bool full_repaint_ = true;
   // What curses was last given: the grid and the cursor.
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> painted_{};

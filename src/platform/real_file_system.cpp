@@ -301,6 +301,24 @@ void RealFileSystem::WriteFileAtomically(const std::string& path, const std::str
   if (directory_file.valid()) fsync(directory_file.get());
 }
 
+void RealFileSystem::MakeDirectories(const std::string& path, uint32_t mode) {
+  // Each component in turn from the top, so that a missing parent is made first.
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string directory = path.substr(0, end);
+    if (!directory.empty() && mkdir(directory.c_str(), static_cast<mode_t>(mode)) != 0) {
+      struct stat status {};
+      if (errno != EEXIST) throw Failure("Cannot make " + directory + ": " + ErrnoText(errno));
+      if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        throw Failure("Cannot make " + directory + ": " + ErrnoText(ENOTDIR));
+      }
+    } else if (!directory.empty()) {
+      // mkdir takes the umask off; a private directory is private whatever the umask is.
+      chmod(directory.c_str(), static_cast<mode_t>(mode));
+    }
+    if (end == std::string::npos) return;
+  }
+}
+
 std::vector<DirectoryEntry> RealFileSystem::ListDirectory(const std::string& path) {
   std::unique_ptr<DIR, DirectoryCloser> directory(opendir(path.c_str()));
   if (!directory) throw Failure("Cannot list " + path + ": " + ErrnoText(errno));

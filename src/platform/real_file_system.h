@@ -23,6 +23,7 @@ class RealFileSystem : public FileSystem {
   /// keeps its permissions; a new one gets 0644 less the umask. A symbolic link stays one:
   /// the file it points to is replaced. A character device or FIFO is written into.
   void WriteFileAtomically(const std::string& path, const std::string& content) override;
+  void MakeDirectories(const std::string& path, uint32_t mode) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string& path) override;
   std::string CurrentDirectory() override;
   std::optional<uint64_t> FreeBytes(const std::string& path) override;

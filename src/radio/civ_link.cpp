@@ -12,14 +12,26 @@ CivLink::CivLink(SerialPort& port, const CivLink& settings)
       baud_rate_(settings.baud_rate_),
       trace_(settings.trace_) {}
 
-void CivLink::Open(int baud_rate) {
+void CivLink::Open(int baud_rate) { OpenTraced("open", baud_rate); }
+
+void CivLink::Reopen() { OpenTraced("reopen", baud_rate_); }
+
+void CivLink::OpenTraced(std::string_view what, int baud_rate) {
+  if (opened_at_ != 0 && baud_rate != opened_at_) {
+    TraceEvent("speed " + std::to_string(baud_rate) + " bit/s (was " + std::to_string(opened_at_) +
+               ")");
+  }
   baud_rate_ = baud_rate;
-  TraceEvent("open " + device_ + " at " + std::to_string(baud_rate) + " bit/s");
+  TraceEvent(std::string(what) + " " + device_ + " at " + std::to_string(baud_rate) + " bit/s");
   try {
     port_.Open(device_, baud_rate);
   } catch (const PortError& error) {
-    TraceEvent(std::string("open failed: ") + error.what());
+    TraceEvent(std::string(what) + " failed: " + error.what());
     throw;
+  }
+  opened_at_ = baud_rate;
+  if (trace_ != nullptr) {
+    for (const std::string& note : port_.OpenNotes()) TraceEvent("note: " + note);
   }
 }
 

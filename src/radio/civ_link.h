@@ -37,7 +37,9 @@ class LinkTrace {
   enum class Role { kSent, kEcho, kAnswer, kPassedOver };
   virtual ~LinkTrace() = default;
   virtual void Frame(Role role, std::span<const uint8_t> bytes) = 0;
-  /// The port opened, closed, reopened after an error, and why ("open /dev/ttyUSB0 at 1200").
+  /// What happened to the port, one line each: "open /dev/ttyUSB0 at 1200 bit/s", "speed
+  /// 1200 bit/s (was 9600)", "reopen ...", "close ...", "note: ..." (what the open had to
+  /// tell), a failed open, and the receiver's recoveries.
   virtual void Event(std::string_view what) = 0;
 };
 
@@ -88,7 +90,7 @@ class CivLink {
   /// Opens the device at the speed. Throws PortError.
   void Open(int baud_rate);
   /// Opens the device again at the speed of the last open. Throws PortError.
-  void Reopen() { Open(baud_rate_); }
+  void Reopen();
   void Close();
   SerialPort& port() { return port_; }
 
@@ -119,6 +121,8 @@ class CivLink {
   Bytes ReadFrame();
   /// True when the frame read is the answer the exchange waits for.
   bool Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind) const;
+  /// Opens the port, telling the trace as `what` ("open", "reopen"). Throws PortError.
+  void OpenTraced(std::string_view what, int baud_rate);
   /// Counts a frame passed over; throws NoAnswer once there were too many.
   void PassOver(const Bytes& bytes, int& passed, bool echo_came);
 
@@ -127,6 +131,7 @@ class CivLink {
   uint8_t controller_address_;
   std::string device_;
   int baud_rate_ = 0;
+  int opened_at_ = 0;  // the speed of the last open that succeeded, for the trace
   FrameTraces traces_;
   LinkTrace* trace_ = nullptr;
   uint64_t bytes_read_ = 0;

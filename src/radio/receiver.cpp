@@ -133,12 +133,15 @@ void Receiver::RecoverPortError(const std::string& error) {
         speed_set_here ? std::to_string(baud_rate()) + " bit/s" : "the server's speed";
     const std::string setting =
         speed_set_here ? "the speed" : "the speed in the server's configuration";
+    link_.TraceEvent("gave up after " + std::to_string(kMaxConsecutiveRecoveries) +
+                     " recoveries in a row: " + error);
     throw TransferAborted("The receiver does not answer on " + device() + " at " + speed + " (" +
                               error + "). Check the cable, " + setting + " and the REMOTE switch.",
                           true);
   }
   ++consecutive_recoveries_;
-  link_.TraceEvent("recovering from: " + error);
+  link_.TraceEvent("recovery " + std::to_string(consecutive_recoveries_) + " of " +
+                   std::to_string(kMaxConsecutiveRecoveries) + ": " + error);
   observer_->RecoveryStarted(StatusWordOf(link_.port()));
   link_.Close();
   recovery_gives_up_at_ = clock_.Now() + kReopenPatience;
@@ -146,6 +149,7 @@ void Receiver::RecoverPortError(const std::string& error) {
   // Counted once the port is open again: a port that never reopens was not recovered.
   ++total_recoveries_;
   bytes_at_reopen_ = link_.bytes_read();
+  link_.TraceEvent("recovered: what was under way is done again from its start");
   observer_->RecoveryFinished();
 }
 
@@ -169,6 +173,7 @@ void Receiver::ReopenPort(std::chrono::steady_clock::time_point give_up_at) {
       return;
     } catch (const PortError& error) {
       if (clock_.Now() >= give_up_at) {
+        link_.TraceEvent("gave up reopening: " + std::string(error.what()));
         throw TransferAborted("Cannot reopen " + device() + ": " +
                               std::string(ReasonOf(error.what(), device())));
       }

@@ -68,12 +68,15 @@ void RemoveDuplicates(ProgramState& state) { RemoveDuplicateChannels(state.buffe
 struct MenuKey {
   char key;
   void (*run)(ProgramState&);
+  bool needs_receiver;  // talks to the receiver: the port must be open first
 };
 constexpr MenuKey kMenuKeys[] = {
-    {'1', RetrieveAllChannels}, {'2', WriteMemories}, {'3', RetrieveScanChannels},
-    {'4', LoadChosenFile},      {'5', SaveNamedFile}, {'6', DisplayBuffer},
-    {'7', EditBuffer},          {'8', SetBaudRate},   {'9', SetEditor},
-    {'X', ScanCommandTest},     {'S', SortBuffer},    {'U', RemoveDuplicates},
+    {'1', RetrieveAllChannels, true},  {'2', WriteMemories, true},
+    {'3', RetrieveScanChannels, true}, {'4', LoadChosenFile, false},
+    {'5', SaveNamedFile, false},       {'6', DisplayBuffer, false},
+    {'7', EditBuffer, false},          {'8', SetBaudRate, false},
+    {'9', SetEditor, false},           {'X', ScanCommandTest, true},
+    {'S', SortBuffer, false},          {'U', RemoveDuplicates, false},
 };
 
 // A cable pulled and plugged back in leaves the port dead until it is opened again. Returns
@@ -95,6 +98,23 @@ std::string WithAdvice(ProgramState& state, std::string message, const std::stri
   std::string advice = state.advise_on_link_failure(reason, false);
   if (advice.empty()) return message;
   return std::string(WithoutFinalStops(message)) + ". " + advice;
+}
+
+// True when the receiver's port is open, or opens now (a cable plugged in after the start).
+// Otherwise says why the key cannot run, and the menu comes back.
+bool PortReady(ProgramState& state) {
+  if (state.receiver.link().port().IsOpen()) return true;
+  try {
+    OpenRadioPort(state);
+    return true;
+  } catch (const Failure& failure) {
+    const std::string why = failure.what();
+    ShowFailure(state, WithAdvice(state,
+                                  "This key needs the receiver, and its port is not open: " +
+                                      std::string(WithoutFinalStops(why)) + ".",
+                                  why));
+    return false;
+  }
 }
 
 // Runs one operation; whatever fails is shown, and the menu carries on.
@@ -124,11 +144,22 @@ void Initialize(ProgramState& state) {
   state.io.screen.Flush();
   state.settings = Settings{};
   state.current_file_name.clear();
-  LoadedSettings loaded = LoadSettingsFile(state.io.files, state.settings);
-  state.settings = loaded.settings;
-  state.editor_refusal = loaded.editor_refusal;
-  OpenRadioPort(state);
+  const RunSettings run = MenuSettings(state.io.files, state.sources);
+  state.settings = run.settings;
+  state.editor_refusal = run.editor_refusal;
+  state.settings_file_writable = run.settings_file_there;
+  state.start_notes = run.notes;
+  state.receiver.SetDevice(run.port);
   ClearChannels(state.buffer, kFirstChannel, kLastChannel);
+  // The files keys work without a receiver: a port that does not open is said once, and the
+  // keys that need it try again.
+  try {
+    OpenRadioPort(state);
+  } catch (const PortError& failure) {
+    state.start_notes.insert(
+        state.start_notes.begin(),
+        WithAdvice(state, std::string(WithoutFinalStops(failure.what())), failure.what()));
+  }
 }
 
 void ShowMainMenu(ProgramState& state) {
@@ -149,10 +180,10 @@ void RunMainMenu(ProgramState& state) {
       // Only the four cursor keys mean something; function and Alt keys only redraw.
       switch (key.extended) {
         case kKeyUp:
-          RunOperation(state, [&] { Tune(state, tuning_step); });
+          if (PortReady(state)) RunOperation(state, [&] { Tune(state, tuning_step); });
           break;
         case kKeyDown:
-          RunOperation(state, [&] { Tune(state, -tuning_step); });
+          if (PortReady(state)) RunOperation(state, [&] { Tune(state, -tuning_step); });
           break;
         case kKeyLeft:
           tuning_step = SmallerTuningStep(tuning_step);
@@ -167,7 +198,8 @@ void RunMainMenu(ProgramState& state) {
       const char pressed = AsciiUpper(key.ch);
       if (pressed == 'Q') return;
       for (const MenuKey& entry : kMenuKeys) {
-        if (entry.key == pressed) RunOperation(state, [&] { entry.run(state); });
+        if (entry.key != pressed || (entry.needs_receiver && !PortReady(state))) continue;
+        RunOperation(state, [&] { entry.run(state); });
       }
     }
     ShowMainMenu(state);

@@ -5,8 +5,10 @@
 
 namespace chanbox {
 
-/// Colours, banner and "Initializing...", settings, addresses, port, buffer.
-/// Throws Failure on a start-up failure (the caller reports it and exits non-zero).
+/// Colours, banner and "Initializing...", settings (in their order, from state.sources), the
+/// port, the buffer. A port that does not open is no start-up failure: its reason is among
+/// the start notes, said once below the menu. Throws Failure when a settings file cannot be
+/// read (the caller reports it and exits non-zero).
 void Initialize(ProgramState& state);
 void ShowMainMenu(ProgramState& state);
 /// Runs until "Q". No failure of an operation ends it: each is shown and the menu comes back.

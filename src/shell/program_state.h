@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channels/channel_buffer.h"
+#include "common/run_settings.h"
 #include "common/settings.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -28,7 +29,8 @@ struct Platform {
 };
 
 struct ProgramState {
-  explicit ProgramState(Platform platform) : io(platform), receiver(platform.port, platform.clock) {}
+  explicit ProgramState(Platform platform)
+      : io(platform), receiver(platform.port, platform.clock) {}
 
   Platform io;
   Receiver receiver;
@@ -40,6 +42,18 @@ struct ProgramState {
   std::string editor_refusal;
   /// The port's open notes already said on the main menu, so that each is said once.
   std::vector<std::string> port_notes_said;
+  /// What the start was given: --port (or the simulated receiver's device), --baud, and the
+  /// per-user settings file.
+  SettingsSources sources;
+  /// Whether key 8 keeps the port and speed in the per-user file: not for a simulated
+  /// receiver, whose pseudo-terminal is no port for the next run.
+  bool keep_for_user = true;
+  /// False when the start could not make chanbox.cfg in the working directory: the settings
+  /// changed are then kept for the run only (the operator was told once).
+  bool settings_file_writable = true;
+  /// What the start has to tell the operator, said once below the main menu: the port that
+  /// did not open, a settings file that is not used or cannot be made.
+  std::vector<std::string> start_notes;
   /// Set by the program: asked when a transfer is abandoned or the port will not open, with
   /// the reason and whether the receiver stopped answering; a text it returns is added to the
   /// message (the speed the receiver answers at, the serial ports there are).

@@ -8,6 +8,9 @@
 #include "base/sentence_text.h"
 #include "common/menu_speeds.h"
 #include "common/settings.h"
+#include "common/user_settings.h"
+#include "platform/network_address.h"
+#include "platform/screen_grid.h"
 #include "shell/program_state.h"
 #include "shell/screen_text.h"
 
@@ -62,16 +65,29 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
 
 }  // namespace
 
-void ChangeBaudRate(ProgramState& state, int16_t speed) {
+std::string ChangeBaudRate(ProgramState& state, int16_t speed) {
   const int16_t old_speed = state.settings.baud_rate;
   if (std::optional<std::string> open_failure = ReopenAt(state, speed)) {
     RollBack(state, old_speed, *open_failure);
   }
-  try {
-    SaveSettings(state.io.files, state.settings);
-  } catch (const Failure& failure) {
-    RollBack(state, old_speed, std::string(WithoutFinalStops(failure.what())));
+  if (state.settings_file_writable) {
+    try {
+      SaveSettings(state.io.files, state.settings);
+    } catch (const Failure& failure) {
+      RollBack(state, old_speed, std::string(WithoutFinalStops(failure.what())));
+    }
   }
+  if (!state.keep_for_user || !state.sources.user_file) return "";
+  // Over raw TCP the speed is the server's: only the port is worth keeping.
+  const std::string& device = state.receiver.device();
+  UserSettings kept{device, IsRawTcpAddress(device) ? std::nullopt : std::optional<int>(speed)};
+  try {
+    SaveUserSettings(state.io.files, *state.sources.user_file, kept);
+  } catch (const Failure& failure) {
+    return "Not kept for other directories: " + std::string(WithoutFinalStops(failure.what())) +
+           ".";
+  }
+  return "";
 }
 
 void SetBaudRate(ProgramState& state) {
@@ -82,9 +98,13 @@ void SetBaudRate(ProgramState& state) {
     if (answer.empty()) return;
     speed = ChosenSpeed(answer);
   }
-  ChangeBaudRate(state, *speed);
+  const std::string not_kept = ChangeBaudRate(state, *speed);
   PrintAt(state, 17, 0, "C",
           "Baud rate has been reset to " + std::to_string(state.receiver.baud_rate()));
+  int row = 18;
+  for (const std::u32string& line : WrapWords(DecodeText(not_kept), kScreenColumns)) {
+    if (row < 20) PrintAt(state, row++, 0, "C", EncodeUtf8(line));
+  }
   PrintAt(state, 20, 0, "C", kPressAnyKey);
   WaitForKey(state);
 }
@@ -101,8 +121,9 @@ void SetEditor(ProgramState& state) {
   if (answer.command.empty()) return;
   const std::string old_command = state.settings.editor_command;
   state.settings.editor_command = answer.command;
+  // Where the start could not make chanbox.cfg (it said so), the command is for this run.
   try {
-    SaveSettings(state.io.files, state.settings);
+    if (state.settings_file_writable) SaveSettings(state.io.files, state.settings);
   } catch (const Failure&) {
     state.settings.editor_command = old_command;  // memory keeps agreeing with the file
     throw;

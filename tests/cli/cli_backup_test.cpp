@@ -164,7 +164,7 @@ TEST_F(CliBackup, BackupSucceedsOnlyWhenEveryMemoryWasRead) {
        0,
        false,
        kCliFailure,
-       "Memories not read: 42 (refused).",
+       "Memory not read: 42 (refused).",
        false},
       {"with --partial the rest is saved and the memory named",
        {{0x08, 42}},

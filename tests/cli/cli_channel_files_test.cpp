@@ -54,13 +54,14 @@ TEST_F(CliChannelFiles, BackupRestoreAndShowTakeCsvFiles) {
 }
 
 TEST_F(CliChannelFiles, ACsvWithErrorsIsNeitherRestoredNorShown) {
-  files.files["ht.csv"] = "Location,Name,Frequency,Mode\r\n0,Call,145.5,FM\r\n";
+  // (A Location outside 1-99 is no error to show, which lists and marks such rows.)
+  files.files["ht.csv"] = "Location,Name,Frequency,Mode\r\nfirst,Call,145.5,FM\r\n";
   for (const char* command : {"restore", "show"}) {
     SCOPED_TRACE(command);
     std::vector<std::string> arguments = {command, "ht.csv"};
     if (arguments[0] == "restore") arguments.push_back("--force");
     EXPECT_EQ(Chanbox(arguments), kCliFailure);
-    EXPECT_TRUE(Contains(err.str(), "ht.csv line 2: Location \"0\"")) << err.str();
+    EXPECT_TRUE(Contains(err.str(), "ht.csv line 2: Location \"first\"")) << err.str();
     EXPECT_TRUE(out.str().empty()) << out.str();
   }
   EXPECT_EQ(port.opens(), 0);

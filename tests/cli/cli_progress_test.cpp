@@ -74,3 +74,70 @@ TEST(CliProgress, APhaseStartsEveryLineAndTheBarStaysWithinOneLine) {
 
 }  // namespace
 }  // namespace chanbox
+
+namespace chanbox {
+namespace {
+
+using std::chrono::seconds;
+
+// A transfer of verification on terminals of the widths listeners have.
+TEST(CliProgressWidth, TheBarFitsTheTerminalWithWhatMattersMost) {
+  const ProgressPoint point{33, 99, 33, 145.525_MHz, seconds(10)};
+  const struct {
+    int width;
+    const char* line;
+  } cases[] = {
+      {79, "verifying memory 33  145.5250 MHz  [###-------]  33/99  0:10 elapsed  0:20 left"},
+      {100,
+       "verifying memory 33  145.5250 MHz  [######--------------]  33/99  0:10 elapsed  0:20 "
+       "left"},
+      {69, "verifying memory 33  145.5250 MHz  [####----------]  33/99  0:20 left"},
+      {49, "verifying memory 33  33/99  0:20 left"},
+      {39, "verifying memory 33  33/99  0:20 left"},
+      {30, "verifying memory 33  33/99"},
+      {12, "verifying me"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = ProgressBarLine(point, c.width, "verifying ");
+    EXPECT_EQ(line, c.line) << c.width;
+    EXPECT_LE(line.size(), static_cast<size_t>(c.width));
+  }
+  EXPECT_EQ(ProgressBarLine(point, 49), "memory 33  145.5250 MHz  33/99  0:20 left");
+}
+
+TEST(CliProgressWidth, FollowsTheTerminalAsItIsResized) {
+  testing::FakeClock clock;
+  std::ostringstream terminal;
+  int columns = 80;
+  ProgressReporter bar(terminal, true, clock, 99, "writing", [&] { return columns; });
+  bar.Update(1, 145.5_MHz);
+  const std::string at_80 = terminal.str();
+  EXPECT_EQ(at_80.size(), 80u) << "a carriage return and 79 columns: " << at_80;
+  columns = 50;  // the window made narrower: SIGWINCH, and the next update reads the width
+  terminal.str("");
+  bar.Update(2, 145.6_MHz);
+  const std::string at_50 = terminal.str();
+  EXPECT_EQ(
+      at_50,
+      "\r" + ProgressBarLine({2, 99, 2, 145.6_MHz, seconds(0)}, 49, "writing ") +
+          std::string(
+              49 - ProgressBarLine({2, 99, 2, 145.6_MHz, seconds(0)}, 49, "writing ").size(), ' '));
+  EXPECT_LE(at_50.size(), 50u) << "nothing wraps: " << at_50;
+  columns = 120;
+  terminal.str("");
+  bar.Update(3, 145.7_MHz);
+  EXPECT_NE(terminal.str().find("[" + std::string(20, '-') + "]"), std::string::npos)
+      << "the whole bar again: " << terminal.str();
+  EXPECT_NE(terminal.str().find(" elapsed "), std::string::npos) << terminal.str();
+  bar.Finish();
+}
+
+TEST(CliProgressWidth, AnEmptyMemoryIsEmptyNotZeroMegahertz) {
+  const ProgressPoint empty{5, 99, 5, Frequency(), seconds(1)};
+  EXPECT_EQ(ProgressPlainLine(empty), "memory 5 (5/99): empty");
+  EXPECT_TRUE(ProgressBarLine(empty).starts_with("memory 5  empty  [")) << ProgressBarLine(empty);
+  EXPECT_EQ(ProgressBarLine(empty).find("0.0000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace chanbox

@@ -46,12 +46,12 @@ TEST_F(CliRestore, ProgramsTheInRangeChannelsClearsTheEmptyAndLeavesWhatCiVCanno
     EXPECT_EQ(receiver.memory(n).frequency_hz, expected.memory(n).frequency_hz);
     EXPECT_EQ(receiver.memory(n).mode_data, expected.memory(n).mode_data);
   }
-  EXPECT_TRUE(Contains(out.str(),
-                       "Programmed 4 memories and cleared 94 from mem.frq; left 1 as they were."))
+  EXPECT_TRUE(
+      Contains(out.str(), "Programmed 4 memories and cleared 94 from mem.frq; left 1 as it was."))
       << out.str();
   EXPECT_TRUE(Contains(out.str(),
-                       "Left as they were because CI-V cannot set them: 99 (1296.2000 "
-                       "MHz).\nCleared because their frequency is below 25 MHz: 5 "
+                       "Left as it was because CI-V cannot set it: 99 (1296.2000 "
+                       "MHz).\nCleared because its frequency is below 25 MHz: 5 "
                        "(10.0000 MHz)."))
       << out.str();
   ASSERT_EQ(questions.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(CliRestore, ProgramsTheInRangeChannelsClearsTheEmptyAndLeavesWhatCiVCanno
       Contains(questions[0],
                "This will overwrite 98 of the 99 memory channels of the receiver on "
                "/dev/ttyS0.\nmem.frq: 4 memories to be programmed, 94 to be cleared, 1 left "
-               "as they are.\nLeft as they are, as CI-V cannot set frequencies above 1000 "
+               "as it is.\nLeft as it is, as CI-V cannot set frequencies above 1000 "
                "MHz: 99 (1296.2000 MHz).\n"))
       << questions[0];
   EXPECT_TRUE(files.writes.empty());

@@ -85,7 +85,7 @@ TEST_F(CliSafeRestore, ARestoreOfAPartialBackupLeavesTheMemoriesItDidNotRead) {
   ASSERT_EQ(Chanbox({"backup", "scan.frq", "--scan-only"}), kCliSuccess) << err.str();
   EXPECT_EQ(Chanbox({"show", "scan.frq"}), kCliSuccess);
   EXPECT_TRUE(Contains(out.str(),
-                       "Not read when it was saved: 1-79 (a restore leaves these "
+                       "Not read when it was saved: memories 1-79 (a restore leaves these "
                        "memories as they are)."))
       << out.str();
   receiver.SetMemory(1, 146.52_sim_MHz, kModeFm);
@@ -170,7 +170,7 @@ TEST_F(CliSafeRestore, AModeTheReceiverCannotBeSetToIsNamedAndNotReportedAsProgr
                        "to: it gets its frequency and keeps the receiver's mode."))
       << questions[0];
   EXPECT_TRUE(Contains(out.str(), "Programmed 1 memory")) << out.str();
-  EXPECT_TRUE(Contains(err.str(), "Written without their mode: 1")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "Written without its mode: memory 1")) << err.str();
   EXPECT_FALSE(Contains(out.str(), "Verified")) << out.str();
 }
 

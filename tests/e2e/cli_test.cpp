@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "e2e/chanbox_session.h"
-#include "e2e/expected_files.h"
 #include "e2e/command_run.h"
+#include "e2e/expected_files.h"
 #include "e2e/scratch_directory.h"
 #include "e2e/simulator_harness.h"
 #include "e2e/terminal_harness.h"
@@ -231,13 +231,26 @@ TEST_F(CommandLineTools, ConvertAndShowWorkOnRealFiles) {
   EXPECT_NE(usage.err.find("show needs FILE"), std::string::npos) << Describe(usage);
 }
 
+// --help lists the commands; each command's help, asked for either way, has its example.
 TEST_F(CommandLineTools, HelpDocumentsEveryCommand) {
   CommandResult help = RunChanbox({"--help"}, directory_.Path());
   ASSERT_EQ(help.exit_status, 0) << Describe(help);
-  for (const char* example : {"example: chanbox backup ", "example: chanbox restore ",
-                              "example: chanbox show ", "example: chanbox convert "}) {
-    EXPECT_NE(help.out.find(example), std::string::npos) << example << "\n" << help.out;
+  for (const char* command : {"backup", "restore", "show", "diff", "convert", "ports", "detect"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos)
+        << command << "\n"
+        << help.out;
+    for (const std::vector<std::string>& asked : std::vector<std::vector<std::string>>{
+             {"help", command}, {command, "--help"}, {"--port", "/dev/ttyUSB0", command, "-h"}}) {
+      CommandResult own = RunChanbox(asked, directory_.Path());
+      EXPECT_EQ(own.exit_status, 0) << Describe(own);
+      EXPECT_TRUE(own.out.starts_with(std::string("usage: chanbox ") + command)) << own.out;
+      EXPECT_NE(own.out.find(std::string("example: chanbox ") + command), std::string::npos)
+          << own.out;
+    }
   }
+  CommandResult version = RunChanbox({"-V"}, directory_.Path());
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_TRUE(version.out.starts_with("chanbox ")) << version.out;
 }
 
 }  // namespace

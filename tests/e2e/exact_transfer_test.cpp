@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"ReadFrequency", "03", "Memories not read: 1-99 (refused)."},
                       RefusalCase{"ReadMode", "04", "Memories not read: 1-99 (refused)."},
                       RefusalCase{"Select", "08", "Memories not read: 1-99 (refused)."},
-                      RefusalCase{"ReadModeOfMemory42", "04@42",
-                                  "Memories not read: 42 (refused)."}),
+                      RefusalCase{"ReadModeOfMemory42", "04@42", "Memory not read: 42 (refused)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExactTransferTest, ARefusedMemoryWriteNamesTheMemoryAndLeavesItAsItWas) {
@@ -156,7 +155,7 @@ TEST_F(ExactTransferTest, ARefusedMemoryWriteNamesTheMemoryAndLeavesItAsItWas) {
   StartReceiverWith({"--ng", "09@41"}, OtherMemoriesFile());
   CommandResult restore = Chanbox({"restore", "memories.frq", "--yes"});
   EXPECT_EQ(restore.exit_status, 1) << Describe(restore);
-  EXPECT_NE(restore.err.find("Memories not written: 41 (refused)."), std::string::npos)
+  EXPECT_NE(restore.err.find("Memory not written: 41 (refused)."), std::string::npos)
       << Describe(restore);
   EXPECT_EQ(ReceiverMemories(), WithLinesOf(ReceiverMemoriesFile(), OtherMemoriesFile(), {41}));
 }

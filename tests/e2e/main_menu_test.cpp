@@ -255,8 +255,14 @@ TEST_P(StartFailureTest, ShowsWhyAndEndsNonZeroWithTheTerminalGivenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartFailureTest,
-    ::testing::Values(StartFailureCase{"MissingPort", {"--port", "/nonexistent"}, "/nonexistent"},
-                      StartFailureCase{"NotATerminalDevice", {"--port", "/dev/null"}, "/dev/null"},
+    // A port that does not open is no start failure (the menu starts without it: see
+    // MenuWithoutAPort); a trace that cannot be written is.
+    ::testing::Values(StartFailureCase{"TraceNowhere",
+                                       {"--simulate", "--trace", "/nonexistent/trace.log"},
+                                       "Cannot open the trace file /nonexistent/trace.log"},
+                      StartFailureCase{"TraceOnTheScreen",
+                                       {"--simulate", "--trace", "-"},
+                                       "--trace - would write into the menu's screen"},
                       StartFailureCase{"UnknownOption", {"--bogus"}, "--port"}),
     [](const auto& info) { return std::string(info.param.name); });
 

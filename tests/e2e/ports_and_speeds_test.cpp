@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -97,14 +98,15 @@ TEST(Ports, ListsThisMachinesDevicesAndNamesThemWhenAPortWillNotOpen) {
         << Describe(result);
     for (const std::string& device : devices) EXPECT_TRUE(Contains(result.err, device));
   }
+  // The menu starts without it and says so below the menu, with what there is.
   VirtualTerminal terminal;
   StartChanbox(terminal, directory, missing);
-  std::optional<int> status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_TRUE(Contains(terminal.Output(),
-                       "Cannot open " + missing + ": No such file or directory; " + ending))
-      << terminal.Output();
+  ASSERT_TRUE(ShowsMainMenu(terminal));
+  std::string sentence_ending = ending;
+  sentence_ending[0] = static_cast<char>(std::toupper(sentence_ending[0]));
+  EXPECT_TRUE(ShowsSentence(
+      terminal, "Cannot open " + missing + ": No such file or directory. " + sentence_ending));
+  EXPECT_TRUE(QuitsCleanly(terminal));
 }
 
 TEST(SmallTerminal, GetsOneLineSayingWhatToChange) {

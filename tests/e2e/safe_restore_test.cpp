@@ -108,7 +108,7 @@ TEST_F(SafeRestore, OnlyListedProgramsTheChannelsInUseAndLeavesEveryOtherMemoryA
       restore.out.find("Programmed 1 memory from mem.frq and left the other 98 as they were."),
       std::string::npos)
       << Describe(restore);
-  EXPECT_NE(restore.out.find("Left as they were because CI-V cannot set them: 3 (1200.0000 MHz)."),
+  EXPECT_NE(restore.out.find("Left as it was because CI-V cannot set it: 3 (1200.0000 MHz)."),
             std::string::npos)
       << Describe(restore);
   EXPECT_NE(restore.out.find("Verified 1 memory: "), std::string::npos) << Describe(restore);

@@ -16,6 +16,7 @@
 #include "e2e/chanbox_session.h"
 #include "e2e/command_run.h"
 #include "e2e/expected_files.h"
+#include "e2e/private_config_directory.h"
 #include "e2e/scratch_directory.h"
 #include "e2e/ser2net_harness.h"
 #include "e2e/simulator_harness.h"
@@ -101,9 +102,11 @@ TEST_F(ThroughSer2net, DetectFindsTheSpeedOverRfc2217AndSavesIt) {
   EXPECT_NE(detect.out.find("IC-R7000 answers on " + server_->Rfc2217Address() + " at 4800 bit/s"),
             std::string::npos)
       << Describe(detect);
-  EXPECT_EQ(directory_.ReadFile("chanbox.cfg"), SettingsFileBytes(4800));
-  // The speed saved is the next command's.
-  CommandResult backup = Chanbox({"backup", "mem.frq", "--port", server_->Rfc2217Address()});
+  // Kept for every later run, in the per-user file; no chanbox.cfg is made for it.
+  EXPECT_EQ(KeptSettings(), KeptSettingsBytes(server_->Rfc2217Address(), 4800));
+  EXPECT_FALSE(directory_.Exists("chanbox.cfg"));
+  // The port and speed saved are the next command's.
+  CommandResult backup = Chanbox({"backup", "mem.frq"});
   EXPECT_EQ(backup.exit_status, 0) << Describe(backup);
 }
 
@@ -128,8 +131,10 @@ TEST_F(ThroughSer2net, RawTcpUsesTheServersSpeedAndSaysSoOnce) {
   EXPECT_NE(detect.out.find("IC-R7000 answers on " + address + " at the server's speed"),
             std::string::npos)
       << Describe(detect);
-  EXPECT_NE(detect.err.find("the speed is the server's, so nothing was saved"), std::string::npos)
+  // The port is kept; the speed is the server's, so none is.
+  EXPECT_NE(detect.err.find("the speed is the server's, so no speed was saved"), std::string::npos)
       << Describe(detect);
+  EXPECT_EQ(KeptSettings(), KeptSettingsBytes(address, std::nullopt));
   EXPECT_FALSE(directory_.Exists("chanbox.cfg"));
 }
 
@@ -240,12 +245,11 @@ TEST(NetworkAddressesWithoutAServer, NothingListeningIsToldAtOnceNamingTheAddres
     EXPECT_EQ(result.err.find("serial port"), std::string::npos) << Describe(result);
     EXPECT_EQ(result.err.find(refused), result.err.rfind(refused)) << "told once";
   }
+  // The menu starts without it, and says why once.
   VirtualTerminal terminal;
   StartChanbox(terminal, directory, address);
-  std::optional<int> status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_NE(terminal.Output().find(refused), std::string::npos) << terminal.Output();
+  ASSERT_TRUE(ShowsMainMenu(terminal));
+  EXPECT_TRUE(ShowsSentence(terminal, refused)) << terminal.Output();
   EXPECT_EQ(terminal.Output().find("serial port"), std::string::npos) << terminal.Output();
 
   CommandResult bare =

@@ -227,7 +227,7 @@ TEST_P(SharedBusRestoreTest, NamesTheOneRefusedWriteAndNoOther) {
   StartReceiverWith(faults, OtherMemoriesFile());
   CommandResult restore = Chanbox({"restore", "memories.frq", "--yes"});
   EXPECT_EQ(restore.exit_status, 1) << Describe(restore);
-  EXPECT_NE(restore.err.find("Memories not written: 41 (refused)."), std::string::npos)
+  EXPECT_NE(restore.err.find("Memory not written: 41 (refused)."), std::string::npos)
       << Describe(restore);
   EXPECT_EQ(ReceiverMemories(), WithLineOf(ReceiverMemoriesFile(), OtherMemoriesFile(), 41))
       << Describe(restore);

@@ -75,13 +75,13 @@ TEST_F(SharedMachine, ALockOfAnotherUsersProgramRefusesThePortAndNamesItHarmless
   EXPECT_TRUE(Contains(backup.err, "Cannot open " + Device() + ": " + named)) << Describe(backup);
   EXPECT_FALSE(Contains(backup.err, "\x1b")) << Describe(backup);
 
+  // The menu starts without the port and says why below it.
   VirtualTerminal terminal;
   StartChanbox(terminal, directory_, Device());
-  std::optional<int> status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(ExitedWith(*status, 1));
-  EXPECT_TRUE(Contains(terminal.Output(), named)) << terminal.Output();
+  ASSERT_TRUE(ShowsMainMenu(terminal));
+  EXPECT_TRUE(ShowsSentence(terminal, named)) << terminal.Output();
   EXPECT_FALSE(Contains(terminal.Output(), "\x1b]2;")) << "no title reached the terminal";
+  EXPECT_TRUE(QuitsCleanly(terminal));
 
   std::ifstream lock(LockPath());
   pid_t owner = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,8 +73,13 @@ std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra)
       result.push_back(text);
     }
   }
-  result.push_back("TERM=xterm-256color");
-  for (const auto& entry : extra) result.push_back(entry);
+  // xterm's type unless the test gives another; an entry without "=" is a name taken out.
+  bool own_type = false;
+  for (const auto& entry : extra) own_type = own_type || name_of(entry) == "TERM";
+  if (!own_type) result.push_back("TERM=xterm-256color");
+  for (const auto& entry : extra) {
+    if (entry.find('=') != std::string::npos) result.push_back(entry);
+  }
   return result;
 }
 
@@ -225,6 +231,45 @@ void VirtualTerminal::Feed(const char* bytes, size_t length) {
   output_.append(bytes, length);
   vterm_input_write(vterm_, bytes, length);
   vterm_screen_flush_damage(screen_);
+  if (honour_resize_) AnswerResizeRequests();
+}
+
+void VirtualTerminal::AnswerResizeRequests() {
+  static constexpr std::string_view kIntroducer = "\x1b[8;";
+  while (true) {
+    const size_t at = output_.find(kIntroducer, resize_scanned_);
+    if (at == std::string::npos) {
+      // A request cut between two reads is looked at again with the rest of it.
+      resize_scanned_ =
+          std::max(resize_scanned_, output_.size() - std::min<size_t>(output_.size(), 16));
+      return;
+    }
+    const size_t end = output_.find_first_not_of("0123456789;", at + kIntroducer.size());
+    if (end == std::string::npos) {
+      resize_scanned_ = at;
+      return;
+    }
+    resize_scanned_ = end;
+    int rows = 0;
+    int columns = 0;
+    if (output_[end] == 't' &&
+        std::sscanf(output_.c_str() + at + kIntroducer.size(), "%d;%d", &rows, &columns) == 2 &&
+        rows > 0 && columns > 0) {
+      Resize(rows, columns);
+    }
+  }
+}
+
+void VirtualTerminal::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  vterm_screen_flush_damage(screen_);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  // The kernel tells the terminal's foreground process group with SIGWINCH.
+  if (slave_fd_ >= 0 && ioctl(slave_fd_, TIOCSWINSZ, &size) != 0) ThrowErrno("TIOCSWINSZ");
 }
 
 bool VirtualTerminal::CheckExited() const {

@@ -51,13 +51,22 @@ class VirtualTerminal {
 
   /// Starts `arguments[0]` with the rest as its arguments in `working_directory`, its standard
   /// input, output and error on the terminal, TERM=xterm-256color. `extra_environment` holds
-  /// "NAME=value" entries added to (or replacing in) the test's own environment.
+  /// "NAME=value" entries added to (or replacing in) the test's own environment; a "NAME"
+  /// alone takes NAME out of it.
   void Start(const std::vector<std::string>& arguments, const std::string& working_directory,
              const std::vector<std::string>& extra_environment = {});
 
   /// Shows bytes as if a program had written them, without a program: to look at the screen
   /// as it stood at an earlier point of another terminal's Output().
   void Replay(std::string_view bytes) { Feed(bytes.data(), bytes.size()); }
+
+  /// Whether the terminal does what a program's xterm resize request (CSI 8 ; rows ; columns t)
+  /// asks, as xterm and VTE do; off (the request ignored, as most other terminals do) unless
+  /// set. Set before Start.
+  void HonourResizeRequests(bool honour) { honour_resize_ = honour; }
+  /// The window changed to rows x columns: the screen and the pty's size, and SIGWINCH to the
+  /// program.
+  void Resize(int rows, int columns);
 
   /// Sends bytes as if typed.
   void SendKeys(std::string_view keys);
@@ -106,6 +115,8 @@ class VirtualTerminal {
  private:
   void Stop();
   void Feed(const char* bytes, size_t length);
+  /// Resizes as each resize request in the output since the last look asks.
+  void AnswerResizeRequests();
   void WriteToProgram(const char* bytes, size_t length);
   /// Waits up to `timeout` for output or the end of the program; reads what came.
   void Pump(std::chrono::milliseconds timeout);
@@ -125,6 +136,8 @@ class VirtualTerminal {
   std::string output_;
   termios initial_modes_{};
   bool alternate_screen_ = false;
+  bool honour_resize_ = false;
+  size_t resize_scanned_ = 0;  // the output before this was looked through for requests
   int cursor_row_ = 1;
   int cursor_column_ = 1;
 };

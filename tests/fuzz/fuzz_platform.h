@@ -88,6 +88,9 @@ class NoFileSystem : public FileSystem {
   bool SameFile(const std::string&, const std::string&) override { return false; }
   void WriteFileAtomically(const std::string& path, const std::string&) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string&) override { return {}; }
+  void MakeDirectories(const std::string& path, uint32_t) override {
+    throw Failure("Cannot make " + path + ": Read-only file system");
+  }
   std::string CurrentDirectory() override { return "/fuzz"; }
   std::optional<uint64_t> FreeBytes(const std::string&) override { return std::nullopt; }
 };

@@ -3,13 +3,16 @@
 # word-break characters (= and : among them) the way bash splits a typed line, COMP_CWORD the
 # word under the cursor; what is offered is COMPREPLY, which replaces the text after the last
 # break character.
-#   completion_test.sh COMPLETION_FILE [CHANBOX_SIM]
-# With CHANBOX_SIM (the program), the options offered are checked against its --help.
+#   completion_test.sh COMPLETION_FILE [CHANBOX_SIM [CHANBOX]]
+# With CHANBOX_SIM (the program), the options offered are checked against its --help; with
+# CHANBOX, each command's against "chanbox help COMMAND".
 set -euo pipefail
 
 script=$(cd "$(dirname "${1:?completion file}")" && pwd)/$(basename "$1")
 sim_program=
 [ -z "${2:-}" ] || sim_program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+chanbox_program=
+[ -z "${3:-}" ] || chanbox_program=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -58,12 +61,21 @@ chanbox "$commands" chanbox ""
 chanbox "--baud --help --port --quiet --simulate --trace --version " chanbox --
 chanbox "--quiet " chanbox restore x.csv --q
 chanbox "--partial --port " chanbox backup x.frq --p
-chanbox "--help --port --save " chanbox detect --
+chanbox "--help --port --save --simulate --trace " chanbox detect --
+# Each command's options, the global ones it takes among them.
+chanbox "--baud --help --partial --port --quiet --scan-only --simulate --trace " chanbox backup x.frq --
+chanbox "--simulate " chanbox restore x.frq --sim
+chanbox "--trace " chanbox diff a.frq radio --tr
+chanbox "" chanbox show a.frq --sim
+chanbox "" chanbox ports --tr
 chanbox "1200 " chanbox restore x.frq --baud 12
 # After the files a command takes, only its options.
 chanbox "--help --offset --renumber " chanbox show a.frq ""
 chanbox "--help --offset --renumber " chanbox convert a.frq b.csv ""
-chanbox "" chanbox help ""
+# help takes one command.
+chanbox "backup convert detect diff ports restore show " chanbox help ""
+chanbox "restore " chanbox help re
+chanbox "" chanbox help restore ""
 # The cursor past the last word, as some callers give it.
 COMP_WORDS=(chanbox)
 COMP_CWORD=1
@@ -154,6 +166,20 @@ sim "" chanbox-sim --drop-every ""
 if [ -n "$sim_program" ]; then
   sim "$("$sim_program" --help | grep -o -- '--[a-z][a-z-]*' | LC_ALL=C sort -u | tr '\n' ' ')" \
     chanbox-sim --
+fi
+
+# Every option of a command's help is offered after the command, and no other.
+if [ -n "$chanbox_program" ]; then
+  for command in backup restore show diff convert ports detect; do
+    # The options the help lists, one a line in its first column ("  -p, --port DEVICE").
+    wanted=$("$chanbox_program" help "$command" | grep -oE -- '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' |
+      grep -o -- '--[a-z-]*' | LC_ALL=C sort -u | tr '\n' ' ')
+    files=a.frq
+    [ "$command" = ports ] || [ "$command" = detect ] && files=
+    [ "$command" = diff ] || [ "$command" = convert ] && files="a.frq b.csv"
+    # shellcheck disable=SC2086  # the file names hold no blanks
+    chanbox "$wanted" chanbox "$command" $files --
+  done
 fi
 
 # The programs' completions are registered by that one file.

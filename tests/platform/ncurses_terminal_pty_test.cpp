@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "base/failure.h"
 #include "platform/ncurses_terminal.h"
 
 namespace chanbox {
@@ -27,8 +28,8 @@ class TerminalInPty : public ::testing::Test {
   // Starts `body` in a child whose terminal is a fresh 80x25 pseudo-terminal; the child's exit
   // status is what the body returns.
   template <typename Body>
-  void Start(Body body) {
-    winsize size{25, 80, 0, 0};
+  void Start(Body body, unsigned short rows = 25, unsigned short columns = 80) {
+    winsize size{rows, columns, 0, 0};
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
@@ -233,6 +234,78 @@ TEST_F(TerminalInPty, ResumeAfterAnotherProgramPaintsTheWholeScreenAgain) {
   ASSERT_TRUE(WaitForOutput("the menu")) << "the screen was not painted again";
   Type("x");
   EXPECT_EQ(ExitStatus(), 0);
+}
+
+// A terminal of 80x24, the default of most, is asked once to grow to the screen's size; one
+// that does (xterm, VTE) is used, one that does not gets the message as before.
+TEST_F(TerminalInPty, ATerminalTooSmallIsAskedOnceToGrow) {
+  Start([] { return AskTerminalToGrow(STDOUT_FILENO, std::chrono::seconds(5)) ? 1 : 0; }, 24, 80);
+  ASSERT_TRUE(WaitForOutput("\x1b[8;25;80t")) << ::testing::PrintToString(output_);
+  Resize(25, 80);  // as xterm does
+  EXPECT_EQ(ExitStatus(), 1);
+  EXPECT_EQ(output_.find("\x1b[8;"), output_.rfind("\x1b[8;")) << "asked once";
+}
+
+TEST_F(TerminalInPty, AWiderTerminalIsAskedOnlyForTheRowsItLacks) {
+  Start([] { return AskTerminalToGrow(STDOUT_FILENO, std::chrono::seconds(5)) ? 1 : 0; }, 20, 132);
+  ASSERT_TRUE(WaitForOutput("\x1b[8;25;132t")) << ::testing::PrintToString(output_);
+  Resize(25, 132);
+  EXPECT_EQ(ExitStatus(), 1);
+}
+
+TEST_F(TerminalInPty, ATerminalThatIgnoresTheRequestIsWaitedForOnlyBriefly) {
+  Start([] { return AskTerminalToGrow(STDOUT_FILENO, std::chrono::milliseconds(100)) ? 1 : 0; }, 24,
+        80);
+  ASSERT_TRUE(WaitForOutput("\x1b[8;25;80t"));
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(TerminalInPty, ABigEnoughTerminalIsNotAsked) {
+  Start([] {
+    const bool holds = AskTerminalToGrow(STDOUT_FILENO, std::chrono::seconds(5));
+    (void)!write(STDOUT_FILENO, "<done>", 6);
+    return holds ? 1 : 0;
+  });
+  ASSERT_TRUE(WaitForOutput("<done>"));
+  EXPECT_EQ(output_.find("\x1b[8;"), std::string::npos);
+  EXPECT_EQ(ExitStatus(), 1);
+}
+
+TEST_F(TerminalInPty, NoColorDrawsInTheTerminalsOwnColours) {
+  Start([] {
+    setenv("NO_COLOR", "1", 1);
+    NcursesTerminal terminal;
+    terminal.SetColors(15, 1);
+    terminal.Clear();
+    terminal.Write("plain");
+    terminal.Flush();
+    terminal.WaitKey();
+    terminal.Close();
+    return 0;
+  });
+  ASSERT_TRUE(WaitForOutput("plain"));
+  Type("x");
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_EQ(output_.find("\x1b[44m"), std::string::npos) << "no blue background";
+  EXPECT_EQ(output_.find("\x1b[1m"), std::string::npos) << "no bold for bright white";
+  EXPECT_EQ(output_.find(";44m"), std::string::npos);
+}
+
+TEST_F(TerminalInPty, ADumbTerminalIsRefusedBeforeTheScreenIsTaken) {
+  Start([] {
+    setenv("TERM", "dumb", 1);
+    try {
+      NcursesTerminal terminal;
+      return 2;
+    } catch (const Failure& failure) {
+      const std::string said = std::string(failure.what()) + "\n";
+      (void)!write(STDOUT_FILENO, said.data(), said.size());
+      return 0;
+    }
+  });
+  ASSERT_TRUE(WaitForOutput("which TERM=dumb cannot")) << output_;
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_EQ(output_.find("\x1b["), std::string::npos) << "nothing sent to the terminal";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/alt_keys.h"
 #include "platform/curses.h"
+#include "platform/terminal_capabilities.h"
 
 namespace chanbox {
 namespace {
@@ -111,6 +112,45 @@ TEST(NcursesTerminalColors, PcColoursMapToCursesColours) {
     EXPECT_EQ(color.color, c.color) << c.pc << " of " << c.colors;
     EXPECT_EQ(color.bold, c.bold) << c.pc << " of " << c.colors;
   }
+}
+
+}  // namespace
+}  // namespace chanbox
+
+namespace chanbox {
+namespace {
+
+TEST(NcursesTerminalColors, NoColorOfAnyValueButEmptyAsksForTheTerminalsOwn) {
+  EXPECT_TRUE(ColorsWanted(nullptr));
+  EXPECT_TRUE(ColorsWanted(""));
+  for (const char* value : {"1", "0", "true", "no", " "})
+    EXPECT_FALSE(ColorsWanted(value)) << value;
+}
+
+TEST(TerminalCapabilities, ATerminalMustBeAbleToMoveItsCursor) {
+  EXPECT_EQ(WhyTerminalCannotAddressTheCursor("xterm-256color"), std::nullopt);
+  EXPECT_EQ(WhyTerminalCannotAddressTheCursor("vt100"), std::nullopt);
+  const struct {
+    const char* type;
+    const char* said;
+  } refused[] = {
+      {"dumb", "which TERM=dumb cannot"},
+      {"chanbox-no-such-terminal", "\"chanbox-no-such-terminal\" is not in the terminfo database"},
+      {nullptr, "TERM is not set"},
+      {"", "TERM is not set"},
+  };
+  for (const auto& c : refused) {
+    std::optional<std::string> why = WhyTerminalCannotAddressTheCursor(c.type);
+    ASSERT_TRUE(why) << (c.type ? c.type : "(null)");
+    EXPECT_TRUE(why->starts_with("chanbox needs a terminal that can move its cursor")) << *why;
+    EXPECT_NE(why->find(c.said), std::string::npos) << *why;
+    EXPECT_NE(why->find("TERM=xterm-256color"), std::string::npos) << *why;
+  }
+}
+
+TEST(TerminalSizeRequest, IsXtermsResizeOfTheTextArea) {
+  EXPECT_EQ(TerminalSizeRequest(25, 80), "\x1b[8;25;80t");
+  EXPECT_EQ(TerminalSizeRequest(30, 132), "\x1b[8;30;132t");
 }
 
 }  // namespace

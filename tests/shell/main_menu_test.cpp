@@ -76,6 +76,7 @@ class MainMenuTest : public ::testing::Test {
         state_(Platform{fakes().screen, keyboard_, fakes().port, fakes().files, fakes().commands,
                         fakes().clock}) {
     state_.receiver.SetDevice(program_.state.receiver.device());
+    state_.sources = program_.state.sources;
   }
 
   FakePlatform& fakes() { return program_.fakes; }
@@ -151,14 +152,52 @@ TEST_F(MainMenuTest, InitializeStopsOnAnUnreadableSettingsFileBeforeOpeningThePo
   EXPECT_FALSE(fakes().port.IsOpen());
 }
 
-TEST_F(MainMenuTest, InitializeReportsAPortThatWillNotOpen) {
+// No receiver at the start (it is not plugged in, the port is someone else's): the menu starts,
+// says why once, and the keys that need the receiver try the port again.
+TEST_F(MainMenuTest, InitializeStartsWithoutAPortThatWillNotOpenAndSaysWhyOnce) {
+  fakes().port.Close();
   fakes().port.open_failure = "No such file or directory";
-  try {
-    Initialize(state_);
-    ADD_FAILURE() << "started without a port";
-  } catch (const Failure& failure) {
-    EXPECT_NE(std::string(failure.what()).find("/dev/ttyFAKE"), std::string::npos);
+  ASSERT_NO_THROW(Initialize(state_));
+  EXPECT_FALSE(fakes().port.IsOpen());
+  ASSERT_EQ(state_.start_notes.size(), 1u);
+  EXPECT_EQ(state_.start_notes[0], "Cannot open /dev/ttyFAKE: No such file or directory");
+  keys().Type("6 1 q");
+  RunMainMenu(state_);
+  ASSERT_EQ(keyboard_.seen.size(), 5u);  // menu, buffer shown, menu, why not, menu
+  EXPECT_TRUE(ShowsMenu(keyboard_.seen[0]));
+  EXPECT_EQ(keyboard_.seen[0].TextAt(23, 14, 52),
+            "Cannot open /dev/ttyFAKE: No such file or directory.");
+  EXPECT_EQ(keyboard_.seen[2].RowText(23), std::string(80, ' ')) << "said once";
+}
+
+TEST_F(MainMenuTest, KeysThatNeedTheReceiverSayWhyAndComeBackWhileThePortIsClosed) {
+  fakes().port.Close();
+  fakes().port.open_failure = "No such file or directory";
+  Initialize(state_);
+  state_.start_notes.clear();
+  for (const std::string key : {"1", "2", "3", "X"}) {
+    SCOPED_TRACE(key);
+    keyboard_.seen.clear();
+    const int opens = fakes().port.opens;
+    keys().Type(key + " q");
+    RunMainMenu(state_);
+    ASSERT_EQ(keyboard_.seen.size(), 3u);
+    std::string page;
+    for (int row = 1; row <= 25; ++row) page += keyboard_.seen[1].RowText(row);
+    EXPECT_NE(page.find("This key needs the receiver, and its port is not open: Cannot open"),
+              std::string::npos)
+        << page;
+    EXPECT_TRUE(ShowsMenu(keyboard_.seen[2]));
+    EXPECT_EQ(fakes().port.opens, opens + 1) << "each key tries to open it again";
+    EXPECT_TRUE(fakes().port.written.empty());
   }
+  // The cable plugged in: the next key that needs the receiver finds it.
+  fakes().port.open_failure.reset();
+  keyboard_.seen.clear();
+  keys().Type("X q");
+  RunMainMenu(state_);
+  EXPECT_TRUE(fakes().port.IsOpen());
+  EXPECT_FALSE(fakes().port.written.empty()) << "the scan command went out";
 }
 
 TEST_F(MainMenuTest, InitializeKeepsWhyTheSettingsFilesEditorCommandIsNotRun) {

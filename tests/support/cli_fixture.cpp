@@ -19,7 +19,11 @@ int CliFixture::ChanboxOn(SerialPort& line, const std::vector<std::string>& argu
     if (!answer) why = "no terminal";
     return answer;
   };
-  CliContext context{files, line, commands, clock, out, err, false, confirm, ports};
+  CliContext context{files, line, commands, clock, out, err, err_is_terminal, confirm, ports};
+  context.user_settings_path = user_settings_path;
+  context.start_simulator = start_simulator;
+  context.trace = trace;
+  context.progress_columns = progress_columns;
   return RunCliRequest(*parse.request, context);
 }
 

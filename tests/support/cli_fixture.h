@@ -43,6 +43,13 @@ class CliFixture {
   std::optional<bool> answer = true;
   /// The serial devices there are, for ports and detect; none listed when null.
   SerialPortList* ports = nullptr;
+  /// What the program gives the context besides the fakes: the per-user settings file, the
+  /// simulated receiver of --simulate, the trace, standard error as a terminal of a width.
+  std::optional<std::string> user_settings_path;
+  std::function<std::string()> start_simulator;
+  LinkTrace* trace = nullptr;
+  bool err_is_terminal = false;
+  std::function<std::optional<int>()> progress_columns;
 };
 
 /// A channel as a file gives it: the comment padded to its 160 characters.

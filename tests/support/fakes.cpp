@@ -91,6 +91,17 @@ std::vector<DirectoryEntry> FakeFileSystem::ListDirectory(const std::string& pat
   return entries;
 }
 
+void FakeFileSystem::MakeDirectories(const std::string& path, uint32_t mode) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string directory = path.substr(0, end);
+    if (auto failure = make_failures.find(directory); failure != make_failures.end()) {
+      throw Failure("Cannot make " + directory + ": " + failure->second);
+    }
+    made_directories.emplace(directory, mode);
+    if (end == std::string::npos) return;
+  }
+}
+
 int FakeCommandRunner::Run(const std::string& command_line) {
   if (fail_to_start) throw Failure("Cannot run /bin/sh: No such file or directory");
   commands.push_back(command_line);

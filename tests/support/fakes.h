@@ -45,6 +45,7 @@ class FakeFileSystem : public FileSystem {
   bool SameFile(const std::string& first, const std::string& second) override;
   void WriteFileAtomically(const std::string& path, const std::string& content) override;
   std::vector<DirectoryEntry> ListDirectory(const std::string& path) override;
+  void MakeDirectories(const std::string& path, uint32_t mode) override;
   std::string CurrentDirectory() override { return current_directory; }
   std::optional<uint64_t> FreeBytes(const std::string&) override { return free_bytes; }
 
@@ -56,7 +57,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> refused_targets;  // path -> why no save can go there
   /// Whose each file is; a file not listed is the operator's own, mode 0644.
   std::map<std::string, FileOwnership> ownerships;
-  std::vector<std::string> writes;                              // paths written, in order
+  std::vector<std::string> writes;                   // paths written, in order
+  std::map<std::string, uint32_t> made_directories;  // path -> mode, by MakeDirectories
+  std::map<std::string, std::string> make_failures;  // directory -> why it cannot be made
   std::vector<std::pair<std::string, std::string>> same_files;  // other names of one file
   std::string current_directory = "/home/operator/radio";
   std::optional<uint64_t> free_bytes = 1234567;

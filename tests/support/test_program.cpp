@@ -3,6 +3,7 @@
 namespace chanbox::testing {
 
 TestProgram::TestProgram() : state(fakes.platform()) {
+  state.sources.port = "/dev/ttyFAKE";  // as --port gives it, for Initialize
   state.receiver.SetDevice("/dev/ttyFAKE");
   state.receiver.Open(9600);
   fakes.port.opens = 0;

@@ -1,0 +1,194 @@
+#include "cli/cli_help.h"
+
+#include "common/default_port.h"
+
+namespace chanbox {
+namespace {
+
+// The options of the receiver's line, as each command that talks to it lists them.
+std::string PortOption() {
+  return "  -p, --port DEVICE   the receiver's serial device, or a server:\n"
+         "                      rfc2217://HOST:PORT, tcp://HOST:PORT (ser2net); default:\n"
+         "                      the port detect --save kept, else " +
+         std::string(kDefaultPort) + "\n";
+}
+
+constexpr const char* kBaudOption =
+    "  -b, --baud N        the speed in bit/s for this run; default: chanbox.cfg's\n"
+    "                      in this directory, else the one kept, else 9600\n";
+constexpr const char* kSimulateOption =
+    "      --simulate      use a simulated receiver instead of a real one\n";
+constexpr const char* kTraceOption =
+    "      --trace FILE    append every frame and port event to FILE (- for standard\n"
+    "                      error), one timed line each, for a bug report\n";
+constexpr const char* kQuietOption = "  -q, --quiet         errors only: no progress, no summary\n";
+constexpr const char* kHelpOption = "  -h, --help          print this help\n";
+constexpr const char* kCsvNumbering =
+    "      --offset N      add N to every CSV Location (from 0 on: --offset 1)\n"
+    "      --renumber      place the CSV rows in memories 1, 2, 3, ... in file order\n";
+
+std::string ReceiverOptions(bool baud, bool quiet) {
+  std::string options = PortOption();
+  if (baud) options += kBaudOption;
+  options += kSimulateOption;
+  options += kTraceOption;
+  if (quiet) options += kQuietOption;
+  return options + kHelpOption;
+}
+
+std::string BackupHelp() {
+  return "usage: chanbox backup FILE [--scan-only] [--partial] [OPTIONS]\n"
+         "Reads memories 1-99 from the receiver into FILE: a frequency file, or CHIRP's\n"
+         "CSV layout when the name ends in .csv; - is standard output. FILE is written\n"
+         "only when every memory was read, unless --partial is given.\n"
+         "options:\n"
+         "      --scan-only     memories 80-99 only (the file marks 1-79 as not read)\n"
+         "      --partial       save what was read; the file marks the rest as not read\n" +
+         ReceiverOptions(true, true) +
+         "example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n";
+}
+
+std::string RestoreHelp() {
+  return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
+         "                       [--only-listed] [OPTIONS]\n"
+         "Programs all 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
+         "1000 MHz are stored, every other memory is cleared. Asks on the terminal\n"
+         "first. A FILE with a line that is no channel, or one chanbox stops reading\n"
+         "early, is refused unless --force is given; a CSV file with an error is always\n"
+         "refused. - reads standard input.\n"
+         "options:\n"
+         "  -y, --yes           no question first\n"
+         "      --force         restore a file with lines that are no channel\n"
+         "      --backup SAVED  first save the receiver's memories to SAVED, and write\n"
+         "                      nothing unless that backup is complete (recommended)\n"
+         "      --verify        read every memory back and name each that differs\n"
+         "      --only-listed   program only the channels in use in FILE\n" +
+         std::string(kCsvNumbering) + ReceiverOptions(true, true) +
+         "example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n";
+}
+
+std::string ShowHelp() {
+  return std::string(
+             "usage: chanbox show FILE [--offset N | --renumber]\n"
+             "Prints the channels of a frequency file or CSV file as a table, comments\n"
+             "included; - reads standard input. A CSV's rows outside memories 1-99 are\n"
+             "marked, with the --offset or --renumber that would place them.\n"
+             "options:\n") +
+         kCsvNumbering + kHelpOption + "example: chanbox show memories.frq\n";
+}
+
+std::string DiffHelp() {
+  return "usage: chanbox diff A B [OPTIONS]\n"
+         "Compares two sets of memories, each a frequency file, a CSV file, - or radio\n"
+         "(the receiver's memories, read now; ./radio for a file of that name): one\n"
+         "line per memory that differs in frequency (to 100 Hz), mode or being empty,\n"
+         "then a count. Comments are not compared. Exit status 0 when they are the\n"
+         "same, 1 when they differ, 2 when a side cannot be read.\n"
+         "options:\n" +
+         std::string(kCsvNumbering) + ReceiverOptions(true, true) +
+         "example: chanbox diff memories.frq radio --port /dev/ttyUSB0\n";
+}
+
+std::string ConvertHelp() {
+  return std::string(
+             "usage: chanbox convert IN OUT [--offset N | --renumber]\n"
+             "Converts between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
+             "direction chosen by the file names' endings. A CSV row goes to the memory\n"
+             "of its Location.\n"
+             "options:\n") +
+         kCsvNumbering + kHelpOption + "example: chanbox convert memories.frq memories.csv\n";
+}
+
+std::string PortsHelp() {
+  return std::string(
+             "usage: chanbox ports\n"
+             "Lists the serial devices a receiver may be on, whether you may open each and\n"
+             "whether another program holds it.\n"
+             "options:\n") +
+         kHelpOption + "example: chanbox ports\n";
+}
+
+std::string DetectHelp() {
+  return "usage: chanbox detect [--save] [OPTIONS]\n"
+         "Tries the receiver's speeds (1200 first, then 9600, 300, 2400, 4800, 19200)\n"
+         "on DEVICE, or on each port listed, and says what answers.\n"
+         "options:\n"
+         "      --save          keep the port and the speed found for every later run\n"
+         "                      (~/.config/chanbox/settings; chanbox.cfg's speed too,\n"
+         "                      where this directory has one)\n" +
+         ReceiverOptions(false, false) + "example: chanbox detect --port /dev/ttyUSB0 --save\n";
+}
+
+}  // namespace
+
+std::string ProgramHelpText() {
+  return "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n"
+         "       chanbox COMMAND [ARGUMENTS] [OPTIONS]\n"
+         "       chanbox help COMMAND\n"
+         "Backs up and restores the 99 memory channels of an ICOM IC-R7000 receiver.\n"
+         "Without a command it is a full-screen menu (a terminal of 80x25 or more).\n"
+         "commands:\n"
+         "  backup FILE         read the receiver's memories into FILE\n"
+         "  restore FILE        program the receiver's memories from FILE\n"
+         "  show FILE           print the channels of a frequency file or CSV file\n"
+         "  diff A B            compare two files, or a file and the receiver (radio)\n"
+         "  convert IN OUT      convert between a frequency file and CHIRP's CSV\n"
+         "  ports               list the serial devices a receiver may be on\n"
+         "  detect              find the speed the receiver answers at, and keep it\n"
+         "  help [COMMAND]      print this help, or a command's\n"
+         "options, before or after the command (each command takes those it uses):\n" +
+         PortOption() + kBaudOption + kSimulateOption + kTraceOption + kQuietOption + kHelpOption +
+         "  -V, --version       print the version\n"
+         "Each setting comes from the command line, else from chanbox.cfg in the\n"
+         "working directory (speed, editor), else from ~/.config/chanbox/settings\n"
+         "(port, speed: what detect --save and menu key 8 keep), else the defaults.\n"
+         "Exit status: 0 on full success, 1 when something failed, 2 for a wrong\n"
+         "command line (diff: 1 when A and B differ, 2 for any trouble).\n";
+}
+
+std::string CommandHelpText(CliCommand command) {
+  switch (command) {
+    case CliCommand::kBackup:
+      return BackupHelp();
+    case CliCommand::kRestore:
+      return RestoreHelp();
+    case CliCommand::kShow:
+      return ShowHelp();
+    case CliCommand::kDiff:
+      return DiffHelp();
+    case CliCommand::kConvert:
+      return ConvertHelp();
+    case CliCommand::kPorts:
+      return PortsHelp();
+    case CliCommand::kDetect:
+      return DetectHelp();
+    case CliCommand::kMenu:
+    case CliCommand::kHelp:
+    case CliCommand::kVersion:
+      break;
+  }
+  return ProgramHelpText();
+}
+
+std::string HelpTextFor(const CliRequest& request) {
+  return request.help_topic ? CommandHelpText(*request.help_topic) : ProgramHelpText();
+}
+
+std::string UsageAfterError(std::optional<CliCommand> command) {
+  if (command && *command != CliCommand::kMenu && *command != CliCommand::kHelp &&
+      *command != CliCommand::kVersion) {
+    const std::string help = CommandHelpText(*command);
+    const std::string name(CliCommandName(*command));
+    // The usage is the help's first line (and the one that goes on from it).
+    std::string usage = help.substr(0, help.find('\n') + 1);
+    if (help.compare(usage.size(), 10, "          ") == 0) {
+      usage += help.substr(usage.size(), help.find('\n', usage.size()) - usage.size() + 1);
+    }
+    return usage + "chanbox help " + name + " lists its options.\n";
+  }
+  return "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n"
+         "       chanbox COMMAND [ARGUMENTS] [OPTIONS]\n"
+         "chanbox help lists the commands and options.\n";
+}
+
+}  // namespace chanbox

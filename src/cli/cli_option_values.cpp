@@ -1,0 +1,88 @@
+#include "cli/cli_option_values.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace chanbox {
+namespace {
+
+// A speed is a whole number the settings can hold (a signed 16-bit value, as in chanbox.cfg).
+std::optional<int> ReadBaudRate(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0 ||
+      value > INT16_MAX) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// An offset is a whole number, of either sign, that moves a Location at most a long way.
+std::optional<int> ReadOffset(std::string_view text) {
+  constexpr int kLargestOffset = 1000000;
+  if (text.starts_with('+')) text.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      value < -kLargestOffset || value > kLargestOffset) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string OptionNeedsValue(std::string_view name, std::string_view option) {
+  const std::string given(name);
+  if (option == "--port") return given + " needs a device";
+  if (option == "--baud") return given + " needs a speed";
+  if (option == "--trace")
+    return given + " needs a file to write the trace to (- for standard error)";
+  if (option == "--backup") return given + " needs the file to save the receiver's memories to";
+  return given + " needs a number";
+}
+
+std::optional<std::string> ApplyOption(std::string_view name, const ReadOption& read,
+                                       CliRequest& request) {
+  const std::string& value = read.value;
+  if (name == "--port") {
+    request.port = value;
+  } else if (name == "--baud") {
+    request.baud_rate = ReadBaudRate(value);
+    if (!request.baud_rate) {
+      return read.name + " needs a speed in bit/s from 1 to 32767, such as 1200, not " + value;
+    }
+  } else if (name == "--simulate") {
+    request.simulate = true;
+  } else if (name == "--trace") {
+    request.trace = value;
+  } else if (name == "--quiet") {
+    request.quiet = true;
+  } else if (name == "--scan-only") {
+    request.scan_only = true;
+  } else if (name == "--partial") {
+    request.partial = true;
+  } else if (name == "--yes") {
+    request.yes = true;
+  } else if (name == "--renumber") {
+    request.renumber = true;
+  } else if (name == "--offset") {
+    request.offset = ReadOffset(value);
+    if (!request.offset) {
+      return read.name + " needs a whole number to add to every Location, such as 1, not " + value;
+    }
+  } else if (name == "--save") {
+    request.save = true;
+  } else if (name == "--force") {
+    request.force = true;
+  } else if (name == "--verify") {
+    request.verify = true;
+  } else if (name == "--backup") {
+    request.safety_backup = value;
+  } else if (name == "--only-listed") {
+    request.only_listed = true;
+  }
+  return std::nullopt;
+}
+
+}  // namespace chanbox
