@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_rows.h"
+#include "e2e/scratch_directory.h"
 
 namespace chanbox::bench {
 namespace {
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
       plan.command_line_speeds.push_back(std::atoi(argv[n]));
     }
   }
+  // The runs keep to settings of their own: a port or speed the user kept for their receiver
+  // must not change what is measured, nor be changed by it.
+  const chanbox::e2e::ScratchDirectory settings;
+  setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
   try {
     return chanbox::bench::Run(plan);
   } catch (const std::exception& failure) {
