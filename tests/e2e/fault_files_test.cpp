@@ -18,6 +18,7 @@
 #include "e2e/chanbox_session.h"
 #include "e2e/command_run.h"
 #include "e2e/fault_session.h"
+#include "e2e/programs_for_nobody.h"
 #include "e2e/pty_port.h"
 #include "e2e/scratch_directory.h"
 #include "e2e/simulator_harness.h"
@@ -27,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
 constexpr const char* kNoPort = "/nonexistent/ttyS9";
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -282,9 +282,7 @@ TEST_P(UnreadableSettingsTest, StopsTheStartNamingTheFileAndLeavesItAlone) {
     // The directory is open to nobody, so that a program that wrote the defaults could replace
     // the file; the file itself stays closed to them.
     chmod(directory_.Path().c_str(), 0777);
-    command.arguments.insert(command.arguments.begin(),
-                             {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
-                              "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    command.arguments = AsNobody(command.arguments);
   } else if (c.as_nobody && access(directory_.PathOf("chanbox.cfg").c_str(), R_OK) == 0) {
     GTEST_SKIP() << "this user can read a file of mode 000";
   }

@@ -22,6 +22,7 @@
 #include "e2e/command_run.h"
 #include "e2e/expected_files.h"
 #include "e2e/private_config_directory.h"
+#include "e2e/programs_for_nobody.h"
 #include "e2e/scratch_directory.h"
 #include "e2e/simulator_harness.h"
 #include "support/child_process.h"
@@ -29,7 +30,6 @@
 namespace chanbox::e2e {
 namespace {
 
-using chanbox::testing::kNobody;
 using chanbox::testing::RunningAsRoot;
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -198,9 +198,8 @@ TEST(ReadOnlyDirectory, TheMenuStartsThereAndSaysOnceThatNothingIsKeptThere) {
   std::vector<std::string> command = {kChanboxBinary, "--simulate"};
   if (RunningAsRoot()) {
     // Root writes into any directory: the test runs chanbox as an ordinary user instead.
-    command.insert(command.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
-                                     "--regid=" + std::to_string(kNobody), "--clear-groups"});
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to become nobody";
+    command = AsNobody(command);
   }
   ASSERT_EQ(chmod(directory.Path().c_str(), 0555), 0);
   VirtualTerminal terminal;
