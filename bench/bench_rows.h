@@ -19,6 +19,13 @@ std::optional<Measurement> TimeRigctlReads(int baud_rate);
 /// `chanbox backup FILE --port PTY --baud N --quiet`, timed from its start to its end, and
 /// once more under a system-call counter when one works here.
 Measurement TimeCommandLineBackup(int baud_rate);
+/// How the backup reaches the simulated line: its pseudo-terminal, or ser2net on this machine
+/// in front of it, configured as the README says (RFC 2217, or raw TCP with the server's line at
+/// the speed measured), or over RFC 2217 with ser2net's own default of holding what comes from
+/// the line for two characters' time before sending it on.
+enum class Route { kDirect, kRfc2217, kRawTcp, kRfc2217CharDelay };
+/// The same backup through ser2net, timed the same way; nullopt when ser2net is not installed.
+std::optional<Measurement> TimeBackupThroughSer2net(int baud_rate, Route route);
 /// What counts the command line's system calls here, looked for once; nullopt: nothing does.
 const std::optional<SystemCallCounter>& CallCounter();
 

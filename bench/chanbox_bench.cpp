@@ -2,7 +2,8 @@
 // the line's speed and answers without delay, so the bytes on the wire set a physical limit;
 // the program's 99-memory retrieval and write are timed through its menu in a virtual
 // terminal, its command-line backup as a script runs it (with its system calls counted in a
-// second run), and Hamlib's rigctl does the same 99 reads on the same simulator for comparison.
+// second run) and through ser2net on this machine, and Hamlib's rigctl does the same 99 reads
+// on the same simulator for comparison.
 //
 //   make bench       (or build/chanbox_bench [SPEED ...])
 //
@@ -65,6 +66,9 @@ void PrintLegend() {
   std::printf(
       "Simulated IC-R7000 pacing every byte at the line speed, answering at once.\n"
       "Every transfer moved all 99 memories in one pass: no NG, no retry, no recovery.\n"
+      "The rfc2217:// and tcp:// rows go through ser2net on this machine in front of the same\n"
+      "line, configured as the README says (chardelay: false); the chardelay row has ser2net's\n"
+      "default, holding what the line gives for two characters' time (1 ms at least).\n"
       "wire s:    no clock; the bytes on the wire (both directions, %d bits a byte) at that\n"
       "           speed, the physical limit.\n"
       "wall s:    this benchmark's clock: menu rows from chanbox's menu key to its menu drawn\n"
@@ -103,13 +107,23 @@ int Run(const Plan& plan) {
       have_rigctl = false;
     }
   }
+  bool have_ser2net = true;
   for (int baud_rate : plan.command_line_speeds) {
     std::fprintf(stderr, "%d bit/s: chanbox backup...\n", baud_rate);
     rows.push_back(TimeCommandLineBackup(baud_rate));
+    for (Route route : {Route::kRfc2217, Route::kRawTcp, Route::kRfc2217CharDelay}) {
+      std::fprintf(stderr, "%d bit/s: chanbox backup through ser2net...\n", baud_rate);
+      if (std::optional<Measurement> through = TimeBackupThroughSer2net(baud_rate, route)) {
+        rows.push_back(*through);
+      } else {
+        have_ser2net = false;
+      }
+    }
   }
   PrintLegend();
   PrintTable(rows, comparisons);
   if (!have_rigctl) std::printf("\nrigctl (libhamlib-utils) is not installed: no comparison.\n");
+  if (!have_ser2net) std::printf("\nser2net is not installed: no rows through it.\n");
   return 0;
 }
 

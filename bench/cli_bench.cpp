@@ -1,5 +1,6 @@
 // The command line's rows: `chanbox backup FILE --port PTY --baud N --quiet` as a script runs
-// it, timed from its start to its end, then run once more to count its system calls.
+// it, timed from its start to its end, then run once more to count its system calls; and the
+// same backup through ser2net on this machine, in front of the same simulated line.
 
 #include <chrono>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "bench_rows.h"
 #include "e2e/scratch_directory.h"
+#include "e2e/ser2net_harness.h"
 #include "process_run.h"
 #include "system_call_counter.h"
 
@@ -17,19 +19,55 @@ namespace {
 // A 99-memory backup at 1200 bit/s takes some 36 s; far beyond that, the run has gone wrong.
 constexpr std::chrono::seconds kRunLimit{180};
 
+// What a raw TCP port says once on every run, --quiet or not; anything else said is a fault.
+std::string WithoutRawTcpNote(const std::string& errors) {
+  const size_t note = errors.find(" is raw TCP: ");
+  if (note == std::string::npos) return errors;
+  const size_t start = errors.rfind('\n', note);
+  const size_t end = errors.find('\n', note);
+  return errors.substr(0, start == std::string::npos ? 0 : start + 1) +
+         (end == std::string::npos ? std::string() : errors.substr(end + 1));
+}
+
+const char* RowName(Route route) {
+  switch (route) {
+    case Route::kDirect:
+      return "chanbox backup 99";
+    case Route::kRfc2217:
+      return "backup rfc2217:// 99";
+    case Route::kRawTcp:
+      return "backup tcp:// 99";
+    case Route::kRfc2217CharDelay:
+      return "backup chardelay 99";
+  }
+  return "";
+}
+
 // One backup into a fresh directory from a paced simulator holding the 99 memories (the scan
-// memories alone with `scan_only`), under `counter` when given; the count then goes to `calls`.
-Measurement RunBackup(int baud_rate, const SystemCallCounter* counter, std::optional<long>* calls,
-                      bool scan_only = false) {
+// memories alone with `scan_only`), by `route`, under `counter` when given; the count then goes
+// to `calls`.
+Measurement RunBackup(int baud_rate, Route route, const SystemCallCounter* counter,
+                      std::optional<long>* calls, bool scan_only = false) {
   e2e::ScratchDirectory directory;
   directory.WriteFile("memories.frq", NinetyNineMemories());
+  // ser2net opens the device at each connection: a link that the simulator keeps to it.
   e2e::SimulatedReceiver receiver(directory.Path(),
-                                  {"--pace", "--memories", directory.PathOf("memories.frq")});
+                                  {"--pace", "--link", directory.PathOf("receiver"), "--memories",
+                                   directory.PathOf("memories.frq")});
+  std::optional<e2e::Ser2netServer> server;
+  std::string port = receiver.DevicePath();
+  if (route != Route::kDirect) {
+    // The raw accepter's line is set to the speed measured, as its configuration would be.
+    server.emplace(directory.Path(), directory.PathOf("receiver"), baud_rate,
+                   route == Route::kRfc2217CharDelay ? e2e::Ser2netServer::CharDelay::kSer2netDefault
+                                                     : e2e::Ser2netServer::CharDelay::kOff);
+    port = route == Route::kRawTcp ? server->RawAddress() : server->Rfc2217Address();
+  }
   std::vector<std::string> command = {CHANBOX_BINARY,
                                       "backup",
                                       "backup.frq",
                                       "--port",
-                                      receiver.DevicePath(),
+                                      port,
                                       "--baud",
                                       std::to_string(baud_rate),
                                       "--quiet"};
@@ -39,14 +77,14 @@ Measurement RunBackup(int baud_rate, const SystemCallCounter* counter, std::opti
   const ProcessRun run = RunProcess(command, directory.Path(), kRunLimit);
 
   Measurement measured;
-  measured.what = "chanbox backup 99";
+  measured.what = RowName(route);
   measured.baud_rate = baud_rate;
   Require(run.exit_status == 0,
           measured.what + ": it failed (exit status " +
               (run.exit_status ? std::to_string(*run.exit_status) : std::string("none")) +
               "): " + run.errors);
   // --quiet leaves only errors, a recovered port error among them: anything said is a fault.
-  Require(run.errors.empty(), measured.what + ": it reported: " + run.errors);
+  Require(WithoutRawTcpNote(run.errors).empty(), measured.what + ": it reported: " + run.errors);
   if (!scan_only) {
     Require(directory.ReadFile("backup.frq") == NinetyNineMemories(),
             measured.what + ": the file does not hold the receiver's 99 memories");
@@ -71,7 +109,7 @@ const std::optional<SystemCallCounter>& CallCounter() {
 }
 
 Measurement TimeCommandLineBackup(int baud_rate) {
-  Measurement measured = RunBackup(baud_rate, nullptr, nullptr);
+  Measurement measured = RunBackup(baud_rate, Route::kDirect, nullptr, nullptr);
   if (const std::optional<SystemCallCounter>& counter = CallCounter()) {
     // A memory's calls are what 79 more memories add; what is left is the start and the end
     // (the port's open with its lock and the search for programs that hold it, the signal
@@ -79,14 +117,19 @@ Measurement TimeCommandLineBackup(int baud_rate) {
     constexpr int kScanMemories = 20;
     std::optional<long> all;
     std::optional<long> scan;
-    RunBackup(baud_rate, &*counter, &all);
-    RunBackup(baud_rate, &*counter, &scan, true);
+    RunBackup(baud_rate, Route::kDirect, &*counter, &all);
+    RunBackup(baud_rate, Route::kDirect, &*counter, &scan, true);
     const double per_memory =
         static_cast<double>(*all - *scan) / static_cast<double>(kMemories - kScanMemories);
     measured.calls_per_memory = per_memory;
     measured.calls_at_start = static_cast<double>(*all) - per_memory * kMemories;
   }
   return measured;
+}
+
+std::optional<Measurement> TimeBackupThroughSer2net(int baud_rate, Route route) {
+  if (!e2e::Ser2netServer::Installed()) return std::nullopt;
+  return RunBackup(baud_rate, route, nullptr, nullptr);
 }
 
 }  // namespace chanbox::bench

@@ -183,6 +183,15 @@ void TuneSocket(int fd, milliseconds write_timeout) {
   setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &user_timeout, sizeof user_timeout);
 }
 
+// A server that sends each serial byte as it comes, with Nagle's algorithm on (ser2net
+// without nodelay), holds the next byte until the last is acknowledged, and Linux delays an
+// acknowledgement up to 40 ms when it has nothing to send back: a stall in every answer. The
+// kernel leaves quick acknowledgement mode on its own, so it is asked for after every read.
+void AcknowledgeAtOnce(int fd) {
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+}
+
 }  // namespace
 
 TcpConnection::TcpConnection(const PortAddress& address, const NetworkTimeouts& timeouts)
@@ -227,6 +236,7 @@ TcpConnection::Received TcpConnection::Receive(milliseconds timeout) {
     const ssize_t got = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
     if (got > 0) {
       received.bytes.assign(chunk, chunk + got);
+      AcknowledgeAtOnce(fd_);
       return received;
     }
     if (got == 0) {

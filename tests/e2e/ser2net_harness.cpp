@@ -61,8 +61,9 @@ uint16_t FreeLoopbackPort() {
 
 bool Ser2netServer::Installed() { return access(kSer2net, X_OK) == 0; }
 
-Ser2netServer::Ser2netServer(const std::string& directory, const std::string& device, int raw_baud)
-    : directory_(directory), device_(device), raw_baud_(raw_baud) {
+Ser2netServer::Ser2netServer(const std::string& directory, const std::string& device, int raw_baud,
+                             CharDelay char_delay)
+    : directory_(directory), device_(device), raw_baud_(raw_baud), char_delay_(char_delay) {
   for (int attempt = 1;; ++attempt) {
     rfc2217_port_ = FreeLoopbackPort();
     raw_port_ = FreeLoopbackPort();
@@ -87,13 +88,15 @@ std::string Ser2netServer::RawAddress() const {
 
 void Ser2netServer::WriteConfiguration() const {
   // As the README's configuration for a Raspberry Pi, on loopback. "local": no carrier needed.
+  const char* options = char_delay_ == CharDelay::kOff ? "  options:\n    chardelay: false\n" : "";
   std::ofstream file(directory_ + "/ser2net.yaml");
   file << "connection: &civ-rfc2217\n"
        << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << rfc2217_port_ << "\n"
        << "  connector: serialdev," << device_ << ",9600n81,local\n"
-       << "connection: &civ-raw\n"
+       << options << "connection: &civ-raw\n"
        << "  accepter: tcp,127.0.0.1," << raw_port_ << "\n"
-       << "  connector: serialdev," << device_ << "," << raw_baud_ << "n81,local\n";
+       << "  connector: serialdev," << device_ << "," << raw_baud_ << "n81,local\n"
+       << options;
 }
 
 bool Ser2netServer::Listening() const {

@@ -16,13 +16,19 @@ uint16_t FreeLoopbackPort();
 
 class Ser2netServer {
  public:
+  /// ser2net holds what comes from the serial line for two characters' time (1 ms at least)
+  /// before sending it on, unless its "chardelay" option is false, as the README's
+  /// configuration has it.
+  enum class CharDelay { kOff, kSer2netDefault };
+
   /// True when /usr/sbin/ser2net is there to run.
   static bool Installed();
 
   /// Writes the configuration into `directory` for `device` (a path that ser2net opens at each
   /// connection), the raw accepter's line set to `raw_baud` 8N1, and starts ser2net. Throws
   /// std::runtime_error when it does not come to listen.
-  Ser2netServer(const std::string& directory, const std::string& device, int raw_baud);
+  Ser2netServer(const std::string& directory, const std::string& device, int raw_baud,
+                CharDelay char_delay = CharDelay::kOff);
   /// Stops it (SIGTERM, then SIGKILL if it lingers).
   ~Ser2netServer();
   Ser2netServer(const Ser2netServer&) = delete;
@@ -46,6 +52,7 @@ class Ser2netServer {
   std::string directory_;
   std::string device_;
   int raw_baud_;
+  CharDelay char_delay_;
   uint16_t rfc2217_port_ = 0;
   uint16_t raw_port_ = 0;
   pid_t pid_ = -1;

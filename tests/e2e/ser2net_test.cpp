@@ -39,10 +39,11 @@ class ThroughSer2net : public ::testing::Test {
 
   // chanbox-sim with `options` on a link that follows its device across hang-ups, and ser2net in
   // front of it, its raw accepter at `raw_baud`.
-  void Start(std::vector<std::string> options, int raw_baud = 9600) {
+  void Start(std::vector<std::string> options, int raw_baud = 9600,
+             Ser2netServer::CharDelay char_delay = Ser2netServer::CharDelay::kOff) {
     options.insert(options.begin(), {"--link", directory_.PathOf("receiver")});
     receiver_.emplace(directory_.Path(), options);
-    server_.emplace(directory_.Path(), directory_.PathOf("receiver"), raw_baud);
+    server_.emplace(directory_.Path(), directory_.PathOf("receiver"), raw_baud, char_delay);
   }
 
   CommandResult Chanbox(const std::vector<std::string>& arguments) {
@@ -110,8 +111,9 @@ TEST_F(ThroughSer2net, DetectFindsTheSpeedOverRfc2217AndSavesIt) {
   EXPECT_EQ(backup.exit_status, 0) << Describe(backup);
 }
 
+// With ser2net's own defaults, as a stock configuration has them.
 TEST_F(ThroughSer2net, RawTcpUsesTheServersSpeedAndSaysSoOnce) {
-  Start({"--baud", "1200"}, 1200);
+  Start({"--baud", "1200"}, 1200, Ser2netServer::CharDelay::kSer2netDefault);
   const std::string address = server_->RawAddress();
   CommandResult backup = Chanbox({"backup", "mem.frq", "--port", address, "--baud", "9600"});
   ASSERT_EQ(backup.exit_status, 0) << Describe(backup) << server_->Output();
