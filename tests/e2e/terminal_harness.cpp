@@ -16,7 +16,8 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "e2e/terminal_environment.h"
+#include "e2e/terminal_text.h"
 
 namespace chanbox::e2e {
 namespace {
@@ -32,55 +33,9 @@ constexpr std::chrono::milliseconds kConditionCheckInterval = 50ms;
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-std::string EncodeUtf8(uint32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
-int CountCharacters(std::string_view utf8) {
-  return static_cast<int>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 int MillisecondsLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<int64_t>(0, left.count()));
-}
-
-std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> result;
-  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string> replaced = {"TERM", "LINES", "COLUMNS"};
-  for (const auto& entry : extra) replaced.push_back(name_of(entry));
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string text = *entry;
-    if (std::find(replaced.begin(), replaced.end(), name_of(text)) == replaced.end()) {
-      result.push_back(text);
-    }
-  }
-  // xterm's type unless the test gives another; an entry without "=" is a name taken out.
-  bool own_type = false;
-  for (const auto& entry : extra) own_type = own_type || name_of(entry) == "TERM";
-  if (!own_type) result.push_back("TERM=xterm-256color");
-  for (const auto& entry : extra) {
-    if (entry.find('=') != std::string::npos) result.push_back(entry);
-  }
-  return result;
 }
 
 }  // namespace

@@ -2,90 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 
 #include "common/settings.h"
-#include "shell/screen_text.h"
+#include "shell/main_menu_fixture.h"
 #include "shell/tune_keys.h"
 #include "support/frequency_literal.h"
-#include "support/test_program.h"
 
 namespace chanbox::testing {
 namespace {
-
-struct PlacedText {
-  int row;
-  int column;
-  const char* text;
-};
-
-const PlacedText kMenu[] = {
-    {1, 13, "*** ICOM IC-R7000 Memory Backup and Restore Utility ***"},
-    {5, 27, "* Radio Memory Functions *"},
-    {7, 17, "1. Retrieve Radio Memories into Buffer         "},
-    {8, 17, "2. Write Buffer to Radio Memories              "},
-    {9, 17, "3. Retrieve Scan Memories 80-99 into Buffer    "},
-    {11, 29, "* Disk File Functions *"},
-    {13, 17, "4. Retrieve Freq File into Buffer              "},
-    {14, 17, "5. Write Buffer to Freq File                   "},
-    {16, 31, "* Other Functions *"},
-    {18, 17, "6. Display Buffer Contents   8. Set Baud Rate  "},
-    {19, 17, "7. Edit Buffer Contents      9. Set Your Editor"},
-    {21, 37, "Q. Quit"},
-};
-
-bool ShowsMenu(const ScreenGrid& screen) {
-  for (const PlacedText& line : kMenu) {
-    if (screen.TextAt(line.row, line.column, TextLength(line.text)) != line.text) return false;
-  }
-  return true;
-}
-
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-
-constexpr const char* kScribble = "SCRIBBLE";
-
-// Keys from a script, with a picture of the screen taken each time the program waits for one:
-// what the operator saw before pressing it. With `scribble` set, the screen is written on after
-// each picture, so that the next one shows whether the program drew its screen again.
-class ObservingKeyboard : public Keyboard {
- public:
-  explicit ObservingKeyboard(ScreenGrid& screen) : screen_(screen) {}
-  std::optional<Key> Poll() override { return script.Poll(); }
-  Key WaitKey() override {
-    seen.push_back(screen_);
-    if (scribble) {
-      screen_.MoveTo(24, 1);
-      screen_.Write(kScribble);
-    }
-    return script.WaitKey();
-  }
-  ScriptedKeyboard script;
-  std::vector<ScreenGrid> seen;
-  bool scribble = false;
-
- private:
-  ScreenGrid& screen_;
-};
-
-class MainMenuTest : public ::testing::Test {
- protected:
-  MainMenuTest()
-      : keyboard_(fakes().screen),
-        state_(Platform{fakes().screen, keyboard_, fakes().port, fakes().files, fakes().commands,
-                        fakes().clock}) {
-    state_.receiver.SetDevice(program_.state.receiver.device());
-    state_.sources = program_.state.sources;
-  }
-
-  FakePlatform& fakes() { return program_.fakes; }
-  ScriptedKeyboard& keys() { return keyboard_.script; }
-
-  TestProgram program_;
-  ObservingKeyboard keyboard_;
-  ProgramState state_;
-};
 
 TEST_F(MainMenuTest, ShowMainMenuDrawsEveryLineAtItsPlaceInLightGreyOnBlue) {
   fakes().screen.MoveTo(23, 5);
@@ -112,126 +37,6 @@ TEST_F(MainMenuTest, ShowMainMenuShowsTheCurrentFile) {
   ShowMainMenu(state_);
   EXPECT_EQ(fakes().screen.TextAt(3, 24, 32), "Current frequency file: scan.frq");
   EXPECT_TRUE(ShowsMenu(fakes().screen));
-}
-
-TEST_F(MainMenuTest, InitializeStartsInOrderAndLeavesItsMessageUp) {
-  fakes().port.Close();
-  fakes().screen.SetColors(2, 0);
-  state_.settings = {300, "ed"};
-  state_.current_file_name = "old.frq";
-  state_.buffer[5].frequency = 145.5_MHz;
-  Initialize(state_);
-
-  EXPECT_EQ(fakes().screen.TextAt(1, 13, 55), kBanner);
-  EXPECT_EQ(fakes().screen.TextAt(12, 33, 15), "Initializing...");
-  EXPECT_EQ(fakes().screen.CellAt(25, 80).background, 1);
-  EXPECT_EQ(fakes().screen.CellAt(12, 33).foreground, 7);
-  EXPECT_EQ(fakes().files.files.at("chanbox.cfg"), " 9600         vi\r\n");
-  EXPECT_EQ(state_.settings, (Settings{9600, "vi"}));
-  EXPECT_EQ(state_.current_file_name, "");
-  EXPECT_EQ(state_.receiver.link().radio_address(), 0x08);
-  EXPECT_EQ(state_.receiver.link().controller_address(), 0xF1);
-  EXPECT_TRUE(fakes().port.IsOpen());
-  EXPECT_EQ(fakes().port.device, "/dev/ttyFAKE");
-  EXPECT_EQ(fakes().port.baud_rate, 9600);
-  EXPECT_EQ(state_.receiver.baud_rate(), 9600);
-  EXPECT_FALSE(state_.buffer[5].InUse());
-}
-
-TEST_F(MainMenuTest, InitializeOpensThePortAtTheSpeedOfTheSettingsFile) {
-  fakes().files.files["chanbox.cfg"] = " 4800         vi\r\n";
-  Initialize(state_);
-  EXPECT_EQ(fakes().port.baud_rate, 4800);
-  EXPECT_EQ(state_.receiver.baud_rate(), 4800);
-}
-
-TEST_F(MainMenuTest, InitializeStopsOnAnUnreadableSettingsFileBeforeOpeningThePort) {
-  fakes().port.Close();
-  fakes().files.files["chanbox.cfg"] = "";
-  EXPECT_THROW(Initialize(state_), Failure);
-  EXPECT_FALSE(fakes().port.IsOpen());
-}
-
-// No receiver at the start (it is not plugged in, the port is someone else's): the menu starts,
-// says why once, and the keys that need the receiver try the port again.
-TEST_F(MainMenuTest, InitializeStartsWithoutAPortThatWillNotOpenAndSaysWhyOnce) {
-  fakes().port.Close();
-  fakes().port.open_failure = "No such file or directory";
-  ASSERT_NO_THROW(Initialize(state_));
-  EXPECT_FALSE(fakes().port.IsOpen());
-  ASSERT_EQ(state_.start_notes.size(), 1u);
-  EXPECT_EQ(state_.start_notes[0], "Cannot open /dev/ttyFAKE: No such file or directory");
-  keys().Type("6 1 q");
-  RunMainMenu(state_);
-  ASSERT_EQ(keyboard_.seen.size(), 5u);  // menu, buffer shown, menu, why not, menu
-  EXPECT_TRUE(ShowsMenu(keyboard_.seen[0]));
-  EXPECT_EQ(keyboard_.seen[0].TextAt(23, 14, 52),
-            "Cannot open /dev/ttyFAKE: No such file or directory.");
-  EXPECT_EQ(keyboard_.seen[2].RowText(23), std::string(80, ' ')) << "said once";
-}
-
-TEST_F(MainMenuTest, KeysThatNeedTheReceiverSayWhyAndComeBackWhileThePortIsClosed) {
-  fakes().port.Close();
-  fakes().port.open_failure = "No such file or directory";
-  Initialize(state_);
-  state_.start_notes.clear();
-  for (const std::string key : {"1", "2", "3", "X"}) {
-    SCOPED_TRACE(key);
-    keyboard_.seen.clear();
-    const int opens = fakes().port.opens;
-    keys().Type(key + " q");
-    RunMainMenu(state_);
-    ASSERT_EQ(keyboard_.seen.size(), 3u);
-    std::string page;
-    for (int row = 1; row <= 25; ++row) page += keyboard_.seen[1].RowText(row);
-    EXPECT_NE(page.find("This key needs the receiver, and its port is not open: Cannot open"),
-              std::string::npos)
-        << page;
-    EXPECT_TRUE(ShowsMenu(keyboard_.seen[2]));
-    EXPECT_EQ(fakes().port.opens, opens + 1) << "each key tries to open it again";
-    EXPECT_TRUE(fakes().port.written.empty());
-  }
-  // The cable plugged in: the next key that needs the receiver finds it.
-  fakes().port.open_failure.reset();
-  keyboard_.seen.clear();
-  keys().Type("X q");
-  RunMainMenu(state_);
-  EXPECT_TRUE(fakes().port.IsOpen());
-  EXPECT_FALSE(fakes().port.written.empty()) << "the scan command went out";
-}
-
-TEST_F(MainMenuTest, InitializeKeepsWhyTheSettingsFilesEditorCommandIsNotRun) {
-  fakes().files.files["chanbox.cfg"] = " 1200         touch ~/owned; true\r\n";
-  fakes().files.ownerships["chanbox.cfg"] = {65534, "nobody", 0666, kOperatorUser};
-  Initialize(state_);
-  EXPECT_EQ(fakes().port.baud_rate, 1200) << "its speed is used";
-  EXPECT_TRUE(state_.editor_refusal.starts_with("chanbox.cfg is owned by nobody"))
-      << state_.editor_refusal;
-}
-
-// A lock directory that may not be written: the port opens, and the operator hears of it once.
-TEST_F(MainMenuTest, ThePortsOpenNotesStandBelowTheMenuOnceUntilTheNextKey) {
-  const std::string note =
-      "the port is not locked: cannot write a lock file in /run/lock: Permission denied";
-  fakes().port.open_notes = {note};
-  keys().Type("00q");
-  RunMainMenu(state_);
-  ASSERT_EQ(keyboard_.seen.size(), 3u);
-  const ScreenGrid& first = keyboard_.seen[0];
-  EXPECT_TRUE(ShowsMenu(first));
-  auto row = [](const ScreenGrid& screen, int n) {
-    std::string text = screen.RowText(n);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text.erase(0, text.find_first_not_of(' '));
-  };
-  EXPECT_EQ(row(first, 23) + " " + row(first, 24),
-            "The port is not locked: cannot write a lock file in /run/lock: Permission denied.");
-  EXPECT_EQ(row(first, 25), "");
-  for (size_t later = 1; later < keyboard_.seen.size(); ++later) {
-    EXPECT_TRUE(ShowsMenu(keyboard_.seen[later]));
-    EXPECT_EQ(row(keyboard_.seen[later], 23), "") << "said once";
-    EXPECT_EQ(row(keyboard_.seen[later], 24), "");
-  }
 }
 
 TEST(TuningStep, LeftKeysStepDownToTheFloorAndRightKeysStepUp) {
