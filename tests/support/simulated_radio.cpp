@@ -28,8 +28,10 @@ SimulatedRadio::SimulatedRadio() {
 }
 
 Bytes SimulatedRadio::Frame(std::initializer_list<uint8_t> command_and_data) {
+  // Built byte by byte: GCC 12 warns falsely (-Warray-bounds) about a range inserted here.
   Bytes frame = {0xFE, 0xFE, 0x08, 0xF1};
-  frame.insert(frame.end(), command_and_data.begin(), command_and_data.end());
+  frame.reserve(frame.size() + command_and_data.size() + 1);
+  for (uint8_t byte : command_and_data) frame.push_back(byte);
   frame.push_back(0xFD);
   return frame;
 }
