@@ -25,7 +25,7 @@ TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,
     const Channel channel = buffer[ch];
     const MemoryPlan memory = plan.Of(ch);
     if (memory != MemoryPlan::kProgram && memory != MemoryPlan::kClear) {
-      observer.ChannelFinished(ch, channel.frequency);
+      observer.ChannelLeftAlone(ch, channel.frequency);
       return ChannelFate::kLeftAlone;
     }
     observer.ChannelStarting(ch, channel.frequency);

@@ -34,8 +34,10 @@ std::optional<std::chrono::milliseconds> RemainingTime(const ProgressPoint& poin
   return std::chrono::milliseconds(point.elapsed.count() * left / point.done);
 }
 
-std::string ProgressFrequencyText(Frequency frequency) {
-  return frequency.InUse() ? FrequencyText(frequency) + " MHz" : std::string("empty");
+std::string ProgressFrequencyText(const ProgressPoint& point) {
+  const std::string held =
+      point.frequency.InUse() ? FrequencyText(point.frequency) + " MHz" : std::string("empty");
+  return point.left_alone ? held + ", left as it is" : held;
 }
 
 namespace {
@@ -70,7 +72,7 @@ std::string ProgressBarLine(const ProgressPoint& point, int width, std::string_v
   for (const BarLayout& layout : kLayouts) {
     // The line without its bar, and where the bar goes.
     std::string head = memory;
-    if (layout.frequency) head += std::string(kGap) + ProgressFrequencyText(point.frequency);
+    if (layout.frequency) head += std::string(kGap) + ProgressFrequencyText(point);
     std::string tail = std::string(kGap) + Counter(point);
     if (layout.elapsed) tail += std::string(kGap) + ClockTimeText(point.elapsed) + " elapsed";
     if (layout.left) {
@@ -93,7 +95,7 @@ std::string ProgressBarLine(const ProgressPoint& point, int width, std::string_v
 
 std::string ProgressPlainLine(const ProgressPoint& point) {
   return "memory " + std::to_string(point.channel) + " (" + Counter(point) +
-         "): " + ProgressFrequencyText(point.frequency);
+         "): " + ProgressFrequencyText(point);
 }
 
 ProgressReporter::ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
@@ -106,10 +108,11 @@ ProgressReporter::ProgressReporter(std::ostream& out, bool terminal, Clock& cloc
       phase_(phase.empty() ? "" : phase + " "),
       columns_(std::move(columns)) {}
 
-void ProgressReporter::Update(int channel, Frequency frequency) {
+void ProgressReporter::Update(int channel, Frequency frequency, bool left_alone) {
   ++done_;
   ProgressPoint point{done_, total_, channel, frequency,
-                      std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_)};
+                      std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_),
+                      left_alone};
   // One insertion a line: standard error is unbuffered, and each piece would be a write of
   // its own.
   if (!terminal_) {

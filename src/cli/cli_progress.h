@@ -21,6 +21,7 @@ struct ProgressPoint {
   int channel = 0;
   Frequency frequency;
   std::chrono::milliseconds elapsed{0};
+  bool left_alone = false;  // a write that sent nothing for this memory
 };
 
 /// "0:07", "12:34", "1:02:03"; a negative time counts as 0.
@@ -29,8 +30,9 @@ std::string ClockTimeText(std::chrono::milliseconds duration);
 std::optional<std::chrono::milliseconds> RemainingTime(const ProgressPoint& point);
 /// The width a bar line takes when the terminal's is not known: an 80-column terminal's.
 inline constexpr int kProgressWidth = 79;
-/// "145.5000 MHz", or "empty" for a memory that holds no channel.
-std::string ProgressFrequencyText(Frequency frequency);
+/// "145.5000 MHz", or "empty" for a memory that holds no channel; "1296.2000 MHz, left as it
+/// is" for a memory a write left alone.
+std::string ProgressFrequencyText(const ProgressPoint& point);
 /// One line of at most `width` characters, `phase` ("verifying ") first: "memory 12
 /// 145.5000 MHz  [#####-----]  12/99  0:03 elapsed  0:21 left" where it fits; where it does
 /// not, the bar grows shorter, then the elapsed time, the bar, the frequency and the time left
@@ -49,8 +51,8 @@ class ProgressReporter {
   /// a window made narrower or wider; null, or nullopt from it, is 80 columns.
   ProgressReporter(std::ostream& out, bool terminal, Clock& clock, int total,
                    std::string phase = "", std::function<std::optional<int>()> columns = nullptr);
-  /// One more channel done.
-  void Update(int channel, Frequency frequency);
+  /// One more channel done; `left_alone`: a write sent nothing for it.
+  void Update(int channel, Frequency frequency, bool left_alone = false);
   /// Ends the bar's line, so that what follows starts on a line of its own.
   void Finish();
 

@@ -20,6 +20,9 @@ class CliProgress : public TransferObserver {
   void ChannelFinished(int channel, Frequency frequency) override {
     progress_.Update(channel, frequency);
   }
+  void ChannelLeftAlone(int channel, Frequency frequency) override {
+    progress_.Update(channel, frequency, true);
+  }
 
  private:
   ProgressReporter& progress_;

@@ -21,6 +21,11 @@ class TransferObserver {
   virtual void ChannelStarting(int /*channel*/, Frequency /*frequency*/) {}
   /// After the channel's last exchange, with the frequency the buffer holds for it.
   virtual void ChannelFinished(int /*channel*/, Frequency /*frequency*/) {}
+  /// Write: a memory left as it is (nothing was sent for it), in the place of its
+  /// ChannelFinished, with the frequency the buffer holds for it.
+  virtual void ChannelLeftAlone(int channel, Frequency frequency) {
+    ChannelFinished(channel, frequency);
+  }
   /// The receiver answered NG; both traces.
   virtual void Refused(const FrameTraces&) {}
   /// A port error is being recovered; the port's status word (0 when it could not say).

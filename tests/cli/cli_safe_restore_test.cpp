@@ -133,6 +133,11 @@ TEST_F(CliSafeRestore, ABackupRestoredGivesBackTheSameReceiverAbove1GHzToo) {
                        "Left as they were because CI-V cannot set them: 44 "
                        "(1296.2000 MHz), 45 (1297.5000 MHz)."))
       << out.str();
+  // The progress does not say it writes them: it says it leaves them, and reads them back.
+  EXPECT_TRUE(Contains(err.str(), "writing memory 44 (44/99): 1296.2000 MHz, left as it is\n"))
+      << err.str();
+  EXPECT_TRUE(Contains(err.str(), "verifying memory 44 (44/99): 1296.2000 MHz\n")) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "writing memory 43 (43/99): empty\n")) << err.str();
   EXPECT_EQ(receiver.memory(44).frequency_hz, 1296.2_sim_MHz);
   EXPECT_EQ(receiver.memory(45).frequency_hz, 1297.5_sim_MHz);
   EXPECT_TRUE(Contains(out.str(), "Verified")) << out.str();
