@@ -16,8 +16,8 @@ Measurement TimeRetrieval(int baud_rate);
 Measurement TimeWrite(int baud_rate);
 /// The same 99 reads by Hamlib's rigctl; nullopt when rigctl is not installed.
 std::optional<Measurement> TimeRigctlReads(int baud_rate);
-/// `chanbox backup FILE --port PTY --baud N --quiet`, timed from its start to its end, and
-/// once more under a system-call counter when one works here.
+/// `chanbox backup FILE --port PTY --baud N --quiet`, timed from its start to its end (the
+/// run of median wall time among five), and under a system-call counter when one works here.
 Measurement TimeCommandLineBackup(int baud_rate);
 /// How the backup reaches the simulated line: its pseudo-terminal, or ser2net on this machine
 /// in front of it, configured as the README says (RFC 2217, or raw TCP with the server's line at

@@ -2,6 +2,7 @@
 // it, timed from its start to its end, then run once more to count its system calls; and the
 // same backup through ser2net on this machine, in front of the same simulated line.
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -101,6 +102,19 @@ Measurement RunBackup(int baud_rate, Route route, const SystemCallCounter* count
   return measured;
 }
 
+// A backup takes seconds, and a moment of other work on the machine shows in its ratio: the
+// row is the run of median wall time among a few, each one checked as a whole.
+constexpr int kTimedRuns = 5;
+
+Measurement MedianBackup(int baud_rate, Route route) {
+  std::vector<Measurement> runs;
+  for (int n = 0; n < kTimedRuns; ++n) runs.push_back(RunBackup(baud_rate, route, nullptr, nullptr));
+  std::sort(runs.begin(), runs.end(), [](const Measurement& a, const Measurement& b) {
+    return a.wall_seconds.value_or(0) < b.wall_seconds.value_or(0);
+  });
+  return runs[runs.size() / 2];
+}
+
 }  // namespace
 
 const std::optional<SystemCallCounter>& CallCounter() {
@@ -109,7 +123,7 @@ const std::optional<SystemCallCounter>& CallCounter() {
 }
 
 Measurement TimeCommandLineBackup(int baud_rate) {
-  Measurement measured = RunBackup(baud_rate, Route::kDirect, nullptr, nullptr);
+  Measurement measured = MedianBackup(baud_rate, Route::kDirect);
   if (const std::optional<SystemCallCounter>& counter = CallCounter()) {
     // A memory's calls are what 79 more memories add; what is left is the start and the end
     // (the port's open with its lock and the search for programs that hold it, the signal
@@ -129,7 +143,7 @@ Measurement TimeCommandLineBackup(int baud_rate) {
 
 std::optional<Measurement> TimeBackupThroughSer2net(int baud_rate, Route route) {
   if (!e2e::Ser2netServer::Installed()) return std::nullopt;
-  return RunBackup(baud_rate, route, nullptr, nullptr);
+  return MedianBackup(baud_rate, route);
 }
 
 }  // namespace chanbox::bench
