@@ -17,6 +17,7 @@
 
 #include "base/printable_text.h"
 #include "base/utf8_text.h"
+#include "platform/exit_guard.h"
 #include "platform/serial_port.h"
 
 namespace chanbox {
@@ -284,14 +285,20 @@ void UucpLock::Take(const std::string& device, const std::vector<std::string>& d
     const std::string path = directory + "/" + name;
     // Another program may take the lock between the look and the link: look again.
     for (int attempt = 0;; ++attempt) {
-      LockAttempt made = CreateLock(directory, path);
-      if (made.result == LockAttempt::Result::kTaken) {
-        path_ = path;
-        if (path.size() < sizeof g_lock_path) {
+      LockAttempt made;
+      {
+        // A signal that ends the program between the lock's making and its registration for
+        // the exit would leave the lock, or its temporary file, behind: it waits the few calls.
+        SignalsHeldBack held;
+        made = CreateLock(directory, path);
+        if (made.result == LockAttempt::Result::kTaken && path.size() < sizeof g_lock_path) {
           g_lock_held = false;
           std::memcpy(g_lock_path, path.c_str(), path.size() + 1);
           g_lock_held = true;
         }
+      }
+      if (made.result == LockAttempt::Result::kTaken) {
+        path_ = path;
         return;
       }
       if (made.result == LockAttempt::Result::kNotPossible) {
