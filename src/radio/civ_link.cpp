@@ -80,9 +80,9 @@ bool CivLink::Fits(const std::optional<CivFrame>& frame, uint8_t command, Answer
   return false;
 }
 
-void CivLink::PassOver(const Bytes& bytes, int& passed, bool echo_came) {
+int CivLink::PassOver(const Bytes& bytes, int passed, bool echo_came) {
   if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kPassedOver, bytes);
-  if (++passed < kMaxPassedOverFrames) return;
+  if (++passed < kMaxPassedOverFrames) return passed;
   throw NoAnswer("The bus to " + device_ + " carried " + std::to_string(passed) +
                      " frames that were not the receiver's " +
                      (echo_came ? "answer" : "echo of chanbox's frame") +
@@ -112,14 +112,14 @@ CivAnswer CivLink::Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
         echo_came = true;
         if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kEcho, bytes);
       } else {
-        PassOver(bytes, passed, false);
+        passed = PassOver(bytes, passed, false);
       }
     }
     while (true) {
       const Bytes bytes = ReadFrame();
       std::optional<CivFrame> frame = ParseFrame(bytes);
       if (!Fits(frame, command, kind)) {
-        PassOver(bytes, passed, true);
+        passed = PassOver(bytes, passed, true);
         continue;
       }
       if (trace_ != nullptr) trace_->Frame(LinkTrace::Role::kAnswer, bytes);

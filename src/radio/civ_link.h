@@ -123,8 +123,9 @@ class CivLink {
   bool Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind) const;
   /// Opens the port, telling the trace as `what` ("open", "reopen"). Throws PortError.
   void OpenTraced(std::string_view what, int baud_rate);
-  /// Counts a frame passed over; throws NoAnswer once there were too many.
-  void PassOver(const Bytes& bytes, int& passed, bool echo_came);
+  /// Traces a frame passed over and returns how many were, this one included (`passed`
+  /// before it); throws NoAnswer once there were too many.
+  int PassOver(const Bytes& bytes, int passed, bool echo_came);
 
   SerialPort& port_;
   uint8_t radio_address_;
