@@ -1,18 +1,19 @@
 #pragma once
-// The 99 memory channels the program works on: its one copy of the receiver's memories.
+// The memory channels the program works on: its one copy of the receiver's memories, one
+// channel for each of the model's memory numbers (1 to 99 on the IC-R7000, 0 to 999 on the
+// IC-R9000).
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/frequency.h"
+#include "base/memory_numbers.h"
 #include "base/mode.h"
 
 namespace chanbox {
 
-inline constexpr int kFirstChannel = 1;
-inline constexpr int kLastChannel = 99;
 inline constexpr int kCommentLength = 160;
 
 /// Pads with spaces or cuts, so that a comment is always exactly 160 characters (bytes). A cut
@@ -23,19 +24,35 @@ struct Channel {
   Frequency frequency;  // 0 Hz (or below) means the channel is not in use
   ModeCode mode = kModeNone;
   std::string comment = std::string(kCommentLength, ' ');
+  /// The receiver's filter byte beside the mode, where it has several (mode.h); kFilterNone
+  /// for none given: the receiver takes the mode's own.
+  FilterCode filter = kFilterNone;
   bool InUse() const { return frequency.InUse(); }
   bool operator==(const Channel&) const = default;
 };
 
 class ChannelBuffer {
  public:
-  /// Channel n, 1 to 99.
-  Channel& operator[](int n) { return channels_.at(n - kFirstChannel); }
-  const Channel& operator[](int n) const { return channels_.at(n - kFirstChannel); }
+  /// A channel for each memory number, all empty.
+  explicit ChannelBuffer(MemoryNumbers numbers)
+      : numbers_(numbers), channels_(static_cast<size_t>(numbers.Count())) {}
+
+  const MemoryNumbers& numbers() const { return numbers_; }
+  int first() const { return numbers_.first; }
+  int last() const { return numbers_.last; }
+  bool Has(int n) const { return numbers_.Has(n); }
+
+  /// Channel n, one of the numbers; std::out_of_range for any other.
+  Channel& operator[](int n) { return channels_.at(Index(n)); }
+  const Channel& operator[](int n) const { return channels_.at(Index(n)); }
   bool operator==(const ChannelBuffer&) const = default;
 
  private:
-  std::array<Channel, kLastChannel> channels_;
+  // A number below the first is out of range too, not wrapped to a large index.
+  size_t Index(int n) const { return n < numbers_.first ? channels_.size() : n - numbers_.first; }
+
+  MemoryNumbers numbers_;
+  std::vector<Channel> channels_;
 };
 
 }  // namespace chanbox

@@ -15,12 +15,13 @@ struct ChannelDifference {
   Channel second;
   bool empty = false;      // in use on one side only
   bool frequency = false;  // both in use, frequencies not the same at the receiver
-  bool mode = false;       // both in use, modes not the same
+  bool mode = false;       // both in use, modes not the same (or both give filters that differ)
 };
 
-/// The memories 1..99 that differ, in order. Frequencies are compared by the model's
-/// SameAtReceiver, so a digit the set-frequency frame drops is no difference. A memory not in use
-/// on either side is the same whatever else it holds; comments are not compared.
+/// The model's memories that differ, in order (a memory a set of channels does not have is
+/// empty there). Frequencies are compared by the model's SameAtReceiver, so a digit the
+/// set-frequency frame drops is no difference. A memory not in use on either side is the same
+/// whatever else it holds; comments are not compared.
 std::vector<ChannelDifference> CompareChannels(const ChannelBuffer& first,
                                                const ChannelBuffer& second,
                                                const ReceiverDescription& model);

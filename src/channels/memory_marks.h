@@ -4,12 +4,11 @@
 // memory number, not to a channel: sorting moves channels around the marked memories, a write
 // leaves them as they are, and a save writes them back as they were.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "channels/channel_buffer.h"
+#include "base/memory_numbers.h"
 
 namespace chanbox {
 
@@ -27,14 +26,21 @@ struct MemoryMark {
 
 class MemoryMarks {
  public:
-  /// The memories marked as not read.
-  static MemoryMarks Unread(const std::vector<int>& channels);
+  /// No memory of `numbers` marked.
+  explicit MemoryMarks(MemoryNumbers numbers)
+      : numbers_(numbers), marks_(static_cast<size_t>(numbers.Count())) {}
+  /// The memories of `numbers` marked as not read.
+  static MemoryMarks Unread(MemoryNumbers numbers, const std::vector<int>& channels);
 
-  /// The mark of memory n (1 to 99); nullptr when the buffer holds its channel.
+  const MemoryNumbers& numbers() const { return numbers_; }
+  /// The mark of memory n; nullptr when the buffer holds its channel, or n is none of the
+  /// numbers.
   const MemoryMark* Of(int n) const;
   bool Marked(int n) const { return Of(n) != nullptr; }
+  /// Marks memory n, one of the numbers; std::out_of_range for any other.
   void Set(int n, MemoryMark mark);
-  /// Memories first..last hold their channels again (nothing when first > last).
+  /// Memories first..last hold their channels again (nothing when first > last); numbers
+  /// outside the marks' are passed over.
   void Clear(int first, int last);
   /// The memories with a mark of the kind, in order.
   std::vector<int> With(MarkKind kind) const;
@@ -42,7 +48,8 @@ class MemoryMarks {
   bool operator==(const MemoryMarks&) const = default;
 
  private:
-  std::array<std::optional<MemoryMark>, kLastChannel> marks_{};
+  MemoryNumbers numbers_;
+  std::vector<std::optional<MemoryMark>> marks_;
 };
 
 }  // namespace chanbox

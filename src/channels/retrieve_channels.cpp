@@ -3,17 +3,21 @@
 
 namespace chanbox {
 
+ChannelFate ReadOneChannel(Receiver& receiver, ChannelBuffer& buffer, int ch) {
+  // Stored only once the channel's last exchange came through.
+  std::optional<MemoryContent> read = receiver.Recovering([&] { return receiver.ReadMemory(ch); });
+  if (read) {
+    buffer[ch].frequency = read->frequency;
+    buffer[ch].mode = read->mode;
+    buffer[ch].filter = read->filter;
+  }
+  receiver.observer().ChannelFinished(ch, buffer[ch].frequency);
+  return read ? ChannelFate::kExact : ChannelFate::kRefused;
+}
+
 TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer, int first, int last) {
-  return RunChannels(receiver, TransferDirection::kRead, first, last, [&](int ch) {
-    // Stored only once the channel's last exchange came through.
-    std::optional<MemoryContent> read = receiver.Recovering([&] { return receiver.ReadMemory(ch); });
-    if (read) {
-      buffer[ch].frequency = read->frequency;
-      buffer[ch].mode = read->mode;
-    }
-    receiver.observer().ChannelFinished(ch, buffer[ch].frequency);
-    return read ? ChannelFate::kExact : ChannelFate::kRefused;
-  });
+  return RunChannels(receiver, TransferDirection::kRead, first, last,
+                     [&](int ch) { return ReadOneChannel(receiver, buffer, ch); });
 }
 
 }  // namespace chanbox

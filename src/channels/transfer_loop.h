@@ -1,9 +1,11 @@
 #pragma once
-// The loop both transfers share.
+// The loop the transfers share, and what each does with one channel.
 
 #include <functional>
 
+#include "channels/channel_buffer.h"
 #include "channels/transfer_outcome.h"
+#include "channels/write_plan.h"
 #include "radio/receiver.h"
 
 namespace chanbox {
@@ -13,5 +15,12 @@ namespace chanbox {
 /// transfer ends at the channel it was on.
 TransferOutcome RunChannels(Receiver& receiver, TransferDirection direction, int first, int last,
                             const std::function<ChannelFate(int channel)>& do_channel);
+
+/// Memory `ch` read into the buffer (kept as it was when not read), the observer told.
+ChannelFate ReadOneChannel(Receiver& receiver, ChannelBuffer& buffer, int ch);
+/// Memory `ch` programmed, cleared or left alone from the buffer as the plan says, the
+/// observer told.
+ChannelFate WriteOneChannel(Receiver& receiver, const ChannelBuffer& buffer, const WritePlan& plan,
+                            int ch);
 
 }  // namespace chanbox

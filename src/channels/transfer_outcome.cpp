@@ -24,7 +24,10 @@ std::optional<int> TransferOutcome::FailedChannel() const {
 
 bool TransferOutcome::AllExact() const {
   for (ChannelFate fate : fates_) {
-    if (fate != ChannelFate::kExact && fate != ChannelFate::kLeftAlone) return false;
+    if (fate != ChannelFate::kExact && fate != ChannelFate::kLeftAlone &&
+        fate != ChannelFate::kNoSuchMemory) {
+      return false;
+    }
   }
   return true;
 }
@@ -34,7 +37,7 @@ std::vector<ChannelRun> TransferOutcome::Faults() const {
   for (int n = first_; n <= last_; ++n) {
     const ChannelFate fate = FateOf(n);
     if (fate == ChannelFate::kExact || fate == ChannelFate::kStopped ||
-        fate == ChannelFate::kLeftAlone) {
+        fate == ChannelFate::kLeftAlone || fate == ChannelFate::kNoSuchMemory) {
       continue;
     }
     if (!runs.empty() && runs.back().last == n - 1 && runs.back().fate == fate) {

@@ -19,6 +19,8 @@ enum class ChannelFate {
   kNotReached,  // after the channel at which the transfer ended
   kStopped,     // the operator stopped the transfer before it (space bar, or "no" to the question)
   kLeftAlone,   // a write left the memory as it was, as its plan said
+  kNoSuchMemory,  // the receiver refused the memory's number itself: it has no such memory (a
+                  // scan edge it lacks), which is no fault
 };
 
 /// Consecutive channels that share one fate.
@@ -47,10 +49,10 @@ class TransferOutcome {
   int recoveries() const { return recoveries_; }
   bool stopped_by_operator() const { return stopped_by_operator_; }
 
-  /// Every channel exact, or left alone as the write's plan said.
+  /// Every channel exact, left alone as the write's plan said, or one the receiver has not.
   bool AllExact() const;
-  /// The channels that are not exact for a reason other than the operator's stop or being left
-  /// alone on purpose: what the operator must be told about.
+  /// The channels that are not exact for a reason other than the operator's stop, being left
+  /// alone on purpose or not being on the receiver: what the operator must be told about.
   std::vector<ChannelRun> Faults() const;
   /// Channels with the fate, in order.
   std::vector<int> With(ChannelFate fate) const;

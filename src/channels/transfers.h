@@ -19,4 +19,14 @@ TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer, int 
 TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,
                               const WritePlan& plan, int first, int last);
 
+/// The model's scan-edge memories into `edges`, a buffer over them (ReceiverDescription::
+/// scan_edges), read like memories. An edge whose number the receiver refuses is one it does
+/// not have: ChannelFate::kNoSuchMemory, no fault, its channel left empty. Nothing is read for a
+/// model without scan edges.
+TransferOutcome RetrieveScanEdges(Receiver& receiver, ChannelBuffer& edges);
+/// The scan-edge memories written from `edges` as the plan says (PlanScanEdgeWrite); an edge
+/// the receiver does not have is kNoSuchMemory, as above.
+TransferOutcome WriteScanEdges(Receiver& receiver, const ChannelBuffer& edges,
+                               const WritePlan& plan);
+
 }  // namespace chanbox

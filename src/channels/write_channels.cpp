@@ -18,26 +18,30 @@ ChannelFate FateOf(WriteResult result) {
 
 }  // namespace
 
+ChannelFate WriteOneChannel(Receiver& receiver, const ChannelBuffer& buffer, const WritePlan& plan,
+                            int ch) {
+  TransferObserver& observer = receiver.observer();
+  const Channel channel = buffer[ch];
+  const MemoryPlan memory = plan.Of(ch);
+  if (memory != MemoryPlan::kProgram && memory != MemoryPlan::kClear) {
+    observer.ChannelLeftAlone(ch, channel.frequency);
+    return ChannelFate::kLeftAlone;
+  }
+  observer.ChannelStarting(ch, channel.frequency);
+  const ChannelFate fate = receiver.Recovering([&] {
+    if (memory == MemoryPlan::kClear) {
+      return receiver.ClearMemory(ch) ? ChannelFate::kExact : ChannelFate::kRefused;
+    }
+    return FateOf(receiver.WriteMemory(ch, channel.frequency, channel.mode, channel.filter));
+  });
+  observer.ChannelFinished(ch, channel.frequency);
+  return fate;
+}
+
 TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,
                               const WritePlan& plan, int first, int last) {
-  return RunChannels(receiver, TransferDirection::kWrite, first, last, [&](int ch) {
-    TransferObserver& observer = receiver.observer();
-    const Channel channel = buffer[ch];
-    const MemoryPlan memory = plan.Of(ch);
-    if (memory != MemoryPlan::kProgram && memory != MemoryPlan::kClear) {
-      observer.ChannelLeftAlone(ch, channel.frequency);
-      return ChannelFate::kLeftAlone;
-    }
-    observer.ChannelStarting(ch, channel.frequency);
-    const ChannelFate fate = receiver.Recovering([&] {
-      if (memory == MemoryPlan::kClear) {
-        return receiver.ClearMemory(ch) ? ChannelFate::kExact : ChannelFate::kRefused;
-      }
-      return FateOf(receiver.WriteMemory(ch, channel.frequency, channel.mode));
-    });
-    observer.ChannelFinished(ch, channel.frequency);
-    return fate;
-  });
+  return RunChannels(receiver, TransferDirection::kWrite, first, last,
+                     [&](int ch) { return WriteOneChannel(receiver, buffer, plan, ch); });
 }
 
 }  // namespace chanbox

@@ -4,7 +4,6 @@
 // write never destroys what it cannot put back: a memory whose channel CI-V cannot set is left
 // as it is, not cleared.
 
-#include <array>
 #include <vector>
 
 #include "channels/channel_buffer.h"
@@ -20,8 +19,10 @@ enum class MemoryPlan {
                 // (above 1000 MHz on the IC-R7000): left as it is
   kNotListed,   // only the channels in use are written, and this one is not: left as it is
   kUnread,      // not read: the file says so, or the read that filled the buffer did not reach
-                // it or could not read it: left as it is
+                // it or could not read it, or the buffer has no such memory: left as it is
   kNotChannel,  // its line in the file is no channel: left as it is
+  kNoClear,     // would be cleared, but the model has no memory clear (the IC-R71): left as it
+                // is, never said to be cleared
 };
 
 /// Which memories a write touches: every one (an empty channel is cleared), or only those the
@@ -30,7 +31,10 @@ enum class WriteScope { kEveryChannel, kOnlyListed };
 
 class WritePlan {
  public:
-  MemoryPlan Of(int channel) const { return plans_.at(channel - kFirstChannel); }
+  /// The plan of one of the model's memories.
+  MemoryPlan Of(int channel) const { return plans_.at(Index(channel)); }
+  /// The memories the plan is for: the model's, or its scan edges.
+  const MemoryNumbers& numbers() const { return numbers_; }
   /// The channels with the plan, in order.
   std::vector<int> With(MemoryPlan plan) const;
   /// Channels to be programmed whose mode is none the receiver can be set to, and not "none":
@@ -45,20 +49,36 @@ class WritePlan {
   const ReceiverDescription& model() const { return *model_; }
 
  private:
-  friend WritePlan PlanWrite(const ChannelBuffer&, const ReceiverDescription&, WriteScope,
-                             const MemoryMarks&);
-  explicit WritePlan(const ReceiverDescription& model) : model_(&model) {}
+  friend WritePlan PlanMemories(const ChannelBuffer&, const ReceiverDescription&, MemoryNumbers,
+                                WriteScope, const MemoryMarks&);
+  WritePlan(const ReceiverDescription& model, MemoryNumbers numbers);
+  // A number below the first is out of range too, not wrapped to a large index.
+  size_t Index(int channel) const {
+    return channel < numbers().first ? plans_.size() : channel - numbers().first;
+  }
 
   const ReceiverDescription* model_;
-  std::array<MemoryPlan, kLastChannel> plans_{};
-  std::array<bool, kLastChannel> mode_set_{};
+  MemoryNumbers numbers_;
+  std::vector<MemoryPlan> plans_;
+  std::vector<bool> mode_set_;
   std::vector<int> unsettable_modes_;
 };
 
-/// The plan for writing the buffer into `model`'s memories. The marked memories (not read, or
-/// no channel in the file) are left as they are whatever the scope: the buffer holds nothing
-/// for them that could be put back.
+/// The plan for writing the buffer into `model`'s memories, one for each of the model's
+/// memory numbers. The marked memories (not read, or no channel in the file) are left as they
+/// are whatever the scope: the buffer holds nothing for them that could be put back; so are
+/// the model's memories the buffer has no channel for.
+WritePlan PlanWrite(const ChannelBuffer& buffer, const ReceiverDescription& model, WriteScope scope,
+                    const MemoryMarks& marks);
+/// The same with no memory marked.
 WritePlan PlanWrite(const ChannelBuffer& buffer, const ReceiverDescription& model,
-                    WriteScope scope = WriteScope::kEveryChannel, const MemoryMarks& marks = {});
+                    WriteScope scope = WriteScope::kEveryChannel);
+/// The plan for writing `edges` into the model's scan-edge memories (none for a model without
+/// them), by the same rules.
+WritePlan PlanScanEdgeWrite(const ChannelBuffer& edges, const ReceiverDescription& model,
+                            WriteScope scope, const MemoryMarks& marks);
+/// The plan for `numbers` of the model: PlanWrite's and PlanScanEdgeWrite's.
+WritePlan PlanMemories(const ChannelBuffer& buffer, const ReceiverDescription& model,
+                       MemoryNumbers numbers, WriteScope scope, const MemoryMarks& marks);
 
 }  // namespace chanbox

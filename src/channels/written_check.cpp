@@ -20,7 +20,10 @@ std::vector<MemoryDifference> DifferencesAfterWrite(const WritePlan& plan,
       continue;
     }
     const bool frequency = !plan.model().SameAtReceiver(sent.frequency, held.frequency);
-    const bool mode = plan.ModeIsSet(n) && held.mode != sent.mode;
+    // A filter is compared where one was sent: without one the receiver takes the mode's own.
+    const bool mode =
+        plan.ModeIsSet(n) &&
+        (held.mode != sent.mode || (sent.filter != kFilterNone && held.filter != sent.filter));
     if (frequency && mode) {
       differences.push_back({n, WrittenDifference::kFrequencyAndMode});
     } else if (frequency) {

@@ -15,10 +15,10 @@ std::string Range(int first, int last) {
 }  // namespace
 
 bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string& path) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(receiver.model().memories);
   const CliTransfer transfer = RunCliTransfer(
-      receiver, context, kFirstChannel, kLastChannel,
-      [&] { return RetrieveChannels(receiver, buffer, kFirstChannel, kLastChannel); }, "saving");
+      receiver, context, buffer.first(), buffer.last(),
+      [&] { return RetrieveChannels(receiver, buffer, buffer.first(), buffer.last()); }, "saving");
   if (!transfer.outcome.AllExact()) {
     context.err << "chanbox: the backup from " << receiver.device() << " to " << path
                 << " is not complete.\n";
@@ -32,7 +32,7 @@ bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string
   WriteCliChannelFile(context, path, buffer);
   if (!context.quiet) {
     ReportStream(context, CliWritePath(path))
-        << "Saved memories " << Range(kFirstChannel, kLastChannel) << " to " << path << ".\n";
+        << "Saved memories " << Range(buffer.first(), buffer.last()) << " to " << path << ".\n";
   }
   return true;
 }
@@ -59,24 +59,25 @@ int RunBackup(const CliRequest& request, CliContext& context) {
     return kCliFailure;
   }
 
-  ChannelBuffer buffer;
-  const int first = request.scan_only ? receiver.model().first_scan_memory : kFirstChannel;
-  const CliTransfer transfer = RunCliTransfer(receiver, context, first, kLastChannel, [&] {
-    return RetrieveChannels(receiver, buffer, first, kLastChannel);
+  ChannelBuffer buffer(receiver.model().memories);
+  const int first = request.scan_only ? receiver.model().first_scan_memory.value_or(buffer.first())
+                                      : buffer.first();
+  const CliTransfer transfer = RunCliTransfer(receiver, context, first, buffer.last(), [&] {
+    return RetrieveChannels(receiver, buffer, first, buffer.last());
   });
   receiver.Close();
   const TransferOutcome& outcome = transfer.outcome;
 
   // The memories not read are marked so in the file: its restore leaves them as they are.
   std::vector<int> unread;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
     if (n < first || outcome.FateOf(n) != ChannelFate::kExact) unread.push_back(n);
   }
   if (outcome.AllExact()) {
     WriteCliChannelFile(context, path, buffer, unread);
     if (context.quiet) return kCliSuccess;
     ReportStream(context, CliWritePath(path))
-        << "Saved memories " << Range(first, kLastChannel) << " to " << path << ".\n";
+        << "Saved memories " << Range(first, buffer.last()) << " to " << path << ".\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << receiver.device() << " is not complete.\n";
@@ -93,7 +94,7 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   } else {
     WriteCliChannelFile(context, path, buffer, unread);
     std::vector<int> missed;
-    for (int n = first; n <= kLastChannel; ++n) {
+    for (int n = first; n <= buffer.last(); ++n) {
       if (outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
     }
     context.err << "chanbox: saved the memories read to " << path << "; "

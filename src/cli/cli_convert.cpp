@@ -10,7 +10,7 @@ namespace {
 
 int ChannelsInUse(const ChannelBuffer& buffer) {
   int count = 0;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) count += buffer[n].InUse() ? 1 : 0;
+  for (int n = buffer.first(); n <= buffer.last(); ++n) count += buffer[n].InUse() ? 1 : 0;
   return count;
 }
 
@@ -20,7 +20,8 @@ int ChannelsInUse(const ChannelBuffer& buffer) {
 bool Unconvertible(CliContext& context, const std::string& in, const std::string& out,
                    const FrequencyFileReading& reading) {
   std::string why;
-  if (!reading.not_channels.empty() || (reading.stop && reading.stop->line <= kLastChannel)) {
+  if (!reading.not_channels.empty() ||
+      (reading.stop && reading.stop->line <= reading.buffer.last())) {
     why = in + " is not a frequency file as chanbox reads it (see the lines above)";
   } else if (ChannelsInUse(reading.buffer) == 0) {
     why = in + " holds no channel in use";
@@ -48,7 +49,7 @@ int RunConvert(const CliRequest& request, CliContext& context) {
                    "a frequency file keeps its channel numbers\n";
     return kCliUsageError;
   }
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);  // what the file read gives it
   std::string converted;
   if (to_csv) {
     std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, in);

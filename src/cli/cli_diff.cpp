@@ -26,16 +26,16 @@ std::string WhatDiffers(const ChannelDifference& difference) {
   return difference.frequency ? "frequency" : "mode";
 }
 
-// Memories 1..99 read from the receiver, or nullopt after saying why they are not all there.
+// The model's memories read from the receiver, or nullopt after saying why they are not all there.
 std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context) {
   Receiver receiver(context.port, context.clock, RequestedModel(request));
   if (!OpenCliReceiver(receiver, request, context)) {
     return std::nullopt;
   }
-  ChannelBuffer buffer;
-  const CliTransfer transfer = RunCliTransfer(receiver, context, kFirstChannel, kLastChannel, [&] {
-    return RetrieveChannels(receiver, buffer, kFirstChannel, kLastChannel);
-  });
+  ChannelBuffer buffer(receiver.model().memories);
+  const CliTransfer transfer = RunCliTransfer(
+      receiver, context, buffer.first(), buffer.last(),
+      [&] { return RetrieveChannels(receiver, buffer, buffer.first(), buffer.last()); });
   receiver.Close();
   if (transfer.outcome.AllExact()) return buffer;
   // A memory not read would show as a difference that is not there.
@@ -64,7 +64,8 @@ std::optional<Side> ReadSide(const CliRequest& request, CliContext& context,
       ReadCliChannelFile(context, name, CliNumbering(request));
   if (!reading) return std::nullopt;
   // Memories the reader did not take from the file would show as differences it does not hold.
-  if (!reading->not_channels.empty() || (reading->stop && reading->stop->line <= kLastChannel)) {
+  if (!reading->not_channels.empty() ||
+      (reading->stop && reading->stop->line <= reading->buffer.last())) {
     context.err << "chanbox: " << name
                 << " is not a frequency file as chanbox reads it (see the lines above), so "
                    "nothing was compared\n";

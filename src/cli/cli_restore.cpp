@@ -49,8 +49,13 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
   const std::vector<int> unsettable = plan.With(MemoryPlan::kUnsettable);
   if (!unsettable.empty()) {
     lines += "Left " + AsTheyStand(unsettable.size(), false) +
-             ", as CI-V cannot set frequencies above " + model.highest_settable.MHzText(0) +
+             ", as CI-V cannot set frequencies above " + model.HighestSettable().MHzText(0) +
              " MHz: " + ChannelsWithFrequencies(buffer, unsettable) + ".\n";
+  }
+  const std::vector<int> no_clear = plan.With(MemoryPlan::kNoClear);
+  if (!no_clear.empty()) {
+    lines += "Left " + AsTheyStand(no_clear.size(), false) + ", empty in the file, as the " +
+             std::string(model.name) + " cannot clear a memory: " + ChannelList(no_clear) + ".\n";
   }
   const std::vector<int> unread = plan.With(MemoryPlan::kUnread);
   if (!unread.empty()) {
@@ -76,7 +81,8 @@ std::string RestoreQuestion(const CliRequest& request, const std::string& path,
                             const Receiver& receiver) {
   const size_t programmed = plan.With(MemoryPlan::kProgram).size();
   const size_t cleared = plan.With(MemoryPlan::kClear).size();
-  const size_t left = kLastChannel - programmed - cleared;
+  const size_t memories = static_cast<size_t>(plan.numbers().Count());
+  const size_t left = memories - programmed - cleared;
   const std::string& device = receiver.device();
   std::string question;
   if (request.safety_backup) {
@@ -87,14 +93,14 @@ std::string RestoreQuestion(const CliRequest& request, const std::string& path,
                 " from " + path + " and leave the other " + std::to_string(left) + " " +
                 AsTheyStand(left, false) + ".\n";
   } else if (left == 0) {
-    question += "This will overwrite all " + std::to_string(kLastChannel) +
+    question += "This will overwrite all " + std::to_string(memories) +
                 " memory channels of the receiver on " + device + ".\n" + path + ": " +
                 Memories(programmed) + " to be programmed, " + std::to_string(cleared) +
                 " to be cleared.\n";
   } else {
     question += "This will overwrite " + std::to_string(programmed + cleared) + " of the " +
-                std::to_string(kLastChannel) + " memory channels of the receiver on " + device +
-                ".\n" + path + ": " + Memories(programmed) + " to be programmed, " +
+                std::to_string(memories) + " memory channels of the receiver on " + device + ".\n" +
+                path + ": " + Memories(programmed) + " to be programmed, " +
                 std::to_string(cleared) + " to be cleared, " + std::to_string(left) + " left " +
                 AsTheyStand(left, false) + ".\n";
   }
@@ -129,7 +135,7 @@ bool Confirmed(const CliRequest& request, CliContext& context, const std::string
 // before line 99 and the memories after it would be cleared.
 bool RefuseUnreadableFile(CliContext& context, const std::string& path,
                           const FrequencyFileReading& reading) {
-  bool stopped_early = reading.stop && reading.stop->line <= kLastChannel;
+  bool stopped_early = reading.stop && reading.stop->line <= reading.buffer.last();
   if (reading.not_channels.empty() && !stopped_early) return false;
   context.err << "chanbox: " << path << " is not a frequency file as chanbox reads it (see the "
               << "lines above), so nothing was sent to the receiver; give --force to restore "
@@ -140,7 +146,7 @@ bool RefuseUnreadableFile(CliContext& context, const std::string& path,
 // True, after saying why, when the file holds no channel at all: an empty file, empty standard
 // input or blank lines are no order to clear every memory.
 bool RefuseEmptyInput(CliContext& context, const std::string& path, const ChannelBuffer& buffer) {
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
     if (buffer[n].InUse()) return false;
   }
   context.err << "chanbox: " << (path == kStandardStream ? "standard input" : path)
@@ -208,7 +214,7 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
     context.out << (request.only_listed ? "Left " + AsTheyStand(below.size(), true)
                                         : std::string("Cleared"))
                 << " because " << (one ? "its" : "their") << " frequency is below "
-                << model.lowest_settable.MHzText(0)
+                << model.LowestSettable().MHzText(0)
                 << " MHz: " << ChannelsWithFrequencies(buffer, below) << ".\n";
   }
 }
@@ -250,10 +256,10 @@ std::string VerifySkipped(const TransferOutcome& write) {
 // and the read-back was complete.
 bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
               const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write) {
-  ChannelBuffer read;
+  ChannelBuffer read(receiver.model().memories);
   const CliTransfer reading = RunCliTransfer(
-      receiver, context, kFirstChannel, kLastChannel,
-      [&] { return RetrieveChannels(receiver, read, kFirstChannel, kLastChannel); }, "verifying");
+      receiver, context, read.first(), read.last(),
+      [&] { return RetrieveChannels(receiver, read, read.first(), read.last()); }, "verifying");
   std::vector<int> compared;
   for (int n : write.With(ChannelFate::kExact)) {
     if (reading.outcome.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
@@ -305,7 +311,7 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   const WritePlan plan =
       PlanWrite(buffer, receiver.model(),
                 request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
-                MemoryMarks::Unread(reading->marks.With(MarkKind::kUnread)));
+                MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread)));
   if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
@@ -316,8 +322,10 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   }
 
   const CliTransfer transfer = RunCliTransfer(
-      receiver, context, kFirstChannel, kLastChannel,
-      [&] { return WriteChannels(receiver, buffer, plan, kFirstChannel, kLastChannel); },
+      receiver, context, plan.numbers().first, plan.numbers().last,
+      [&] {
+        return WriteChannels(receiver, buffer, plan, plan.numbers().first, plan.numbers().last);
+      },
       request.verify ? "writing" : "");
   const TransferOutcome& outcome = transfer.outcome;
   SayWritten(context, request, path, buffer, plan, outcome, receiver.model());

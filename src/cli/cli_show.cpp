@@ -19,14 +19,15 @@ std::string PlacementNote(const CliRequest& request, const FrequencyFileReading&
                           const std::vector<ChirpOutsideRow>& outside) {
   // Each row's number as the file gives it, before the --offset given.
   const int given = request.offset.value_or(0);
+  const int last = reading.buffer.last();
   std::vector<int> locations;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = reading.buffer.first(); n <= last; ++n) {
     if (reading.buffer[n].InUse()) locations.push_back(n - given);
   }
   for (const ChirpOutsideRow& row : outside) locations.push_back(row.location - given);
   const int rows = static_cast<int>(locations.size());
   const int out = static_cast<int>(outside.size());
-  const std::string memories = "memories 1-" + std::to_string(kLastChannel);
+  const std::string memories = "memories 1-" + std::to_string(last);
   std::string note = std::to_string(out) + " of the " + CountOf(rows, "row", "rows") + " " +
                      (out == 1 ? "is" : "are") + " outside " + memories + ", marked \"" +
                      kOutsideMark + "\".\nRestore does not take this file as it is.\n";
@@ -40,13 +41,12 @@ std::string PlacementNote(const CliRequest& request, const FrequencyFileReading&
         (left == 0 ? ", every row" : " (" + CountOf(left, "row", "rows") + " left over)") + ".\n";
   }
   note += "With --renumber, ";
-  note += rows <= kLastChannel
+  note += rows <= last
               ? "every row goes to memories 1-" + std::to_string(rows) + " in file order.\n"
-              : "the first " + std::to_string(kLastChannel) + " rows go to " + memories +
-                    " in file order (" + CountOf(rows - kLastChannel, "row", "rows") +
-                    " left over).\n";
-  if (rows > kLastChannel) {
-    note += "A restore takes at most " + std::to_string(kLastChannel) +
+              : "the first " + std::to_string(last) + " rows go to " + memories +
+                    " in file order (" + CountOf(rows - last, "row", "rows") + " left over).\n";
+  if (rows > last) {
+    note += "A restore takes at most " + std::to_string(last) +
             " rows: keep those you want in a file of their own.\n";
   }
   return note;

@@ -50,7 +50,7 @@ std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOut
       rows.push_back(RowOf((*next_outside)->location, (*next_outside)->channel, kOutsideMark));
     }
   };
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
     add_outside_below(n);
     const Channel& channel = buffer[n];
     if (channel.InUse()) rows.push_back(RowOf(n, channel));

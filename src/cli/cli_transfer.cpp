@@ -64,7 +64,9 @@ std::vector<std::string> TransferProblems(const CliTransfer& transfer) {
   const TransferOutcome& outcome = transfer.outcome;
   std::vector<std::string> problems;
   if (outcome.aborted()) {
-    problems.push_back("Stopped at memory " + std::to_string(outcome.FailedChannel().value_or(0)) +
+    // Memory 0 is a memory on some models: no number stands for "none".
+    const std::optional<int> failed = outcome.FailedChannel();
+    problems.push_back((failed ? "Stopped at memory " + std::to_string(*failed) : "Stopped") +
                        ": " + std::string(WithoutFinalStops(*outcome.aborted())) + ".");
   }
   if (!transfer.advice.empty()) problems.push_back(transfer.advice);

@@ -297,7 +297,7 @@ std::string ChirpName(std::string_view comment) {
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
   ChirpCsvExport result;
   result.text = std::string(kChirpCsvHeader) + kLineEnd;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
     const Channel& channel = buffer[n];
     if (!channel.InUse()) continue;
     std::optional<std::string> mode = ChirpModeName(channel.mode);

@@ -77,7 +77,7 @@ struct ChirpOutsideRow {
 };
 
 struct ChirpCsvImport {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer{kChirpMemories};
   std::vector<ChirpOutsideRow> outside;  // keep_outside: the rows outside 1..99, in file order
   std::vector<LineNote> warnings;
   std::vector<LineNote> errors;  // when there are any, the buffer is not to be used

@@ -15,16 +15,18 @@ namespace {
 const char kRenumberAdvice[] =
     "--renumber to place the rows in memories 1, 2, 3, ... in file order";
 
-bool IsChannel(int64_t number) { return number >= kFirstChannel && number <= kLastChannel; }
+bool IsChannel(int64_t number) {
+  return number >= kChirpMemories.first && number <= kChirpMemories.last;
+}
 
 // How to load a file whose Locations are no channels: the one offset that moves every whole
 // Location onto a channel, if there is one, and --renumber while the rows fit.
 std::string AdviceFor(const std::vector<std::string_view>& locations) {
   const int rows = static_cast<int>(locations.size());
-  if (rows > kLastChannel) {
+  if (rows > kChirpMemories.last) {
     return "the file has " + std::to_string(rows) + " rows in use, more than the " +
-           std::to_string(kLastChannel) + " memories; keep at most " +
-           std::to_string(kLastChannel) + " rows";
+           std::to_string(kChirpMemories.last) + " memories; keep at most " +
+           std::to_string(kChirpMemories.last) + " rows";
   }
   std::vector<int> numbers;
   for (std::string_view location : locations) {
@@ -33,8 +35,8 @@ std::string AdviceFor(const std::vector<std::string_view>& locations) {
   std::string advice = "give ";
   if (numbers.size() == locations.size() && !numbers.empty()) {
     auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
-    int64_t offset =
-        *low < kFirstChannel ? int64_t{kFirstChannel} - *low : int64_t{kLastChannel} - *high;
+    int64_t offset = *low < kChirpMemories.first ? int64_t{kChirpMemories.first} - *low
+                                                 : int64_t{kChirpMemories.last} - *high;
     if (IsChannel(*low + offset) && IsChannel(*high + offset)) {
       std::string n = std::to_string(offset);
       advice += "--offset " + n + " to add " + n + " to every Location, or ";
@@ -64,12 +66,12 @@ ChirpRowNumbers::ChirpRowNumbers(ChirpNumbering numbering,
 ChirpPlacement PlaceChirpRows(const std::vector<int>& locations) {
   ChirpPlacement placement;
   placement.rows = static_cast<int>(locations.size());
-  placement.placed_by_renumber = std::min(placement.rows, kLastChannel);
+  placement.placed_by_renumber = std::min(placement.rows, kChirpMemories.last);
   // The offsets worth trying put some Location on the first or the last memory.
   std::vector<int64_t> offsets = {0};
   for (int location : locations) {
-    offsets.push_back(int64_t{kFirstChannel} - location);
-    offsets.push_back(int64_t{kLastChannel} - location);
+    offsets.push_back(int64_t{kChirpMemories.first} - location);
+    offsets.push_back(int64_t{kChirpMemories.last} - location);
   }
   for (int64_t offset : offsets) {
     int placed = 0;
@@ -103,10 +105,10 @@ RowChannel ChirpRowNumbers::Next(std::string_view location) {
   if (IsChannel(rows_)) return {rows_, ""};
   if (numbering_.keep_outside) return {std::nullopt, "", rows_};
   // The first row left over is named; the ones after it add nothing to that.
-  if (rows_ != kLastChannel + 1) return {};
+  if (rows_ != kChirpMemories.last + 1) return {};
   return {std::nullopt, "this row is left over: --renumber places at most " +
-                            std::to_string(kLastChannel) + " rows, in memories 1 to " +
-                            std::to_string(kLastChannel)};
+                            std::to_string(kChirpMemories.last) + " rows, in memories 1 to " +
+                            std::to_string(kChirpMemories.last)};
 }
 
 RowChannel ChirpRowNumbers::ByLocation(std::string_view location) {

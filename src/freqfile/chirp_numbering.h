@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory_numbers.h"
+
 namespace chanbox {
+
+/// The memories a CSV's rows go to.
+inline constexpr MemoryNumbers kChirpMemories{1, 99};
 
 struct ChirpNumbering {
   bool renumber = false;  // the rows in file order into channels 1, 2, 3, ...

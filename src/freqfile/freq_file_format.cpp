@@ -116,11 +116,11 @@ std::string ModeText(ModeCode mode) {
 
 std::string FormatFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& marks) {
   int last_line = 0;
-  for (int n = kLastChannel; n >= kFirstChannel && last_line == 0; --n) {
+  for (int n = buffer.last(); n >= buffer.first() && last_line == 0; --n) {
     if (buffer[n].InUse() || marks.Marked(n)) last_line = n;
   }
   std::string file;
-  for (int n = kFirstChannel; n <= last_line; ++n) {
+  for (int n = buffer.first(); n <= last_line; ++n) {
     const Channel& channel = buffer[n];
     if (const MemoryMark* mark = marks.Of(n)) {
       file += mark->kind == MarkKind::kUnread ? std::string(kUnreadMarker) : mark->line;
@@ -140,7 +140,11 @@ std::string FormatFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& 
 }
 
 std::string FormatFrequencyFile(const ChannelBuffer& buffer, const std::vector<int>& unread) {
-  return FormatFrequencyFile(buffer, MemoryMarks::Unread(unread));
+  return FormatFrequencyFile(buffer, MemoryMarks::Unread(buffer.numbers(), unread));
+}
+
+std::string FormatFrequencyFile(const ChannelBuffer& buffer) {
+  return FormatFrequencyFile(buffer, MemoryMarks(buffer.numbers()));
 }
 
 Channel ParseFrequencyLine(std::string_view line) {

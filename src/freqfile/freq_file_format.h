@@ -11,6 +11,10 @@
 
 namespace chanbox {
 
+/// A frequency file's lines 1 to 99 are memories 1 to 99: the IC-R7000's, and any model's
+/// whose memories are numbered so.
+inline constexpr MemoryNumbers kFrequencyFileMemories{1, 99};
+
 /// The line that marks a memory a backup (or the menu's read) did not read: a restore leaves
 /// such a memory as it is rather than clearing it.
 inline constexpr std::string_view kUnreadMarker = "unread";
@@ -23,7 +27,8 @@ std::string ModeText(ModeCode mode);
 /// its six decimals, which the reader takes back as that number. A marked memory is written as
 /// its mark says, whatever the buffer holds for it: kUnreadMarker for one not read, the file's
 /// own line for one whose line is no channel; the file goes on up to the last of them.
-std::string FormatFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& marks = {});
+std::string FormatFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& marks);
+std::string FormatFrequencyFile(const ChannelBuffer& buffer);
 /// The same, with the memories in `unread` marked as not read.
 std::string FormatFrequencyFile(const ChannelBuffer& buffer, const std::vector<int>& unread);
 /// Parses one line (without its line end) into a channel by the tolerant reader's rules. The

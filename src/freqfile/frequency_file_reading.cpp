@@ -54,7 +54,7 @@ void FrequencyFileReader::Step(char ch) {
     Step(ch);
     return;
   }
-  if (line_ > kLastChannel) {
+  if (line_ > kFrequencyFileMemories.last) {
     // Blanks and line ends after line 99 say nothing; anything else is not read.
     if (!IsBlank(ch) && ch != '\r' && ch != '\n') {
       reading_.stop = LineNote{line_, "a frequency file holds 99 channels; the rest was not read"};
@@ -92,7 +92,7 @@ void FrequencyFileReader::EndLine() {
   kept_.clear();
   length_ = 0;
   blank_run_ = 0;
-  if (n > kLastChannel) return;
+  if (n > kFrequencyFileMemories.last) return;
 
   const std::string_view kept = KeptPart(kept_line);
   if (kept.find_first_not_of(" \t") == std::string_view::npos) return;
@@ -124,7 +124,7 @@ FrequencyFileReading FrequencyFileReader::Finish(bool cut) {
     if (cut) {
       // What was not read would be lost without a word; a line cut short is not read either.
       reading_.stop =
-          line_ > kLastChannel
+          line_ > kFrequencyFileMemories.last
               ? LineNote{line_, "a frequency file holds 99 channels; the rest was not read"}
               : LineNote{line_, "the file is longer than the " +
                                     std::to_string(kFrequencyFileReadLimit / (1024 * 1024)) +

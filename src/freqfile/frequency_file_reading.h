@@ -28,10 +28,10 @@ inline constexpr size_t kFrequencyFileReadLimit = 16 * 1024 * 1024;
 
 /// What a frequency file gave, and what the readers tell about it.
 struct FrequencyFileReading {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer{kFrequencyFileMemories};
   /// The memories the file holds no channel for: marked unread, or a line that is no channel
   /// (its text kept as the file has it, a long one as far as it was read, and why).
-  MemoryMarks marks;
+  MemoryMarks marks{kFrequencyFileMemories};
   std::vector<LineNote> not_channels;  // lines with text whose first field is not wholly a
                                        // number of MHz, 0 or more
   std::vector<LineNote> long_lines;    // lines longer than kMaxFrequencyLineBytes: read from
@@ -63,12 +63,12 @@ class FrequencyFileReader {
   void EndLine();
 
   FrequencyFileReading reading_;
-  int line_ = kFirstChannel;  // the number of the line being read
-  bool in_line_ = false;      // a line has begun and not ended
-  int pending_crs_ = 0;       // CRs seen at the end of the line, whose line end is not known yet
-  bool done_ = false;         // Ctrl-Z, text after line 99, or the reading finished
-  std::string raw_;   // the line as it stands, while it is no longer than kMaxFrequencyLineBytes
-  std::string kept_;  // the line with its runs of blanks cut, up to kMaxFrequencyLineBytes
+  int line_ = kFrequencyFileMemories.first;  // the number of the line being read
+  bool in_line_ = false;                     // a line has begun and not ended
+  int pending_crs_ = 0;  // CRs seen at the end of the line, whose line end is not known yet
+  bool done_ = false;    // Ctrl-Z, text after line 99, or the reading finished
+  std::string raw_;      // the line as it stands, while it is no longer than kMaxFrequencyLineBytes
+  std::string kept_;     // the line with its runs of blanks cut, up to kMaxFrequencyLineBytes
   size_t length_ = 0;
   size_t blank_run_ = 0;
 };

@@ -14,11 +14,11 @@ std::string NoteFrequencyText(Frequency frequency) { return frequency.ExactMHzTe
 std::optional<std::string> UntunableNote(Frequency frequency, const ReceiverDescription& model) {
   if (!frequency.InUse() || model.Settable(frequency)) return std::nullopt;
   const std::string name(model.name);
-  if (frequency < model.lowest_settable) {
-    return NoteFrequencyText(frequency) + " MHz is below " + model.lowest_settable.MHzText(0) +
+  if (frequency < model.LowestSettable()) {
+    return NoteFrequencyText(frequency) + " MHz is below " + model.LowestSettable().MHzText(0) +
            " MHz, which the " + name + " cannot tune: a restore does not program this memory";
   }
-  return NoteFrequencyText(frequency) + " MHz is above " + model.highest_settable.MHzText(0) +
+  return NoteFrequencyText(frequency) + " MHz is above " + model.HighestSettable().MHzText(0) +
          " MHz, which CI-V cannot set on the " + name + ": a restore leaves this memory as it is";
 }
 

@@ -18,6 +18,8 @@ std::string_view FateText(ChannelFate fate) {
       return "stopped";
     case ChannelFate::kLeftAlone:
       return "left as it was";
+    case ChannelFate::kNoSuchMemory:
+      return "not on the receiver";
   }
   return "";
 }

@@ -10,6 +10,7 @@ namespace chanbox {
 struct MemoryContent {
   Frequency frequency;
   ModeCode mode = kModeNone;
+  FilterCode filter = kFilterNone;  // where the receiver has several filters
   bool operator==(const MemoryContent&) const = default;
 };
 

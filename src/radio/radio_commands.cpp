@@ -16,19 +16,11 @@ Bytes SetFrequencyData(const ReceiverDescription& model, Frequency frequency) {
 }
 
 Bytes EncodeMode(const ReceiverDescription& model, ModeCode mode) {
-  std::optional<ModeEncoding> encoding = model.EncodingOf(mode);
-  return encoding ? encoding->Data() : Bytes{};
+  return model.ModeData(mode).value_or(Bytes{});
 }
 
 ModeCode DecodeMode(const ReceiverDescription& model, std::span<const uint8_t> data) {
-  ModeCode mode = kModeNone;
-  for (size_t n = 0; n < data.size() && n < 2; ++n) {
-    if (!IsPackedBcd(data[n])) return kModeNone;
-    for (const ModeEncoding& encoding : model.modes) {
-      if (encoding.data_length == n + 1 && encoding.data[n] == data[n]) mode = encoding.mode;
-    }
-  }
-  return mode;
+  return model.ModeOfData(data).mode;
 }
 
 std::optional<Frequency> DecodeFrequency(std::span<const uint8_t> data) {

@@ -41,9 +41,9 @@ Bytes SetFrequencyData(const ReceiverDescription& model, Frequency frequency);
 /// The set-mode data of a mode the model can be set to; none for any other code (ModeCode 0,
 /// or one the receiver does not have), whose set-mode frame goes without data.
 Bytes EncodeMode(const ReceiverDescription& model, ModeCode mode);
-/// The mode a mode answer's data carries: its first byte as a one-byte mode's, then its
-/// second byte as a two-byte mode's second, which overrides it (05 02 is FMN, 05 00 and 02 00
-/// SSB); 0 for bytes that are none of these or not packed BCD.
+/// The mode a mode answer's data carries, as the model reads it (ModeOfData; the IC-R7000's
+/// second byte overrides its first: 05 02 is FMN, 05 00 and 02 00 SSB); 0 for bytes that are
+/// none of its modes or not packed BCD.
 ModeCode DecodeMode(const ReceiverDescription& model, std::span<const uint8_t> data);
 
 /// The frequency a frequency answer's data carries: five packed BCD bytes (more are ignored),

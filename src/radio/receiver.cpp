@@ -26,8 +26,12 @@ uint16_t StatusWordOf(SerialPort& port) {
 }  // namespace
 
 Receiver::Receiver(SerialPort& port, Clock& clock, const ReceiverDescription& model)
+    : Receiver(port, clock, model, model.address) {}
+
+Receiver::Receiver(SerialPort& port, Clock& clock, const ReceiverDescription& model,
+                   uint8_t address)
     : model_(model),
-      link_(port, clock, model.address, kControllerAddress),
+      link_(port, clock, address, kControllerAddress),
       clock_(clock),
       memories_(MakeMemoryProtocol(model, *this)) {}
 
@@ -41,23 +45,23 @@ CivAnswer Receiver::Exchange(uint8_t command, const Bytes& data, AnswerKind kind
 std::optional<MemoryContent> Receiver::ReadTuned() {
   std::optional<Frequency> frequency = ReadCurrentFrequency(*this);
   if (!frequency) return std::nullopt;
-  std::optional<ModeCode> mode = ReadCurrentMode(*this, model_);
+  std::optional<ModeAndFilter> mode = ReadCurrentMode(*this, model_);
   if (!mode) return std::nullopt;
-  return MemoryContent{*frequency, *mode};
+  return MemoryContent{*frequency, mode->mode, mode->filter};
 }
 
 bool Receiver::SetTuned(Frequency frequency, ModeCode mode) {
   if (!model_.Settable(frequency)) return true;
   const bool frequency_taken =
       Acknowledged(*this, kSetFrequency, SetFrequencyData(model_, frequency));
-  if (!model_.EncodingOf(mode)) return frequency_taken;
+  if (!model_.SetsMode(mode)) return frequency_taken;
   return Acknowledged(*this, kSetMode, EncodeMode(model_, mode)) && frequency_taken;
 }
 
 ScanFrames Receiver::Scan() {
   link_.DiscardInput();
   const CivAnswer answer = link_.Exchange(kScan, {kScanStart}, AnswerKind::kAny);
-  const Bytes sent = FrameBytes({model_.address, kControllerAddress, kScan, {kScanStart}});
+  const Bytes sent = FrameBytes({address(), kControllerAddress, kScan, {kScanStart}});
   return ScanFrames{sent, FrameBytes(answer.frame)};
 }
 

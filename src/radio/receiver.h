@@ -54,6 +54,9 @@ class Receiver : private ReceiverExchanges {
   /// Nothing is opened here. The observer is told of every NG answer and recovery. The
   /// memories go over the protocol the model's description names.
   Receiver(SerialPort& port, Clock& clock, const ReceiverDescription& model);
+  /// The same for a receiver set to another address than its model's factory one: every frame
+  /// goes to `address`, and only its answers are taken.
+  Receiver(SerialPort& port, Clock& clock, const ReceiverDescription& model, uint8_t address);
   Receiver(const Receiver&) = delete;
   Receiver& operator=(const Receiver&) = delete;
 
@@ -101,12 +104,18 @@ class Receiver : private ReceiverExchanges {
   /// What the memory holds; nullopt when the receiver refused to tell (the IC-R7000's protocol:
   /// select_read_protocol.h).
   std::optional<MemoryContent> ReadMemory(int memory) { return memories_->ReadMemory(memory); }
-  /// Stores the frequency (which must be settable) and the mode in the memory.
-  WriteResult WriteMemory(int memory, Frequency frequency, ModeCode mode) {
-    return memories_->WriteMemory(memory, frequency, mode);
+  /// Stores the frequency (one the model can set: any other is refused unsent) and the mode
+  /// with its filter in the memory.
+  WriteResult WriteMemory(int memory, Frequency frequency, ModeCode mode,
+                          FilterCode filter = kFilterNone) {
+    return memories_->WriteMemory(memory, MemoryContent{frequency, mode, filter});
   }
-  /// Clears the memory. False when refused.
+  /// Clears the memory. False when refused, and for a model without memory clear, for which
+  /// nothing is sent.
   bool ClearMemory(int memory) { return memories_->ClearMemory(memory); }
+  /// Whether the receiver takes the memory's number at all: false when it refuses it (a scan
+  /// edge the receiver does not have), or the model cannot name it.
+  bool HasMemory(int memory) { return memories_->HasMemory(memory); }
   /// The receiver's current frequency and mode; nullopt when refused.
   std::optional<MemoryContent> ReadTuned();
   /// Sets the current frequency and, when it is one the receiver can be set to, the mode.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "radio/bcd.h"
+
 namespace chanbox {
 namespace {
 
 constexpr int kMHzDecimals = Frequency::kMHzDecimals;
+// Two BCD bytes hold four digits: the highest memory number select-memory can name.
+constexpr int kLargestMemoryNumber = 9999;
 
 int64_t PowerOfTen(int exponent) {
   int64_t power = 1;
@@ -30,23 +34,97 @@ int DecimalsOf(Frequency resolution) {
   return decimals;
 }
 
-constexpr ModeEncoding kIcR7000Modes[] = {
-    {kModeAm, {0x02}, 1},
-    {kModeFm, {0x05}, 1},
-    {kModeFmn, {0x05, 0x02}, 2},
-    {kModeSsb, {0x05, 0x00}, 2},
-};
+bool InAny(std::span<const FrequencyRange> ranges, Frequency frequency) {
+  return std::any_of(ranges.begin(), ranges.end(),
+                     [&](const FrequencyRange& range) { return range.Contains(frequency); });
+}
 
-// 1200 bit/s as it leaves the factory, then chanbox's own default, then the rest.
-constexpr int kIcR7000Speeds[] = {1200, 9600, 300, 2400, 4800, 19200};
+Frequency LowestOf(std::span<const FrequencyRange> ranges) {
+  if (ranges.empty()) return Frequency();
+  Frequency lowest = ranges.front().low;
+  for (const FrequencyRange& range : ranges) lowest = std::min(lowest, range.low);
+  return lowest;
+}
+
+bool TakesFilter(const ModeEncoding& encoding, FilterCode filter) {
+  return !encoding.second_byte && std::find(encoding.filters.begin(), encoding.filters.end(),
+                                            filter) != encoding.filters.end();
+}
+
+// The IC-R7000's reading: the first byte as a one-byte mode's, then the second as a two-byte
+// mode's second, which overrides it.
+ModeCode SecondByteOverrides(std::span<const ModeEncoding> modes, std::span<const uint8_t> data) {
+  ModeCode mode = kModeNone;
+  for (size_t n = 0; n < data.size() && n < 2; ++n) {
+    if (!IsPackedBcd(data[n])) return kModeNone;
+    for (const ModeEncoding& encoding : modes) {
+      const bool one_byte = !encoding.second_byte;
+      if (n == 0 && one_byte && encoding.mode_byte == data[0]) mode = encoding.mode;
+      if (n == 1 && !one_byte && *encoding.second_byte == data[1]) mode = encoding.mode;
+    }
+  }
+  return mode;
+}
 
 }  // namespace
 
-std::optional<ModeEncoding> ReceiverDescription::EncodingOf(ModeCode mode) const {
-  for (const ModeEncoding& encoding : modes) {
-    if (encoding.mode == mode) return encoding;
+bool ReceiverDescription::Settable(Frequency frequency) const { return InAny(settable, frequency); }
+
+bool ReceiverDescription::Holds(Frequency frequency) const { return InAny(holds, frequency); }
+
+Frequency ReceiverDescription::LowestSettable() const { return LowestOf(settable); }
+
+Frequency ReceiverDescription::HighestSettable() const {
+  Frequency highest;
+  for (const FrequencyRange& range : settable) highest = std::max(highest, range.high);
+  return highest;
+}
+
+Frequency ReceiverDescription::LowestHeld() const { return LowestOf(holds); }
+
+std::optional<Bytes> ReceiverDescription::MemoryNumberData(int memory) const {
+  if (memory < 0 || memory > kLargestMemoryNumber) return std::nullopt;
+  switch (memory_number_form) {
+    case MemoryNumberForm::kOneByteBelowHundred:
+      if (memory < 100) return Bytes{PackedBcd(memory)};
+      return Bytes{PackedBcd(memory / 100), PackedBcd(memory % 100)};
   }
   return std::nullopt;
+}
+
+std::optional<Bytes> ReceiverDescription::ModeData(ModeCode mode, FilterCode filter) const {
+  for (const ModeEncoding& encoding : modes) {
+    if (encoding.mode != mode) continue;
+    if (filter == kFilterNone) {
+      Bytes data{encoding.mode_byte};
+      if (encoding.second_byte) data.push_back(*encoding.second_byte);
+      return data;
+    }
+    if (TakesFilter(encoding, filter)) return Bytes{encoding.mode_byte, filter};
+  }
+  return std::nullopt;
+}
+
+ModeAndFilter ReceiverDescription::ModeOfData(std::span<const uint8_t> data) const {
+  if (quirks.second_mode_byte_overrides) return {SecondByteOverrides(modes, data), kFilterNone};
+  if (data.empty() || !IsPackedBcd(data[0])) return {};
+  const bool two = data.size() >= 2;
+  if (two && !IsPackedBcd(data[1])) return {};
+  // A mode whose second byte is its own first, then the mode byte with a filter, then alone.
+  if (two) {
+    for (const ModeEncoding& encoding : modes) {
+      if (encoding.mode_byte == data[0] && encoding.second_byte == data[1]) return {encoding.mode};
+    }
+    for (const ModeEncoding& encoding : modes) {
+      if (encoding.mode_byte == data[0] && TakesFilter(encoding, data[1])) {
+        return {encoding.mode, data[1]};
+      }
+    }
+  }
+  for (const ModeEncoding& encoding : modes) {
+    if (encoding.mode_byte == data[0] && !encoding.second_byte) return {encoding.mode};
+  }
+  return {};
 }
 
 Frequency ReceiverDescription::AtReceiver(Frequency frequency) const {
@@ -62,24 +140,5 @@ Frequency ReceiverDescription::AtReceiver(Frequency frequency) const {
   const int64_t step = std::max<int64_t>(resolution.hz(), 1);
   return Frequency::FromHz(rounded - rounded % step);
 }
-
-const ReceiverDescription kIcR7000 = {
-    .name = "IC-R7000",
-    .address = 0x08,
-    .first_memory = 1,
-    .last_memory = 99,
-    .first_scan_memory = 80,
-    .lowest_settable = Frequency::FromMHz(25),
-    .highest_settable = Frequency::FromMHz(1000),
-    .modes = kIcR7000Modes,
-    .speeds = kIcR7000Speeds,
-    .factory_speed = 1200,
-    // Seven significant digits of MHz in 100 Hz steps: below 100 MHz a fifth decimal is
-    // dropped (50.12346 MHz is 50.1234 MHz); from 1000 MHz on, which no frame sets, the 100 Hz
-    // a frequency file keeps.
-    .significant_digits = 7,
-    .resolution = Frequency::FromHz(100),
-    .memory_protocol = MemoryProtocolKind::kSelectThenRead,
-};
 
 }  // namespace chanbox

@@ -27,12 +27,12 @@ std::optional<Frequency> ReadCurrentFrequency(ReceiverExchanges& exchanges) {
   return frequency;
 }
 
-std::optional<ModeCode> ReadCurrentMode(ReceiverExchanges& exchanges,
-                                        const ReceiverDescription& model) {
+std::optional<ModeAndFilter> ReadCurrentMode(ReceiverExchanges& exchanges,
+                                             const ReceiverDescription& model) {
   const CivAnswer answer = exchanges.Exchange(kReadMode, {}, AnswerKind::kData, kModeAnswerLength);
   if (answer.verdict == Verdict::kNg) return std::nullopt;
   if (answer.frame.data.empty()) throw LacksData(exchanges.device(), kReadMode);
-  return DecodeMode(model, answer.frame.data);
+  return model.ModeOfData(answer.frame.data);
 }
 
 }  // namespace chanbox

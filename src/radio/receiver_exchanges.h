@@ -30,9 +30,9 @@ bool Acknowledged(ReceiverExchanges& exchanges, uint8_t command, const Bytes& da
 /// The current frequency (of the memory selected, or the tuned one); nullopt when refused.
 /// Throws PortError when the answer lacks its data.
 std::optional<Frequency> ReadCurrentFrequency(ReceiverExchanges& exchanges);
-/// The current mode, as `model` encodes it; nullopt when refused. Throws PortError when the
-/// answer lacks its data.
-std::optional<ModeCode> ReadCurrentMode(ReceiverExchanges& exchanges,
-                                        const ReceiverDescription& model);
+/// The current mode and filter, as `model` encodes them (one data byte or two); nullopt when
+/// refused. Throws PortError when the answer lacks its data.
+std::optional<ModeAndFilter> ReadCurrentMode(ReceiverExchanges& exchanges,
+                                             const ReceiverDescription& model);
 
 }  // namespace chanbox

@@ -5,31 +5,32 @@
 namespace chanbox {
 
 bool SelectThenReadProtocol::Select(int memory) {
-  return Acknowledged(exchanges_, kSelectMemory, {MemoryNumberByte(memory)});
+  const std::optional<Bytes> number = model_.MemoryNumberData(memory);
+  return number && Acknowledged(exchanges_, kSelectMemory, *number);
 }
 
 std::optional<MemoryContent> SelectThenReadProtocol::ReadMemory(int memory) {
   if (!Select(memory)) return std::nullopt;
   std::optional<Frequency> frequency = ReadCurrentFrequency(exchanges_);
   if (!frequency) return std::nullopt;
-  std::optional<ModeCode> mode = ReadCurrentMode(exchanges_, model_);
+  std::optional<ModeAndFilter> mode = ReadCurrentMode(exchanges_, model_);
   if (!mode) return std::nullopt;
-  return MemoryContent{*frequency, *mode};
+  return MemoryContent{*frequency, mode->mode, mode->filter};
 }
 
-WriteResult SelectThenReadProtocol::WriteMemory(int memory, Frequency frequency, ModeCode mode) {
-  if (!Select(memory)) return WriteResult::kRefused;
+WriteResult SelectThenReadProtocol::WriteMemory(int memory, const MemoryContent& content) {
+  if (!model_.Settable(content.frequency) || !Select(memory)) return WriteResult::kRefused;
   const bool frequency_taken =
-      Acknowledged(exchanges_, kSetFrequency, SetFrequencyData(model_, frequency));
-  const bool settable_mode = model_.EncodingOf(mode).has_value();
-  const bool mode_taken = Acknowledged(exchanges_, kSetMode, EncodeMode(model_, mode));
-  if (!frequency_taken || (settable_mode && !mode_taken)) return WriteResult::kRefused;
+      Acknowledged(exchanges_, kSetFrequency, SetFrequencyData(model_, content.frequency));
+  const std::optional<Bytes> mode_data = model_.ModeData(content.mode, content.filter);
+  const bool mode_taken = Acknowledged(exchanges_, kSetMode, mode_data.value_or(Bytes{}));
+  if (!frequency_taken || (mode_data && !mode_taken)) return WriteResult::kRefused;
   if (!Acknowledged(exchanges_, kMemoryWrite, {})) return WriteResult::kRefused;
-  return settable_mode || mode == kModeNone ? WriteResult::kDone : WriteResult::kModeNotSet;
+  return mode_data || content.mode == kModeNone ? WriteResult::kDone : WriteResult::kModeNotSet;
 }
 
 bool SelectThenReadProtocol::ClearMemory(int memory) {
-  return Select(memory) && Acknowledged(exchanges_, kMemoryClear, {});
+  return model_.has_memory_clear && Select(memory) && Acknowledged(exchanges_, kMemoryClear, {});
 }
 
 }  // namespace chanbox

@@ -37,7 +37,7 @@ std::string BufferLine(int n, const Channel& channel, const MemoryMark* mark) {
 void DisplayBuffer(ProgramState& state) {
   TextScreen& screen = state.io.screen;
   ShowHeader(state);
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = state.buffer.first(); n <= state.buffer.last(); ++n) {
     int block = (n - 1) / kChannelsPerBlock;
     int row = n - block * kChannelsPerBlock + kFirstBlockRow - 1;
     int column = 1 + block * kBlockWidth;

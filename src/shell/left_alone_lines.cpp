@@ -60,7 +60,7 @@ std::string MemoryListWithin(const std::vector<int>& channels, size_t room) {
 
 std::vector<std::string> LeftAloneLines(const WritePlan& plan, const ReceiverDescription& model) {
   std::vector<std::string> lines;
-  const std::string above = " above " + model.highest_settable.MHzText(0) + " MHz ";
+  const std::string above = " above " + model.HighestSettable().MHzText(0) + " MHz ";
   const struct {
     MemoryPlan plan;
     std::string one_tail;
@@ -73,6 +73,8 @@ std::vector<std::string> LeftAloneLines(const WritePlan& plan, const ReceiverDes
        " are left as they are: they were not read.", ""},
       {MemoryPlan::kNotChannel, " is left as it is: its line is not a channel.",
        " are left as they are: their lines are not channels.", ""},
+      {MemoryPlan::kNoClear, " is left as it is: the receiver cannot clear a memory.",
+       " are left as they are: the receiver cannot clear a memory.", ""},
   };
   for (const auto& reason : reasons) {
     const std::vector<int> channels = plan.With(reason.plan);

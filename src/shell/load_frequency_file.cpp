@@ -58,7 +58,7 @@ void LoadChirpCsv(ProgramState& state, const std::string& name, const FileConten
   }
   state.current_file_name = name;
   state.buffer = imported.buffer;
-  state.marks = MemoryMarks{};
+  state.marks = MemoryMarks(state.buffer.numbers());
   std::vector<std::string> remarks = {intro + ": it was read as CSV."};
   for (std::string& warning : NoteRemarks(imported.warnings)) remarks.push_back(warning);
   ShowReadingPage(state, {"Loaded " + name + " as a CHIRP CSV file.", remarks,

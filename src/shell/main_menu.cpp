@@ -47,15 +47,15 @@ constexpr MenuLine kMenuLines[] = {
 
 void RetrieveAllChannels(ProgramState& state) {
   state.current_file_name.clear();
-  ClearChannels(state.buffer, kFirstChannel, kLastChannel);
-  state.marks.Clear(kFirstChannel, kLastChannel);
-  RetrieveMemories(state, kFirstChannel, kLastChannel);
+  ClearChannels(state.buffer, state.buffer.first(), state.buffer.last());
+  state.marks.Clear(state.buffer.first(), state.buffer.last());
+  RetrieveMemories(state, state.buffer.first(), state.buffer.last());
 }
 
 void RetrieveScanChannels(ProgramState& state) {
-  ClearChannels(state.buffer, 80, kLastChannel);
-  state.marks.Clear(80, kLastChannel);
-  RetrieveMemories(state, 80, kLastChannel);
+  ClearChannels(state.buffer, 80, state.buffer.last());
+  state.marks.Clear(80, state.buffer.last());
+  RetrieveMemories(state, 80, state.buffer.last());
 }
 
 void LoadChosenFile(ProgramState& state) {
@@ -152,8 +152,8 @@ void Initialize(ProgramState& state) {
   state.settings_file_writable = run.settings_file_there;
   state.start_notes = run.notes;
   state.receiver.SetDevice(run.port);
-  ClearChannels(state.buffer, kFirstChannel, kLastChannel);
-  state.marks = MemoryMarks{};
+  ClearChannels(state.buffer, state.buffer.first(), state.buffer.last());
+  state.marks = MemoryMarks(state.buffer.numbers());
   // The files keys work without a receiver: a port that does not open is said once, and the
   // keys that need it try again.
   try {

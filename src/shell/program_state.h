@@ -31,7 +31,10 @@ struct Platform {
 
 struct ProgramState {
   ProgramState(Platform platform, const ReceiverDescription& model)
-      : io(platform), receiver(platform.port, platform.clock, model) {}
+      : io(platform),
+        receiver(platform.port, platform.clock, model),
+        buffer(model.memories),
+        marks(model.memories) {}
 
   Platform io;
   Receiver receiver;

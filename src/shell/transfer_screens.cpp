@@ -153,7 +153,8 @@ void RetrieveMemories(ProgramState& state, int first, int last) {
 void WriteMemories(ProgramState& state) {
   const WritePlan plan =
       PlanWrite(state.buffer, state.receiver.model(), WriteScope::kEveryChannel, state.marks);
-  std::optional<TransferOutcome> outcome = WriteOnScreen(state, plan, kFirstChannel, kLastChannel);
+  std::optional<TransferOutcome> outcome =
+      WriteOnScreen(state, plan, plan.numbers().first, plan.numbers().last);
   if (outcome) ShowTransferOutcome(state, *outcome, &plan);
 }
 

@@ -16,8 +16,8 @@ void Tune(ProgramState& state, float step) {
   // The range is judged on the sum, as it always was: 999.9951 MHz and 0.005 make 1000.00012,
   // which sends nothing, though its seven digits would read 1000.000.
   const ReceiverDescription& model = state.receiver.model();
-  if (frequency < model.lowest_settable.SinglePrecisionMHz() ||
-      frequency > model.highest_settable.SinglePrecisionMHz()) {
+  if (frequency < model.LowestSettable().SinglePrecisionMHz() ||
+      frequency > model.HighestSettable().SinglePrecisionMHz()) {
     return;
   }
   state.receiver.SetTuned(Frequency::FromSinglePrecisionMHz(frequency), kModeNone);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "radio/receiver_description.h"
 #include "support/fakes.h"
 #include "support/frequency_literal.h"
 
@@ -14,7 +15,7 @@ namespace {
 // Each listed channel gets its frequency and a mode and comment of its own, so that moved or
 // emptied channels can be told apart.
 ChannelBuffer BufferWith(const std::vector<Frequency>& frequencies) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   for (size_t i = 0; i < frequencies.size(); ++i) {
     int n = static_cast<int>(i) + 1;
     buffer[n] = Channel{frequencies[i], static_cast<ModeCode>(n % 5),
@@ -41,7 +42,7 @@ TEST(ClearChannels, EmptiesOnlyTheRangeGiven) {
 }
 
 TEST(SortChannels, GathersUsedChannelsAtTheHighNumbersInAscendingOrder) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[3] = Channel{446.0_MHz, kModeFm, FitComment("pmr")};
   buffer[50] = Channel{118.1_MHz, kModeAm, FitComment("tower")};
   buffer[99] = Channel{145.5_MHz, kModeFmn, FitComment("calling")};
@@ -150,7 +151,7 @@ TEST(RemoveDuplicateChannels, ComparesTheStoredFrequenciesToTheHertz) {
 // into or out of it and it is never emptied.
 TEST(SortAndRemoveDuplicates, LeaveTheMarkedMemoriesWhereTheyAre) {
   ChannelBuffer buffer = BufferWith({446.0_MHz, 145.0_MHz, 145.0_MHz, 118.0_MHz, 145.0_MHz});
-  MemoryMarks marks;
+  MemoryMarks marks(kIcR7000.memories);
   marks.Set(2, MemoryMark{});                                      // not read
   marks.Set(98, MemoryMark{MarkKind::kNotChannel, "146,52", ""});  // no channel
   buffer[98] = Channel{146.0_MHz, kModeFm};  // what the tolerant reader made of "146,52"
@@ -184,6 +185,21 @@ TEST(RemoveDuplicateChannels, LeavesEachFrequencyOnceAfterSorting) {
     if (buffer[n].InUse()) used.push_back(buffer[n].frequency);
   }
   EXPECT_EQ(used, (std::vector<Frequency>{145.0_MHz, 146.0_MHz, 147.0_MHz}));
+}
+
+TEST(SortChannels, SortsIntoMemoryZeroWhereTheModelHasIt) {
+  ChannelBuffer buffer(MemoryNumbers{0, 999});
+  buffer[999] = Channel{7.0_MHz, kModeAm};
+  buffer[500] = Channel{14.0_MHz, kModeUsb};
+  SortChannels(buffer);
+  EXPECT_EQ(buffer[998].frequency, 7.0_MHz);
+  EXPECT_EQ(buffer[999].frequency, 14.0_MHz);
+  RemoveDuplicateChannels(buffer);
+  EXPECT_TRUE(buffer[999].InUse());
+  buffer[0] = Channel{1.0_MHz, kModeAm};
+  SortChannels(buffer);
+  EXPECT_EQ(buffer[997].frequency, 1.0_MHz) << "memory 0 is sorted with the others";
+  EXPECT_FALSE(buffer[0].InUse());
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(CompareChannels, TellsWhatDiffersInOneMemory) {
        false},
   };
   for (const ComparisonCase& test : cases) {
-    ChannelBuffer first;
-    ChannelBuffer second;
+    ChannelBuffer first(kIcR7000.memories);
+    ChannelBuffer second(kIcR7000.memories);
     first[42] = test.first;
     second[42] = test.second;
     std::vector<ChannelDifference> differences = CompareChannels(first, second, kIcR7000);
@@ -66,8 +66,8 @@ TEST(CompareChannels, TellsWhatDiffersInOneMemory) {
 }
 
 TEST(CompareChannels, ListsEveryMemoryInOrderFromFirstToLast) {
-  ChannelBuffer first;
-  ChannelBuffer second;
+  ChannelBuffer first(kIcR7000.memories);
+  ChannelBuffer second(kIcR7000.memories);
   first[1] = {118.1_MHz, kModeAm};
   second[50] = {439.05_MHz, kModeFmn};
   first[99] = {145.5_MHz, kModeFm};
@@ -77,6 +77,27 @@ TEST(CompareChannels, ListsEveryMemoryInOrderFromFirstToLast) {
   EXPECT_EQ(differences[0].channel, 1);
   EXPECT_EQ(differences[1].channel, 50);
   EXPECT_EQ(differences[2].channel, 99);
+}
+
+TEST(CompareChannels, TakesAFilterNotGivenForTheReceiversOwnAndCoversMemoryZero) {
+  const ReceiverDescription& r9000 = *FindReceiverModel("IC-R9000");
+  const struct {
+    FilterCode first;
+    FilterCode second;
+    bool differs;
+  } cases[] = {{0x02, 0x02, false}, {kFilterNone, 0x03, false}, {0x02, 0x03, true}};
+  for (const auto& c : cases) {
+    ChannelBuffer first(r9000.memories);
+    ChannelBuffer second(r9000.memories);
+    first[0] = {7.0_MHz, kModeAm, FitComment(""), c.first};
+    second[0] = {7.0_MHz, kModeAm, FitComment(""), c.second};
+    const std::vector<ChannelDifference> differences = CompareChannels(first, second, r9000);
+    ASSERT_EQ(differences.size(), c.differs ? 1u : 0u) << int{c.first} << "/" << int{c.second};
+    if (c.differs) {
+      EXPECT_EQ(differences[0].channel, 0);
+      EXPECT_TRUE(differences[0].mode);
+    }
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(RetrieveChannels, TellsEachChannelAfterItAndEachRefusalWithBothTraces) {
   radio.model.SetMemory(1, 145.5_sim_MHz, kModeFm);
   radio.model.SetMemory(2, 433.5_sim_MHz, kModeAm);
   radio.model.faults.ng_in_memory = {{0x04, 2}};
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   const TransferOutcome outcome = RetrieveChannels(radio.receiver, buffer, 1, 2);
   EXPECT_EQ(radio.observer.events,
             (Events{"read", "finished 1 145.5000", "refused FE FE 8 F1 4 FD / FE FE F1 8 FA FD",
@@ -42,7 +42,7 @@ TEST(RetrieveChannels, TellsEachChannelAfterItAndEachRefusalWithBothTraces) {
 TEST(RetrieveChannels, AStopAskedForEndsTheTransferBeforeTheNextChannel) {
   SimulatedRadio radio;
   radio.observer.stop_at = 2;
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   const TransferOutcome outcome = RetrieveChannels(radio.receiver, buffer, 1, 99);
   EXPECT_TRUE(outcome.stopped_by_operator());
   EXPECT_EQ(outcome.FateOf(1), ChannelFate::kExact);
@@ -54,7 +54,7 @@ TEST(RetrieveChannels, ARecoveryIsToldAndTheLinkGivingUpIsReturned) {
   SimulatedRadio radio;
   radio.port.FailWrite(1);  // the first select
   radio.model.SetMemory(1, 145.5_sim_MHz, kModeFm);
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   TransferOutcome outcome = RetrieveChannels(radio.receiver, buffer, 1, 1);
   ASSERT_EQ(radio.observer.events.size(), 4u);
   EXPECT_EQ(radio.observer.events[0], "read");
@@ -75,7 +75,7 @@ TEST(RetrieveChannels, ARecoveryIsToldAndTheLinkGivingUpIsReturned) {
 
 TEST(WriteChannels, TellsEachChannelBeforeAndAfterIt) {
   SimulatedRadio radio;
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[1] = Channel{145.5_MHz, kModeFm};
   const TransferOutcome outcome =
       WriteChannels(radio.receiver, buffer, PlanWrite(buffer, kIcR7000), 1, 2);
@@ -91,7 +91,7 @@ TEST(WriteChannels, TellsEachChannelBeforeAndAfterIt) {
 TEST(WriteChannels, LeavesWhatCiVCannotSetAndClearsWhatIsReallyEmpty) {
   SimulatedRadio radio;
   for (int n = 1; n <= 4; ++n) radio.model.SetMemory(n, 430.0_sim_MHz, kModeFmn);
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[1] = Channel{145.5_MHz, kModeFm};
   buffer[2] = Channel{1296.2_MHz, kModeSsb};  // as a backup of memory 44 holds it
   buffer[3] = Channel{10.0_MHz, kModeAm};
@@ -111,7 +111,7 @@ TEST(WriteChannels, OnlyListedSendsNothingForAnyOtherMemory) {
   SimulatedRadio radio;
   radio.model.SetMemory(2, 27.185_sim_MHz, kModeAm);
   radio.model.SetMemory(3, 1296.0_sim_MHz, kModeFm);
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[1] = Channel{145.5_MHz, kModeFm};
   buffer[3] = Channel{1200.0_MHz, kModeFm};  // outside what CI-V can set
   const TransferOutcome outcome = WriteChannels(
@@ -128,13 +128,13 @@ TEST(WriteChannels, OnlyListedSendsNothingForAnyOtherMemory) {
 TEST(WriteChannels, LeavesTheMemoriesAFileMarksAsNotRead) {
   SimulatedRadio radio;
   radio.model.SetMemory(1, 118.1_sim_MHz, kModeAm);
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[80] = Channel{121.5_MHz, kModeAm};
   std::vector<int> unread;
   for (int n = 1; n <= 79; ++n) unread.push_back(n);
+  const MemoryMarks marks = MemoryMarks::Unread(kIcR7000.memories, unread);
   const TransferOutcome outcome = WriteChannels(
-      radio.receiver, buffer,
-      PlanWrite(buffer, kIcR7000, WriteScope::kEveryChannel, MemoryMarks::Unread(unread)), 1, 99);
+      radio.receiver, buffer, PlanWrite(buffer, kIcR7000, WriteScope::kEveryChannel, marks), 1, 99);
   EXPECT_TRUE(outcome.AllExact());
   EXPECT_EQ(radio.model.memory(1).frequency_hz, 118.1_sim_MHz) << "not read, so not cleared";
   EXPECT_EQ(radio.model.memory(80).frequency_hz, 121.5_sim_MHz);
@@ -143,7 +143,7 @@ TEST(WriteChannels, LeavesTheMemoriesAFileMarksAsNotRead) {
 
 TEST(WriteChannels, AModeTheReceiverCannotBeSetToIsNotExact) {
   SimulatedRadio radio;
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[1] = Channel{145.5_MHz, 7};
   buffer[2] = Channel{145.6_MHz, kModeNone};
   const WritePlan plan = PlanWrite(buffer, kIcR7000);

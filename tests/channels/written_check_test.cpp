@@ -50,8 +50,8 @@ TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ChannelBuffer written;
-    ChannelBuffer read;
+    ChannelBuffer written(kIcR7000.memories);
+    ChannelBuffer read(kIcR7000.memories);
     written[42] = c.sent;
     read[42] = c.held;
     std::vector<MemoryDifference> expected;
@@ -61,14 +61,33 @@ TEST(DifferencesAfterWrite, NamesEachMemoryThatDoesNotHoldWhatWasSent) {
 }
 
 TEST(DifferencesAfterWrite, LooksOnlyAtTheChannelsItIsGiven) {
-  ChannelBuffer written;
-  ChannelBuffer read;
+  ChannelBuffer written(kIcR7000.memories);
+  ChannelBuffer read(kIcR7000.memories);
   written[1] = Ch(145.5_MHz, kModeFm);
   written[2] = Ch(146.5_MHz, kModeFm);
   written[3] = Ch(147.5_MHz, kModeFm);
   read[3] = written[3];
   EXPECT_EQ(DifferencesAfterWrite(PlanWrite(written, kIcR7000), written, read, {2, 3}),
             (std::vector<MemoryDifference>{{2, WrittenDifference::kBlank}}));
+}
+
+TEST(DifferencesAfterWrite, ComparesAFilterOnlyWhereOneWasSent) {
+  const ReceiverDescription& r9000 = *FindReceiverModel("IC-R9000");
+  const struct {
+    FilterCode sent;
+    FilterCode held;
+    bool differs;
+  } cases[] = {{0x02, 0x02, false}, {kFilterNone, 0x03, false}, {0x02, 0x03, true}};
+  for (const auto& c : cases) {
+    ChannelBuffer written(r9000.memories);
+    ChannelBuffer read(r9000.memories);
+    written[100] = {7.0_MHz, kModeAm, FitComment(""), c.sent};
+    read[100] = {7.0_MHz, kModeAm, FitComment(""), c.held};
+    std::vector<MemoryDifference> expected;
+    if (c.differs) expected.push_back({100, WrittenDifference::kMode});
+    EXPECT_EQ(DifferencesAfterWrite(PlanWrite(written, r9000), written, read, {100}), expected)
+        << int{c.sent} << "/" << int{c.held};
+  }
 }
 
 }  // namespace

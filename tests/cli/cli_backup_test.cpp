@@ -20,9 +20,9 @@ using sim::ReceiverModel;
 using sim::SimulatedSerialPort;
 
 // The buffer a complete backup of the receiver gives.
-ChannelBuffer MemoriesOf(const ReceiverModel& receiver, int first = kFirstChannel) {
-  ChannelBuffer buffer;
-  for (int n = first; n <= kLastChannel; ++n) {
+ChannelBuffer MemoriesOf(const ReceiverModel& receiver, int first = kIcR7000.memories.first) {
+  ChannelBuffer buffer(kIcR7000.memories);
+  for (int n = first; n <= kIcR7000.memories.last; ++n) {
     const sim::Memory& memory = receiver.memory(n);
     if (!memory.blank) {
       buffer[n] =
@@ -148,7 +148,7 @@ TEST_F(CliBackup, ReceiverSwitchedOffHalfWayKeepsWhatWasReadOnlyWithPartial) {
   SwitchedOffPort again(port, receiver, 31);
   err.str("");
   EXPECT_EQ(ChanboxOn(again, {"backup", "mem.frq", "--partial"}), kCliFailure);
-  ChannelBuffer first_ten;
+  ChannelBuffer first_ten(kIcR7000.memories);
   ChannelBuffer all = MemoriesOf(receiver);
   for (int n = 1; n <= 10; ++n) first_ten[n] = all[n];
   std::vector<int> unread;

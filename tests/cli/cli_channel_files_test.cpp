@@ -30,7 +30,7 @@ class CliChannelFiles : public CliFixture, public ::testing::Test {
     on_receiver[7] = {439.05_MHz, kModeFmn, FitComment("")};
   }
 
-  ChannelBuffer on_receiver;
+  ChannelBuffer on_receiver{kIcR7000.memories};
 };
 
 TEST_F(CliChannelFiles, BackupRestoreAndShowTakeCsvFiles) {

@@ -17,7 +17,7 @@ namespace {
 class CliShowAndPorts : public CliFixture, public ::testing::Test {};
 
 TEST_F(CliShowAndPorts, ShowPrintsTheTableOrSaysWhyNot) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[3] = MakeChannel(145.5_MHz, kModeFm, "Calling");
   files.files["mem.frq"] = FormatFrequencyFile(buffer);
   files.files["empty.frq"] = "";

@@ -20,7 +20,7 @@ class CliConvert : public CliFixture, public ::testing::Test {
 };
 
 TEST_F(CliConvert, GoesBothWaysByTheFileNames) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
   buffer[7] = MakeChannel(439.05_MHz, kModeFmn, "70 cm, narrow");
   files.files["mem.frq"] = FormatFrequencyFile(buffer);

@@ -34,7 +34,7 @@ TEST(CliRestoreQuestion, SaysWhatIsProgrammedClearedLeftAndSavedFirst) {
     CliFixture cli;
     sim::LoadBuiltInMemories(cli.receiver);
     cli.answer = false;
-    ChannelBuffer buffer;
+    ChannelBuffer buffer(kIcR7000.memories);
     buffer[1].frequency = 145.5_MHz;
     buffer[7].frequency = 433.5_MHz;
     cli.files.files["mem.frq"] = FormatFrequencyFile(buffer);

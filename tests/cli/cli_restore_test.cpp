@@ -21,7 +21,7 @@ using sim::ReceiverModel;
 class CliRestore : public CliFixture, public ::testing::Test {
  protected:
   void SetUp() override {
-    ChannelBuffer buffer;
+    ChannelBuffer buffer(kIcR7000.memories);
     buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
     buffer[2] = MakeChannel(145.6_MHz, kModeFm);
     buffer[5] = MakeChannel(10.0_MHz, kModeAm, "below the range");
@@ -40,7 +40,7 @@ TEST_F(CliRestore, ProgramsTheInRangeChannelsClearsTheEmptyAndLeavesWhatCiVCanno
   expected.SetMemory(2, 145.6_sim_MHz, kModeFm);
   expected.SetMemory(40, 439.05_sim_MHz, kModeFmn);
   expected.SetMemory(80, 1000.0_sim_MHz, kModeSsb);
-  for (int n = 1; n <= kLastChannel; ++n) {
+  for (int n = 1; n <= kIcR7000.memories.last; ++n) {
     SCOPED_TRACE("memory " + std::to_string(n));
     EXPECT_EQ(receiver.memory(n).blank, expected.memory(n).blank);
     EXPECT_EQ(receiver.memory(n).frequency_hz, expected.memory(n).frequency_hz);
@@ -139,9 +139,9 @@ TEST_F(CliRestore, BackupThenRestoreLeavesTheProgrammableMemoriesAsTheyWere) {
   sim::LoadBuiltInMemories(receiver);
   ReceiverModel original = receiver;
   ASSERT_EQ(Chanbox({"backup", "mem.frq"}), kCliSuccess) << err.str();
-  for (int n = 1; n <= kLastChannel; ++n) receiver.ClearMemory(n);
+  for (int n = 1; n <= kIcR7000.memories.last; ++n) receiver.ClearMemory(n);
   ASSERT_EQ(Chanbox({"restore", "mem.frq", "--yes"}), kCliSuccess) << err.str();
-  for (int n = 1; n <= kLastChannel; ++n) {
+  for (int n = 1; n <= kIcR7000.memories.last; ++n) {
     SCOPED_TRACE("memory " + std::to_string(n));
     const sim::Memory& before = original.memory(n);
     bool programmable = !before.blank && before.frequency_hz <= sim::kHighestTunable;

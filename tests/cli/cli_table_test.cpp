@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "freqfile/freq_file_format.h"
 #include "support/frequency_literal.h"
 
 namespace chanbox {
@@ -12,7 +13,7 @@ Channel MakeChannel(Frequency frequency, ModeCode mode, std::string_view comment
 }
 
 TEST(ChannelTable, AlignsTheChannelsInUse) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
   buffer[2] = MakeChannel(0.0_MHz, kModeFm, "empty, not shown");
   buffer[9] = MakeChannel(50.1_MHz, kModeFmn);
@@ -31,7 +32,7 @@ TEST(ChannelTable, AlignsTheChannelsInUse) {
 // A frequency with more decimals than a frequency file keeps is shown in full (not as the 25 MHz
 // limit it lies below, nor as 0 for 10 Hz), and the points still line up.
 TEST(ChannelTable, ShowsEveryDecimalAFrequencyHasAtItsPoint) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[1] = MakeChannel(24.99995_MHz, kModeFm, "just below");
   buffer[2] = MakeChannel(Frequency::FromHz(10), kModeAm, "ten hertz");
   buffer[3] = MakeChannel(1296.2_MHz, kModeFm);
@@ -43,7 +44,7 @@ TEST(ChannelTable, ShowsEveryDecimalAFrequencyHasAtItsPoint) {
 }
 
 TEST(ChannelTable, IsEmptyWithoutAChannelInUse) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[5] = MakeChannel(Frequency::FromHz(-1'000'000), kModeFm, "negative is not in use");
   EXPECT_EQ(ChannelTable(buffer), "");
 }

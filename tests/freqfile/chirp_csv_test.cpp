@@ -228,7 +228,7 @@ TEST(ChirpCsvImport, CommentsBecomeOneLineOfAtMost160Characters) {
 // --- Writing ---
 
 TEST(ChirpCsvExport, WritesTheHeaderAndOneRowPerChannelInUse) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kChirpMemories);
   buffer[3] = MakeChannel(145.525_MHz, kModeFmn, "Say \"hi\", then go");
   buffer[50] = MakeChannel(0.0_MHz, kModeFm, "not in use");
   buffer[98] = MakeChannel(1296.0_MHz, kModeSsb);
@@ -242,7 +242,7 @@ TEST(ChirpCsvExport, WritesTheHeaderAndOneRowPerChannelInUse) {
 }
 
 TEST(ChirpCsvExport, ModesWithoutAChirpNameAreWrittenAsAutoWithAWarning) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kChirpMemories);
   buffer[4] = MakeChannel(145.5_MHz, kModeNone);
   buffer[6] = MakeChannel(145.5_MHz, 9);
   ChirpCsvExport exported = FormatChirpCsv(buffer);
@@ -288,7 +288,7 @@ TEST(CsvRecords, ReadsQuotedFieldsByRfc4180) {
 // --- Both ways ---
 
 TEST(ChirpCsvRoundTrip, FrequencyFileToCsvAndBackGivesTheSameChannels) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kChirpMemories);
   buffer[1] = MakeChannel(118.1_MHz, kModeAm, "Tower");
   buffer[2] = MakeChannel(145.6_MHz, kModeFm, "Repeater, \"club\"\tgroup");
   buffer[40] = MakeChannel(446.00625_MHz, kModeFmn);

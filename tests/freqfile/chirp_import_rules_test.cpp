@@ -123,7 +123,7 @@ TEST(ChirpCsvExport, ChirpTakesEveryRowOnEveryRasterWithTheLargestStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mhz.MHzText(6));
-    ChannelBuffer buffer;
+    ChannelBuffer buffer(kChirpMemories);
     buffer[1] = Channel{c.mhz, c.mode, FitComment("x")};
     CsvRecords records = ParseCsvRecords(FormatChirpCsv(buffer).text);
     ASSERT_EQ(records.records.size(), 2u);
@@ -140,7 +140,7 @@ TEST(ChirpCsvExport, AFrequencyOnNoRasterGetsFiveKilohertz) {
   // single-precision float could not tell them from the points.
   for (Frequency mhz :
        {145.0001_MHz, 118.0083_MHz, 446.0063_MHz, 512.0062_MHz, 1000.0083_MHz, 1296.2001_MHz}) {
-    ChannelBuffer buffer;
+    ChannelBuffer buffer(kChirpMemories);
     buffer[1] = Channel{mhz, kModeAm, FitComment("")};
     CsvRecords records = ParseCsvRecords(FormatChirpCsv(buffer).text);
     ASSERT_EQ(records.records.size(), 2u);

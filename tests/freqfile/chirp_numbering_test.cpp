@@ -30,7 +30,7 @@ std::vector<std::string> Numbers(int first, int last) {
 // Channel -> the Location of the row in it, for the channels in use.
 std::vector<std::pair<int, std::string>> Placement(const ChannelBuffer& buffer) {
   std::vector<std::pair<int, std::string>> placed;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kChirpMemories.first; n <= kChirpMemories.last; ++n) {
     if (!buffer[n].InUse()) continue;
     std::string comment = buffer[n].comment;
     placed.emplace_back(n, comment.substr(1, comment.find(' ') - 1));

@@ -35,7 +35,7 @@ void PrintTo(const LineCase& c, std::ostream* out) { *out << c.what; }
 class FormatOneChannel : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(FormatOneChannel, WritesTheExactBytes) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[1] = GetParam().channel;
   EXPECT_EQ(FormatFrequencyFile(buffer), GetParam().line);
 }
@@ -74,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FormatFrequencyFile, EmptyBufferGivesNoBytes) {
-  EXPECT_EQ(FormatFrequencyFile(ChannelBuffer{}), "");
+  EXPECT_EQ(FormatFrequencyFile(ChannelBuffer(kFrequencyFileMemories)), "");
 }
 
 TEST(FormatFrequencyFile, ChannelsNotInUseGiveEmptyLinesUpToTheLastInUse) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[1] = MakeChannel(145.5_MHz, kModeFm);
   buffer[2] = MakeChannel(0.0_MHz, kModeAm, "forgotten");
   buffer[3] = MakeChannel(Frequency::FromHz(-5'000'000), kModeAm, "negative");
@@ -88,7 +88,7 @@ TEST(FormatFrequencyFile, ChannelsNotInUseGiveEmptyLinesUpToTheLastInUse) {
 }
 
 TEST(FormatFrequencyFile, OnlyChannel99) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[99] = MakeChannel(433.0_MHz, kModeFmn, "last");
   EXPECT_EQ(FormatFrequencyFile(buffer), Repeat("\r\n", 98) + "433.0000\tFMN\tlast\r\n");
 }
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseFrequencyFile, EveryLineEndEndsALine) {
   for (std::string end : {"\r\n", "\n", "\r", "\r\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(end));
-    ChannelBuffer expected;
+    ChannelBuffer expected(kFrequencyFileMemories);
     expected[1] = MakeChannel(145.5_MHz, kModeAm);
     expected[3] = MakeChannel(146.0_MHz, kModeFm, "last");
     EXPECT_EQ(ParseFrequencyFile("145.5 AM" + end + end + "146 FM last" + end), expected);
@@ -185,7 +185,7 @@ TEST(ParseFrequencyFile, MixedLineEnds) {
 }
 
 TEST(ParseFrequencyFile, CtrlZEndsTheFile) {
-  ChannelBuffer expected;
+  ChannelBuffer expected(kFrequencyFileMemories);
   expected[1] = MakeChannel(145.5_MHz, kModeAm);
   EXPECT_EQ(ParseFrequencyFile("145.5 AM\r\n\x1a"
                                "146 FM\r\n"),
@@ -196,8 +196,8 @@ TEST(ParseFrequencyFile, CtrlZEndsTheFile) {
 }
 
 TEST(ParseFrequencyFile, NothingOrEmptyLinesGiveAnEmptyBuffer) {
-  EXPECT_EQ(ParseFrequencyFile(""), ChannelBuffer{});
-  EXPECT_EQ(ParseFrequencyFile("\r\n\r\n  \r\n"), ChannelBuffer{});
+  EXPECT_EQ(ParseFrequencyFile(""), ChannelBuffer(kFrequencyFileMemories));
+  EXPECT_EQ(ParseFrequencyFile("\r\n\r\n  \r\n"), ChannelBuffer(kFrequencyFileMemories));
 }
 
 TEST(ParseFrequencyFile, ReadsOnlyTheFirst99Lines) {
@@ -218,7 +218,7 @@ TEST(FrequencyFileRoundTrip, RandomBuffersComeBackEqual) {
   for (int byte = 128; byte < 256; byte += 9) alphabet += static_cast<char>(byte);
 
   for (int round = 0; round < 50; ++round) {
-    ChannelBuffer saved;
+    ChannelBuffer saved(kFrequencyFileMemories);
     for (int n = 1; n <= 99; ++n) {
       if (below(4) == 0) {
         saved[n] = MakeChannel(0.0_MHz, kModeNone);
@@ -255,14 +255,14 @@ TEST(FrequencyFileRoundTrip, EdgeChannelsComeBackEqual) {
       MakeChannel(145.5_MHz, 32767, "x"),
       MakeChannel(145.5_MHz, kModeFm, "FM"),
   };
-  ChannelBuffer saved;
+  ChannelBuffer saved(kFrequencyFileMemories);
   for (size_t i = 0; i < channels.size(); ++i) saved[int(i) + 1] = channels[i];
   ChannelBuffer loaded = ParseFrequencyFile(FormatFrequencyFile(saved));
   for (size_t i = 0; i < channels.size(); ++i) EXPECT_EQ(loaded[int(i) + 1], channels[i]) << i;
 }
 
 TEST(FrequencyFileRoundTrip, LeadingCommentBlanksAreLost) {
-  ChannelBuffer saved;
+  ChannelBuffer saved(kFrequencyFileMemories);
   saved[1] = MakeChannel(145.5_MHz, kModeFm, " \t indented");
   EXPECT_EQ(ParseFrequencyFile(FormatFrequencyFile(saved))[1],
             MakeChannel(145.5_MHz, kModeFm, "indented"));

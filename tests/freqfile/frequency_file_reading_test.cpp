@@ -47,7 +47,7 @@ TEST_P(ReadFrequencyFileTest, NotesLinesThatAreNoChannelAndWhereReadingStopped) 
     EXPECT_NE(reading.stop->text.find(c.stop_words), std::string::npos) << reading.stop->text;
   }
   std::vector<int> in_use;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kFrequencyFileMemories.first; n <= kFrequencyFileMemories.last; ++n) {
     if (reading.buffer[n].InUse()) in_use.push_back(n);
   }
   EXPECT_EQ(in_use, c.in_use);
@@ -230,7 +230,7 @@ TEST(ReadFrequencyFile, GivesEachChannelTheLineItWasReadFrom) {
 // A backup that did not read every memory marks those it did not read, so that a restore of
 // it leaves them as they are; the menu's reader takes the mark for an empty line.
 TEST(UnreadMarker, IsWrittenForTheMemoriesNotReadAndReadBackAsSuch) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kFrequencyFileMemories);
   buffer[80] = Channel{Frequency::FromHz(121'500'000), kModeAm, FitComment("")};
   const std::string file = FormatFrequencyFile(buffer, {1, 2, 90});
   EXPECT_EQ(file, "unread\r\nunread\r\n" + Lines(77, "") + "121.5000\tAM\r\n" + Lines(9, "") +

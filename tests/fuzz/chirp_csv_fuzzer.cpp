@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ChirpCsvImport imported = ParseChirpCsv(text);
   if (!imported.errors.empty()) return 0;
   const ChannelBuffer& buffer = imported.buffer;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kChirpMemories.first; n <= kChirpMemories.last; ++n) {
     FUZZ_CHECK(buffer[n].comment.size() == static_cast<size_t>(kCommentLength),
                input() + ": " + DescribeChannel(n, buffer[n]));
   }
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ChirpCsvImport again = ParseChirpCsv(exported.text);
   FUZZ_CHECK(again.errors.empty(), input() + ": its export does not import: " +
                                        (again.errors.empty() ? "" : again.errors[0].text));
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kChirpMemories.first; n <= kChirpMemories.last; ++n) {
     const Channel& before = buffer[n];
     const Channel& after = again.buffer[n];
     auto context = [&] {
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was imported is saved as a frequency file (menu key "5") and loaded back.
   std::string saved = FormatFrequencyFile(buffer);
   ChannelBuffer loaded = ParseFrequencyFile(saved);
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kChirpMemories.first; n <= kChirpMemories.last; ++n) {
     const Channel& before = buffer[n];
     const Channel& after = loaded[n];
     auto context = [&] {

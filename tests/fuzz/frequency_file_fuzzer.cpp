@@ -23,7 +23,7 @@ using namespace chanbox::fuzz;
 namespace {
 
 void CheckComments(const ChannelBuffer& buffer, const std::string& which) {
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kFrequencyFileMemories.first; n <= kFrequencyFileMemories.last; ++n) {
     FUZZ_CHECK(buffer[n].comment.size() == static_cast<size_t>(kCommentLength),
                which + " " + DescribeChannel(n, buffer[n]));
   }
@@ -31,7 +31,8 @@ void CheckComments(const ChannelBuffer& buffer, const std::string& which) {
 
 int ChannelsInUse(const ChannelBuffer& buffer) {
   int count = 0;
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) count += buffer[n].InUse();
+  for (int n = kFrequencyFileMemories.first; n <= kFrequencyFileMemories.last; ++n)
+    count += buffer[n].InUse();
   return count;
 }
 
@@ -63,14 +64,14 @@ bool IsUtf8(std::string_view text) {
 void CheckReadingNotes(const FrequencyFileReading& reading, const std::string& which) {
   int last = 0;
   for (const LineNote& note : reading.not_channels) {
-    FUZZ_CHECK(note.line > last && note.line <= kLastChannel,
+    FUZZ_CHECK(note.line > last && note.line <= kFrequencyFileMemories.last,
                which + ": a note on line " + std::to_string(note.line));
     last = note.line;
   }
   // A line is no channel or an untunable one, never both; each in the order of the lines.
   int last_untunable = 0;
   for (const LineNote& note : UntunableNotes(reading, {}, kIcR7000)) {
-    FUZZ_CHECK(note.line > last_untunable && note.line <= kLastChannel &&
+    FUZZ_CHECK(note.line > last_untunable && note.line <= kFrequencyFileMemories.last &&
                    reading.buffer[note.line].InUse(),
                which + ": an untunable note on line " + std::to_string(note.line));
     for (const LineNote& not_channel : reading.not_channels) {
@@ -80,7 +81,7 @@ void CheckReadingNotes(const FrequencyFileReading& reading, const std::string& w
     last_untunable = note.line;
   }
   if (reading.stop) {
-    FUZZ_CHECK(reading.stop->line >= last && reading.stop->line <= kLastChannel + 1,
+    FUZZ_CHECK(reading.stop->line >= last && reading.stop->line <= kFrequencyFileMemories.last + 1,
                which + ": a stop on line " + std::to_string(reading.stop->line));
   }
 }
@@ -106,12 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CheckComments(loaded, input() + ": loaded");
   if (IsUtf8(content)) {
-    for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+    for (int n = kFrequencyFileMemories.first; n <= kFrequencyFileMemories.last; ++n) {
       FUZZ_CHECK(IsUtf8(loaded[n].comment),
                  input() + ": a cut split a character in " + DescribeChannel(n, loaded[n]));
     }
   }
-  FUZZ_CHECK(ChannelsInUse(loaded) <= std::min(kLastChannel, MostLines(content)),
+  FUZZ_CHECK(ChannelsInUse(loaded) <= std::min(kFrequencyFileMemories.last, MostLines(content)),
              input() + ": more channels in use than lines");
 
   std::string saved = FormatFrequencyFile(loaded);
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       input() + ": its save is not read as a frequency file: " + HexDump(saved.substr(0, 300)));
   ChannelBuffer reloaded = reread.buffer;
   CheckComments(reloaded, input() + ": reloaded");
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kFrequencyFileMemories.first; n <= kFrequencyFileMemories.last; ++n) {
     const Channel& before = loaded[n];
     const Channel& after = reloaded[n];
     auto context = [&] {
@@ -143,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FrequencyFileReading kept_read = ReadFrequencyFile(kept, false);
   FUZZ_CHECK(kept_read.marks == reading.marks,
              input() + ": saved with its marks, the marks differ: " + HexDump(kept.substr(0, 300)));
-  for (int n = kFirstChannel; n <= kLastChannel; ++n) {
+  for (int n = kFrequencyFileMemories.first; n <= kFrequencyFileMemories.last; ++n) {
     const Channel& expected = reading.marks.Marked(n) ? loaded[n] : reloaded[n];
     FUZZ_CHECK(kept_read.buffer[n] == expected,
                input() + ": saved with its marks, " + DescribeChannel(n, kept_read.buffer[n]) +

@@ -81,7 +81,7 @@ class PartialBackups : public KeptReadingTest, public ::testing::WithParamInterf
 // 44 and 45 above 1000 MHz among them, keep what they hold. Saved again, the marks stay.
 TEST_P(PartialBackups, AreWrittenOnlyWhereTheyReadAndSavedWithTheirMarks) {
   const BackupCase& c = GetParam();
-  ChannelBuffer read;
+  ChannelBuffer read(kIcR7000.memories);
   std::vector<int> unread;
   for (int n = 1; n <= 99; ++n) {
     if (n >= c.first_read && n <= c.last_read) {

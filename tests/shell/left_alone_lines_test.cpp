@@ -36,9 +36,9 @@ TEST(MemoryListWithin, CutsBetweenRunsAndCountsTheMemoriesLeftOut) {
 
 // One line for each reason, each within the 80 columns however many memories it names.
 TEST(LeftAloneLines, NameEachReasonOnOneLineOfTheScreen) {
-  ChannelBuffer buffer;
+  ChannelBuffer buffer(kIcR7000.memories);
   for (int n : Every(41, 99, 2)) buffer[n] = Channel{1296.0_MHz, kModeFm};
-  MemoryMarks marks;
+  MemoryMarks marks(kIcR7000.memories);
   for (int n : Every(1, 40, 3)) marks.Set(n, MemoryMark{});
   for (int n : Every(2, 40, 3)) marks.Set(n, MemoryMark{MarkKind::kNotChannel, "x", "why"});
   const std::vector<std::string> lines =
@@ -53,12 +53,22 @@ TEST(LeftAloneLines, NameEachReasonOnOneLineOfTheScreen) {
             "Memories 2, 5, 8 and 10 more are left as they are: their lines are not channels.");
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
 
-  buffer = ChannelBuffer{};
+  buffer = ChannelBuffer(kIcR7000.memories);
   buffer[8] = Channel{1296.0_MHz, kModeFm};
   EXPECT_EQ(
       LeftAloneLines(PlanWrite(buffer, kIcR7000), kIcR7000),
       std::vector<std::string>{"Memory 8 above 1000 MHz is left as it is: CI-V cannot set it."});
-  EXPECT_TRUE(LeftAloneLines(PlanWrite(ChannelBuffer{}, kIcR7000), kIcR7000).empty());
+  EXPECT_TRUE(
+      LeftAloneLines(PlanWrite(ChannelBuffer(kIcR7000.memories), kIcR7000), kIcR7000).empty());
+}
+
+TEST(LeftAloneLines, NameTheMemoriesAModelWithoutMemoryClearKeeps) {
+  const ReceiverDescription& r71 = *FindReceiverModel("IC-R71");
+  ChannelBuffer buffer(r71.memories);
+  for (int n = 1; n <= 30; ++n) buffer[n] = Channel{7.05_MHz, kModeAm};
+  EXPECT_EQ(LeftAloneLines(PlanWrite(buffer, r71), r71),
+            std::vector<std::string>{
+                "Memories 31-32 are left as they are: the receiver cannot clear a memory."});
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ class LoadFrequencyFileTest : public ::testing::Test {
   ProgramState state_{
       Platform{fakes.screen, keyboard, fakes.port, fakes.files, fakes.commands, fakes.clock},
       kIcR7000};
-  ChannelBuffer before;
+  ChannelBuffer before{kIcR7000.memories};
 };
 
 std::string Padded(std::string text, size_t width) {
@@ -188,7 +188,7 @@ TEST_F(LoadFrequencyFileTest, ChosenFileIsOpenedByItsRealName) {
   Type("2\r");
   EXPECT_EQ(Choose(), "My Scan.frq");
   EXPECT_EQ(state().current_file_name, "My Scan.frq");
-  ChannelBuffer expected;
+  ChannelBuffer expected(kIcR7000.memories);
   expected[1] = Channel{145.5_MHz, kModeAm, FitComment("Local")};
   EXPECT_EQ(state().buffer, expected);
   EXPECT_EQ(Asked().TextAt(7, 1, 32), Padded(" 1. Air", 16) + Padded(" 2. My Scan", 16));
@@ -413,7 +413,7 @@ TEST_F(LoadFrequencyFileTest, FileReplacesTheWholeBuffer) {
   files().files["empty.frq"] = "";
   std::string name = "empty.frq";
   LoadFrequencyFile(state(), name);
-  EXPECT_EQ(state().buffer, ChannelBuffer{});
+  EXPECT_EQ(state().buffer, ChannelBuffer(kIcR7000.memories));
   EXPECT_EQ(state().current_file_name, "empty.frq");
 }
 

@@ -92,7 +92,7 @@ TEST_F(RetrieveChannelsTest, ASpaceAlreadyWaitingStopsBeforeTheFirstChannel) {
   program_.keyboard.Type(" ");
   const TransferOutcome outcome = program_.Retrieve(1, 99);
   EXPECT_TRUE(receiver_.frames_received.empty());
-  EXPECT_EQ(buffer_, ChannelBuffer{});
+  EXPECT_EQ(buffer_, ChannelBuffer(kIcR7000.memories));
   EXPECT_TRUE(program_.port.incoming().empty()) << "stale input is thrown away first";
   EXPECT_TRUE(outcome.stopped_by_operator());
 }
