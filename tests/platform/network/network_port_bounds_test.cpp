@@ -102,6 +102,9 @@ TEST(NetworkPortFlood, AServerThatSendsWithoutPauseIsBoundedAndToldOf) {
       CivLink link(port, clock, 0x08, 0xF1);
       link.SetDevice(address);
       link.Open(9600);
+      // The open may connect afresh: wait until more has come again than any line may leave
+      // waiting, so that what is thrown away is the flood, however slowly this machine runs.
+      if (!testing::WaitFor([&] { return port.WaitingCount() > kWaitingAllowance; })) return 4;
       return Holds(FailureOf([&] { link.DiscardInput(); }), "The line from " + address + " ");
     });
     EXPECT_EQ(outcome, 0) << "-1: it ran out of memory";
