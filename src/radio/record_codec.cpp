@@ -117,7 +117,7 @@ RecordWrite RecordToWrite(const ReceiverDescription& model, int memory,
     write.from_default = true;
   } else {
     if (std::optional<std::string> fault =
-            RecordFault(model, content.record, RecordOrigin::kFile)) {
+            RecordFault(model, content.record, RecordOrigin::kReceiver)) {
       return Fault(*fault);
     }
     record = content.record;
@@ -141,7 +141,7 @@ RecordWrite RecordToWrite(const ReceiverDescription& model, int memory,
   if (name != nullptr && content.name != held.name) {
     SetFieldBytes(*name, NameToWrite(format.names, content.name).bytes, record);
   }
-  if (std::optional<std::string> fault = RecordFault(model, record, RecordOrigin::kFile)) {
+  if (std::optional<std::string> fault = RecordFault(model, record, RecordOrigin::kReceiver)) {
     return Fault(*fault);
   }
   write.record = std::move(record);

@@ -64,7 +64,8 @@ struct RecordWrite {
   /// the mode and filter bytes it had.
   bool mode_kept = false;
 };
-/// `content.record` (checked as RecordOrigin::kFile), or the model's default record where it is
+/// `content.record` (checked as RecordOrigin::kReceiver: its length, BCD, no FD or FE; a value
+/// the sources do not list may be the receiver's own and is sent back as it came), or the model's default record where it is
 /// empty, with the address of `memory` and only what `content` changes replaced: its
 /// frequency (which must be one the model can be set to) when it differs from the record's, its
 /// mode and filter when either differs (a new mode byte leaves the mode tail off: it belongs to
