@@ -10,6 +10,8 @@ ChannelFate ReadOneChannel(Receiver& receiver, ChannelBuffer& buffer, int ch) {
     buffer[ch].frequency = read->frequency;
     buffer[ch].mode = read->mode;
     buffer[ch].filter = read->filter;
+    buffer[ch].name = read->name;
+    buffer[ch].record = read->record;
   }
   receiver.observer().ChannelFinished(ch, buffer[ch].frequency);
   return read ? ChannelFate::kExact : ChannelFate::kRefused;

@@ -32,7 +32,10 @@ ChannelFate WriteOneChannel(Receiver& receiver, const ChannelBuffer& buffer, con
     if (memory == MemoryPlan::kClear) {
       return receiver.ClearMemory(ch) ? ChannelFate::kExact : ChannelFate::kRefused;
     }
-    return FateOf(receiver.WriteMemory(ch, channel.frequency, channel.mode, channel.filter));
+    // The whole channel: a memory-content receiver takes its record with what it changes.
+    return FateOf(receiver.WriteContent(ch, MemoryContent{channel.frequency, channel.mode,
+                                                          channel.filter, channel.name,
+                                                          channel.record}));
   });
   observer.ChannelFinished(ch, channel.frequency);
   return fate;
