@@ -13,8 +13,9 @@ ChannelFate ReadOneChannel(Receiver& receiver, ChannelBuffer& buffer, int ch) {
     buffer[ch].name = read->name;
     buffer[ch].record = read->record;
   }
+  const ChannelFate fate = read ? ChannelFate::kExact : RefusedOrAbsent(receiver, ch);
   receiver.observer().ChannelFinished(ch, buffer[ch].frequency);
-  return read ? ChannelFate::kExact : ChannelFate::kRefused;
+  return fate;
 }
 
 TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer, int first, int last) {

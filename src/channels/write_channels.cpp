@@ -37,8 +37,12 @@ ChannelFate WriteOneChannel(Receiver& receiver, const ChannelBuffer& buffer, con
                                                           channel.filter, channel.name,
                                                           channel.record}));
   });
+  // A clear the receiver refused because it has no such memory leaves nothing undone.
+  const ChannelFate told = memory == MemoryPlan::kClear && fate == ChannelFate::kRefused
+                               ? RefusedOrAbsent(receiver, ch)
+                               : fate;
   observer.ChannelFinished(ch, channel.frequency);
-  return fate;
+  return told;
 }
 
 TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,

@@ -112,6 +112,12 @@ bool CanClearMemory(const ReceiverDescription& model, int memory) {
   return block != nullptr && block->clearable;
 }
 
+bool SizedByReceiver(const ReceiverDescription& model, int memory) {
+  if (model.record == nullptr) return false;
+  const MemoryBlock* block = BlockOfMemory(*model.record, memory);
+  return block != nullptr && block->sized_by_receiver;
+}
+
 bool InWholeBackup(const ReceiverDescription& model, int memory) {
   if (model.record == nullptr) return model.HasMemory(memory);
   const MemoryBlock* block = BlockOfMemory(*model.record, memory);

@@ -47,6 +47,9 @@ std::string MemoryPlaceText(const ReceiverDescription& model, int memory);
 /// Whether chanbox may clear the memory: the model clears memories, and this one is not among
 /// those its receiver only ever writes (the IC-R8600's program-scan edges, group 102).
 bool CanClearMemory(const ReceiverDescription& model, int memory);
+/// Whether the receiver itself sets whether it has the memory (an IC-R8500 channel beyond the
+/// size its bank is set to): a refusal of it may be that it has none.
+bool SizedByReceiver(const ReceiverDescription& model, int memory);
 /// Whether a backup of the whole receiver reads the memory.
 bool InWholeBackup(const ReceiverDescription& model, int memory);
 

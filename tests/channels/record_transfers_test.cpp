@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builtin_memories.h"
+#include "channels/memory_marks.h"
 #include "channels/transfers.h"
 #include "radio/memory_places.h"
 #include "radio/receiver.h"
@@ -224,11 +225,37 @@ TEST_P(EveryRecordReceiver, ClearsAMemoryWithItsOwnClearAndReadsItBackEmpty) {
   EXPECT_FALSE(read->frequency.InUse());
 }
 
-TEST(IcR8600Records, AProgramScanEdgeIsNeverSentAClear) {
+TEST(IcR8600Records, AProgramScanEdgeIsNeverSentAClearNorPlannedOne) {
   RecordLine line("IC-R8600", true);
   const size_t sent = line.sim_port.written().size();
   EXPECT_FALSE(line.receiver.ClearMemory(10'200));
   EXPECT_EQ(line.sim_port.written().size(), sent);
+
+  const ChannelBuffer edges(*line.model.scan_edges);
+  const WritePlan plan = PlanScanEdgeWrite(edges, line.model, WriteScope::kEveryChannel,
+                                           MemoryMarks(*line.model.scan_edges));
+  EXPECT_TRUE(plan.With(MemoryPlan::kClear).empty());
+  EXPECT_EQ(plan.With(MemoryPlan::kNoClear).size(), size_t(line.model.scan_edges->Count()));
+}
+
+// The bank's size is the receiver's setting (40 unless set): the channels beyond it are ones
+// it does not have, neither faults of a backup nor of a restore's clears.
+TEST(IcR8500Records, ABankEndsWhereTheReceiverSetsItWithoutAFault) {
+  RecordLine line("IC-R8500", false);
+  constexpr int kBankSize = 40;
+  constexpr int kAsked = 60;
+  ChannelBuffer read(line.model.memories);
+  const TransferOutcome backup = RetrieveChannels(line.receiver, read, 0, kAsked - 1);
+  EXPECT_TRUE(backup.Faults().empty());
+  EXPECT_EQ(backup.Count(ChannelFate::kExact), kBankSize);
+  EXPECT_EQ(backup.Count(ChannelFate::kNoSuchMemory), kAsked - kBankSize);
+
+  const ChannelBuffer empty(line.model.memories);
+  const WritePlan plan = PlanWrite(empty, line.model);
+  const TransferOutcome restore = WriteChannels(line.receiver, empty, plan, 0, kAsked - 1);
+  EXPECT_TRUE(restore.Faults().empty());
+  EXPECT_EQ(restore.Count(ChannelFate::kExact), kBankSize);
+  EXPECT_EQ(restore.Count(ChannelFate::kNoSuchMemory), kAsked - kBankSize);
 }
 
 }  // namespace
