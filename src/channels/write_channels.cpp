@@ -33,9 +33,9 @@ ChannelFate WriteOneChannel(Receiver& receiver, const ChannelBuffer& buffer, con
       return receiver.ClearMemory(ch) ? ChannelFate::kExact : ChannelFate::kRefused;
     }
     // The whole channel: a memory-content receiver takes its record with what it changes.
-    return FateOf(receiver.WriteContent(ch, MemoryContent{channel.frequency, channel.mode,
-                                                          channel.filter, channel.name,
-                                                          channel.record}));
+    return FateOf(
+        receiver.WriteContent(ch, MemoryContent{channel.frequency, channel.mode, channel.filter,
+                                                channel.name, channel.record}));
   });
   // A clear the receiver refused because it has no such memory leaves nothing undone.
   const ChannelFate told = memory == MemoryPlan::kClear && fate == ChannelFate::kRefused

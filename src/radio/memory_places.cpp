@@ -59,8 +59,8 @@ std::optional<MemoryPlace> PlaceOfMemory(const MemoryRecordFormat& format, int m
 std::optional<int> MemoryAt(const MemoryRecordFormat& format, MemoryPlace place) {
   if (BlockAt(format, place) == nullptr) return std::nullopt;
   // Without banks the channel is the number; with them the channel stays below the factor.
-  if (format.bank_bytes == 0) return place.bank == 0 ? std::optional<int>(place.channel)
-                                                     : std::nullopt;
+  if (format.bank_bytes == 0)
+    return place.bank == 0 ? std::optional<int>(place.channel) : std::nullopt;
   if (place.channel >= format.bank_factor) return std::nullopt;
   return place.bank * format.bank_factor + place.channel;
 }
@@ -82,8 +82,7 @@ std::optional<int> MemoryOfAddress(const MemoryRecordFormat& format,
                                    std::span<const uint8_t> record) {
   if (static_cast<int>(record.size()) < RecordAddressLength(format)) return std::nullopt;
   const std::optional<int> bank = BcdValue(record.first(format.bank_bytes));
-  const std::optional<int> channel =
-      BcdValue(record.subspan(format.bank_bytes, kChannelBytes));
+  const std::optional<int> channel = BcdValue(record.subspan(format.bank_bytes, kChannelBytes));
   if (!bank || !channel) return std::nullopt;
   return MemoryAt(format, {*bank, *channel});
 }

@@ -125,10 +125,14 @@ constexpr uint8_t kSamByte = 0x11;
 // icr75.c; DF4OR, "mode and filter"), each with filters 01-03 (the record's filter field, R75
 // manual p.42 example).
 constexpr ModeEncoding kIcR75Modes[] = {
-    WithFilters(kModeLsb, kLsbByte, kThreeFilters),  WithFilters(kModeUsb, kUsbByte, kThreeFilters),
-    WithFilters(kModeAm, kAmByte, kThreeFilters),    WithFilters(kModeCw, kCwByte, kThreeFilters),
-    WithFilters(kModeRtty, kRttyByte, kThreeFilters), WithFilters(kModeFm, kFmByte, kThreeFilters),
-    WithFilters(kModeCwR, kCwRByte, kThreeFilters),  WithFilters(kModeRttyR, kRttyRByte, kThreeFilters),
+    WithFilters(kModeLsb, kLsbByte, kThreeFilters),
+    WithFilters(kModeUsb, kUsbByte, kThreeFilters),
+    WithFilters(kModeAm, kAmByte, kThreeFilters),
+    WithFilters(kModeCw, kCwByte, kThreeFilters),
+    WithFilters(kModeRtty, kRttyByte, kThreeFilters),
+    WithFilters(kModeFm, kFmByte, kThreeFilters),
+    WithFilters(kModeCwR, kCwRByte, kThreeFilters),
+    WithFilters(kModeRttyR, kRttyRByte, kThreeFilters),
     WithFilters(kModeSam, kSamByte, kThreeFilters),
 };
 // 0.03-60 MHz (Hamlib icr75.c); the record carries the 1 Hz digit (R75 manual p.42 example).
@@ -150,15 +154,24 @@ constexpr FrequencyRange kIcR8500Range[] = {
 
 // IC-R8600: the modes of wfview's IC-R8600 rig file and Hamlib icr8600.c, filters FIL1-FIL3.
 constexpr ModeEncoding kIcR8600Modes[] = {
-    WithFilters(kModeLsb, kLsbByte, kThreeFilters),     WithFilters(kModeUsb, kUsbByte, kThreeFilters),
-    WithFilters(kModeAm, kAmByte, kThreeFilters),       WithFilters(kModeCw, kCwByte, kThreeFilters),
-    WithFilters(kModeRtty, kRttyByte, kThreeFilters),   WithFilters(kModeFm, kFmByte, kThreeFilters),
-    WithFilters(kModeWfm, kWfmByte, kThreeFilters),     WithFilters(kModeCwR, kCwRByte, kThreeFilters),
-    WithFilters(kModeRttyR, kRttyRByte, kThreeFilters), WithFilters(kModeSam, kSamByte, kThreeFilters),
-    WithFilters(kModeSamL, 0x14, kThreeFilters),        WithFilters(kModeSamU, 0x15, kThreeFilters),
-    WithFilters(kModeP25, 0x16, kThreeFilters),         WithFilters(kModeDstar, 0x17, kThreeFilters),
-    WithFilters(kModeDpmr, 0x18, kThreeFilters),        WithFilters(kModeNxdnVn, 0x19, kThreeFilters),
-    WithFilters(kModeNxdnN, 0x20, kThreeFilters),       WithFilters(kModeDcr, 0x21, kThreeFilters),
+    WithFilters(kModeLsb, kLsbByte, kThreeFilters),
+    WithFilters(kModeUsb, kUsbByte, kThreeFilters),
+    WithFilters(kModeAm, kAmByte, kThreeFilters),
+    WithFilters(kModeCw, kCwByte, kThreeFilters),
+    WithFilters(kModeRtty, kRttyByte, kThreeFilters),
+    WithFilters(kModeFm, kFmByte, kThreeFilters),
+    WithFilters(kModeWfm, kWfmByte, kThreeFilters),
+    WithFilters(kModeCwR, kCwRByte, kThreeFilters),
+    WithFilters(kModeRttyR, kRttyRByte, kThreeFilters),
+    WithFilters(kModeSam, kSamByte, kThreeFilters),
+    WithFilters(kModeSamL, 0x14, kThreeFilters),
+    WithFilters(kModeSamU, 0x15, kThreeFilters),
+    WithFilters(kModeP25, 0x16, kThreeFilters),
+    WithFilters(kModeDstar, 0x17, kThreeFilters),
+    WithFilters(kModeDpmr, 0x18, kThreeFilters),
+    WithFilters(kModeNxdnVn, 0x19, kThreeFilters),
+    WithFilters(kModeNxdnN, 0x20, kThreeFilters),
+    WithFilters(kModeDcr, 0x21, kThreeFilters),
 };
 // 0.01-3000 MHz (Hamlib icr8600.c; wfview's rig file).
 constexpr FrequencyRange kIcR8600Range[] = {{kHz(10), MHz(3000)}};

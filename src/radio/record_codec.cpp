@@ -46,7 +46,8 @@ bool SetMode(const ReceiverDescription& model, const MemoryContent& content, Byt
     wanted = keep || encoding->filters.empty() ? old_filter : encoding->filters.front();
   }
   // A mode tail belongs to the mode it came with (tones of FM, the NAC of P25).
-  if (old_mode != encoding->mode_byte) record.resize(static_cast<size_t>(FixedRecordLength(format)));
+  if (old_mode != encoding->mode_byte)
+    record.resize(static_cast<size_t>(FixedRecordLength(format)));
   record[static_cast<size_t>(mode->offset)] = encoding->mode_byte;
   if (filter != nullptr) record[static_cast<size_t>(filter->offset)] = wanted;
   return true;
@@ -88,8 +89,8 @@ RecordReading ReadRecord(const ReceiverDescription& model, int memory,
                          std::span<const uint8_t> data) {
   const std::optional<Bytes> address = RecordAddress(*model.record, memory);
   if (!address) return {std::nullopt, "the " + std::string(model.name) + " has no such memory"};
-  const bool addressed = data.size() >= address->size() &&
-                         std::equal(address->begin(), address->end(), data.begin());
+  const bool addressed =
+      data.size() >= address->size() && std::equal(address->begin(), address->end(), data.begin());
   if (addressed && data.size() == address->size() + 1 && data.back() == 0xFF) {
     return {MemoryContent{}, ""};
   }

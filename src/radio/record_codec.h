@@ -65,12 +65,12 @@ struct RecordWrite {
   bool mode_kept = false;
 };
 /// `content.record` (checked as RecordOrigin::kReceiver: its length, BCD, no FD or FE; a value
-/// the sources do not list may be the receiver's own and is sent back as it came), or the model's default record where it is
-/// empty, with the address of `memory` and only what `content` changes replaced: its
-/// frequency (which must be one the model can be set to) when it differs from the record's, its
-/// mode and filter when either differs (a new mode byte leaves the mode tail off: it belongs to
-/// the mode it came with), its name (written as NameToWrite says: cut, characters replaced)
-/// when it differs from the record's name as read. Every other byte stays as it was.
+/// the sources do not list may be the receiver's own and is sent back as it came), or the model's
+/// default record where it is empty, with the address of `memory` and only what `content` changes
+/// replaced: its frequency (which must be one the model can be set to) when it differs from the
+/// record's, its mode and filter when either differs (a new mode byte leaves the mode tail off: it
+/// belongs to the mode it came with), its name (written as NameToWrite says: cut, characters
+/// replaced) when it differs from the record's name as read. Every other byte stays as it was.
 RecordWrite RecordToWrite(const ReceiverDescription& model, int memory,
                           const MemoryContent& content);
 

@@ -78,8 +78,7 @@ void SetFieldNumber(const RecordFieldLayout& layout, int64_t value, Bytes& recor
   }
 }
 
-void SetFieldBytes(const RecordFieldLayout& layout, std::span<const uint8_t> bytes,
-                   Bytes& record) {
+void SetFieldBytes(const RecordFieldLayout& layout, std::span<const uint8_t> bytes, Bytes& record) {
   for (int n = 0; n < layout.length && n < static_cast<int>(bytes.size()); ++n) {
     record.at(static_cast<size_t>(layout.offset + n)) = bytes[static_cast<size_t>(n)];
   }

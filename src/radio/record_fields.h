@@ -33,8 +33,7 @@ std::optional<int64_t> FieldNumber(const RecordFieldLayout& layout,
 /// reach to the field's end); digits beyond the field's bytes are left off.
 void SetFieldNumber(const RecordFieldLayout& layout, int64_t value, Bytes& record);
 /// Writes the bytes into the field (as many as it has).
-void SetFieldBytes(const RecordFieldLayout& layout, std::span<const uint8_t> bytes,
-                   Bytes& record);
+void SetFieldBytes(const RecordFieldLayout& layout, std::span<const uint8_t> bytes, Bytes& record);
 
 /// How messages name the field: "the attenuator", "the bank" (the format's bank word).
 std::string FieldName(const MemoryRecordFormat& format, RecordField field);

@@ -35,11 +35,11 @@ constexpr uint8_t kR75Preamp[] = {0x00, 0x01, 0x02};
 constexpr uint8_t kR75Antenna[] = {0x00, 0x01};
 
 constexpr RecordFieldLayout kR75Fields[] = {
-    {F::kChannel, 0, 2, E::kBcdNumber},               // 00 39 is memory 39 (R75 manual p.42)
-    {F::kSelect, 2, 1, E::kOneOf, kOffOn},            // R75 manual p.42
-    {F::kFrequency, 3, 5, E::kBcdFrequency},          // 1 Hz digits first (R75 manual p.42)
-    {F::kMode, 8, 1, E::kByte},                       // the 06 table's bytes (R75 manual p.41)
-    {F::kFilter, 9, 1, E::kOneOf, kThreeFilterBytes}, // 01 to 03 in the record (p.42 example)
+    {F::kChannel, 0, 2, E::kBcdNumber},                // 00 39 is memory 39 (R75 manual p.42)
+    {F::kSelect, 2, 1, E::kOneOf, kOffOn},             // R75 manual p.42
+    {F::kFrequency, 3, 5, E::kBcdFrequency},           // 1 Hz digits first (R75 manual p.42)
+    {F::kMode, 8, 1, E::kByte},                        // the 06 table's bytes (R75 manual p.41)
+    {F::kFilter, 9, 1, E::kOneOf, kThreeFilterBytes},  // 01 to 03 in the record (p.42 example)
     {F::kAttenuator, 10, 1, E::kOneOf, kR75Attenuator},
     {F::kPreamp, 11, 1, E::kOneOf, kR75Preamp},
     {F::kAntenna, 12, 1, E::kOneOf, kR75Antenna},
@@ -50,19 +50,17 @@ constexpr MemoryBlock kR75Blocks[] = {
     {.first_channel = 1, .last_channel = 99},
     // The program-scan edges, read and written like memories (R75 manual p.41: 0100 = P1,
     // 0101 = P2).
-    {.first_channel = 100, .last_channel = 101, .channel_names = kR75EdgeNames,
-     .in_backup = false},
+    {.first_channel = 100, .last_channel = 101, .channel_names = kR75EdgeNames, .in_backup = false},
 };
 // Memory 0, select off, no frequency, LSB with the normal filter, attenuator, preamp and
 // antenna at their first setting, no name: what a write starts from where nothing was read.
-constexpr uint8_t kR75Default[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                   0x02, 0x00, 0x00, 0x00, 0x20, 0x20, 0x20, 0x20, 0x20,
-                                   0x20, 0x20, 0x20};
+constexpr uint8_t kR75Default[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00,
+                                   0x00, 0x00, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
 
 // ---- IC-R8500: 23 bytes, bank (1 BCD) and channel (2 BCD) -----------------------------------
 
 constexpr uint8_t kR8500Attenuator[] = {0x00, 0x10, 0x20, 0x30};  // dB (R8500 manual p.36)
-constexpr uint8_t kR8500Scan[] = {0x00, 0x01, 0x02, 0x03};  // select and skip (p.36)
+constexpr uint8_t kR8500Scan[] = {0x00, 0x01, 0x02, 0x03};        // select and skip (p.36)
 // 1A 01 reads, and whether its answer carries 00 or 01 is not said: either is taken.
 constexpr uint8_t kR8500AnswerSubcommands[] = {0x00, 0x01};
 constexpr RecordFieldLayout kR8500Fields[] = {
@@ -87,12 +85,20 @@ constexpr MemoryBlock kR8500Blocks[] = {
     // Banks 00-19; how many channels each has is set on the receiver (DF4OR: 00-39 unless
     // set; the manual's example writes channel 123). Every channel a bank of the receiver's
     // 1000 memories could have is named; the receiver refuses those beyond the bank's size.
-    {.first_bank = 0, .last_bank = 19, .first_channel = 0, .last_channel = 999,
+    {.first_bank = 0,
+     .last_bank = 19,
+     .first_channel = 0,
+     .last_channel = 999,
      .sized_by_receiver = true},
     // Bank 23, PROG: the program-scan edges. Only ever written: no source says a clear of them
     // is taken.
-    {.first_bank = 23, .last_bank = 23, .first_channel = 0, .last_channel = 19,
-     .bank_name = "PROG", .channel_names = kR8500EdgeNames, .in_backup = false,
+    {.first_bank = 23,
+     .last_bank = 23,
+     .first_channel = 0,
+     .last_channel = 19,
+     .bank_name = "PROG",
+     .channel_names = kR8500EdgeNames,
+     .in_backup = false,
      .clearable = false},
 };
 // FM with the wide filter, 10 Hz steps, programmable step 0.5 kHz, no attenuator, no scan
@@ -103,9 +109,9 @@ constexpr uint8_t kR8500Default[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0
 
 // ---- IC-R8600: 41 bytes and a mode's tail, group (2 BCD) and channel (2 BCD) ----------------
 
-constexpr uint8_t kR8600Select[] = {0x00, 0x01, 0x02, 0x03};  // OFF, SEL1-SEL3 (R8600 guide)
+constexpr uint8_t kR8600Select[] = {0x00, 0x01, 0x02, 0x03};      // OFF, SEL1-SEL3 (R8600 guide)
 constexpr uint8_t kR8600Attenuator[] = {0x00, 0x10, 0x20, 0x30};  // dB (wfview; Hamlib)
-constexpr uint8_t kR8600Antenna[] = {0x00, 0x01, 0x02};          // ANT1-ANT3 (wfview)
+constexpr uint8_t kR8600Antenna[] = {0x00, 0x01, 0x02};           // ANT1-ANT3 (wfview)
 constexpr RecordFieldLayout kR8600Fields[] = {
     // Positions 1-41 as the R8600 guide p.14 numbers them, the same as wfview's MemFormat.
     {F::kBank, 0, 2, E::kBcdNumber},
@@ -114,8 +120,8 @@ constexpr RecordFieldLayout kR8600Fields[] = {
     {F::kFrequency, 5, 5, E::kBcdFrequency},
     {F::kMode, 10, 1, E::kByte},
     {F::kFilter, 11, 1, E::kOneOf, kThreeFilterBytes},
-    {F::kDuplex, 12, 1, E::kByte},         // its low nibble: off, -, + (Hamlib's codes)
-    {F::kOffset, 13, 4, E::kBcdOffset},    // from the 100 Hz digit (Hamlib icr8600.c)
+    {F::kDuplex, 12, 1, E::kByte},       // its low nibble: off, -, + (Hamlib's codes)
+    {F::kOffset, 13, 4, E::kBcdOffset},  // from the 100 Hz digit (Hamlib icr8600.c)
     // Two bytes the guide calls the tuning step and wfview reads as on/off then the step's
     // code: kept as read.
     {F::kTuningStep, 17, 2, E::kOpaque},
@@ -136,11 +142,19 @@ constexpr MemoryBlock kR8600Blocks[] = {
     {.first_bank = 0, .last_bank = 99, .first_channel = 0, .last_channel = 99},
     // Groups 0100 and 0101 exist and are cleared like the others (R8600 guide p.14); what
     // they hold is not said, so a whole backup leaves them out.
-    {.first_bank = 100, .last_bank = 101, .first_channel = 0, .last_channel = 99,
+    {.first_bank = 100,
+     .last_bank = 101,
+     .first_channel = 0,
+     .last_channel = 99,
      .in_backup = false},
     // Group 0102, the program-scan edges, which the receiver does not clear (guide p.14).
-    {.first_bank = 102, .last_bank = 102, .first_channel = 0, .last_channel = 99,
-     .bank_name = "program-scan edges", .in_backup = false, .clearable = false},
+    {.first_bank = 102,
+     .last_bank = 102,
+     .first_channel = 0,
+     .last_channel = 99,
+     .bank_name = "program-scan edges",
+     .in_backup = false,
+     .clearable = false},
 };
 // Select off, FM with filter 1, no duplex, no offset, the step bytes at 00, no attenuator,
 // preamp, IP+, antenna 1, no name, no tail.
@@ -165,8 +179,11 @@ const MemoryRecordFormat kIcR75Record = {
     // Space, 0-9 and A-Z, the 7th and 8th no letters (R75 manual p.42; DF4OR). Padded with
     // spaces as the manual's example is ("DXSPOT 1"); Hamlib pads with 00, which is read as
     // padding too.
-    .names = {.length = 8, .pad = ' ', .characters = NameCharacters::kCapitalsDigitsSpace,
-              .letters_up_to = 6, .stand_in = ' '},
+    .names = {.length = 8,
+              .pad = ' ',
+              .characters = NameCharacters::kCapitalsDigitsSpace,
+              .letters_up_to = 6,
+              .stand_in = ' '},
     // Select-memory then memory clear (R75 manual p.41); no source gives 1A 00 <memory> FF.
     .clear = MemoryClearForm::kSelectThenClear,
 };

@@ -72,8 +72,8 @@ enum class NameCharacters : uint8_t {
 
 /// A model's memory names.
 struct NameRules {
-  int length = 0;      // characters; the record's name field is this long
-  uint8_t pad = ' ';   // what a name shorter than that is padded with when written
+  int length = 0;     // characters; the record's name field is this long
+  uint8_t pad = ' ';  // what a name shorter than that is padded with when written
   NameCharacters characters = NameCharacters::kPrintableAscii;
   /// Letters only up to this position (1-based), digits and spaces after it; 0: anywhere.
   int letters_up_to = 0;

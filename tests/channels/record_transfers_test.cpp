@@ -87,8 +87,8 @@ struct RecordLine {
   }
   // A frame from `from` to chanbox carrying `record` as a read's answer.
   Bytes Answer(uint8_t from, const Bytes& record) const {
-    Bytes frame = {0xFE, 0xFE, kControllerAddress, from, kMemoryContent,
-                   model.record->answer_subcommands.front()};
+    Bytes frame = {0xFE, 0xFE,           kControllerAddress,
+                   from, kMemoryContent, model.record->answer_subcommands.front()};
     frame.insert(frame.end(), record.begin(), record.end());
     frame.push_back(0xFD);
     return frame;
@@ -105,8 +105,7 @@ struct RecordLine {
 class EveryRecordReceiver : public ::testing::TestWithParam<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryRecordReceiver,
-                         ::testing::Values("IC-R75", "IC-R8500", "IC-R8600"),
-                         [](const auto& info) {
+                         ::testing::Values("IC-R75", "IC-R8500", "IC-R8600"), [](const auto& info) {
                            std::string name = info.param;
                            for (char& ch : name) ch = ch == '-' ? '_' : ch;
                            return name;
@@ -175,8 +174,7 @@ TEST_P(EveryRecordReceiver, TakesOnlyTheAnswerForTheMemoryAskedFromTheReceiverAs
     Bytes stray = line.Answer(line.radio.address(), other_record);
     const Bytes foreign = line.Answer(0x5C, own_record);
     stray.insert(stray.end(), foreign.begin(), foreign.end());
-    incoming.insert(incoming.begin() + static_cast<long>(frame.size()), stray.begin(),
-                    stray.end());
+    incoming.insert(incoming.begin() + static_cast<long>(frame.size()), stray.begin(), stray.end());
   };
   RejectionsSeen observer;
   Receiver::ObserverScope scope(line.receiver, observer);

@@ -45,8 +45,7 @@ class EveryRecordModel : public ::testing::TestWithParam<const char*> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryRecordModel,
-                         ::testing::Values("IC-R75", "IC-R8500", "IC-R8600"),
-                         [](const auto& info) {
+                         ::testing::Values("IC-R75", "IC-R8500", "IC-R8600"), [](const auto& info) {
                            std::string name = info.param;
                            for (char& ch : name) ch = ch == '-' ? '_' : ch;
                            return name;
