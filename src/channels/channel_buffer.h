@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/frequency.h"
 #include "base/memory_numbers.h"
 #include "base/mode.h"
@@ -27,6 +28,14 @@ struct Channel {
   /// The receiver's filter byte beside the mode, where it has several (mode.h); kFilterNone
   /// for none given: the receiver takes the mode's own.
   FilterCode filter = kFilterNone;
+  /// The memory-content receivers' (IC-R75, IC-R8500, IC-R8600); empty on the others.
+  /// The name the receiver shows, without its padding: a byte it holds that is no printable
+  /// ASCII character stands in as '?' here, and is kept as it was in `record`.
+  std::string name = {};
+  /// The memory's record as read (radio/record_codec.h: after the sub-command, its address
+  /// first). A write sends it back with only what the channel changes replaced (frequency,
+  /// mode, filter, name); a channel without one gets the model's default record.
+  Bytes record = {};
   bool InUse() const { return frequency.InUse(); }
   bool operator==(const Channel&) const = default;
 };

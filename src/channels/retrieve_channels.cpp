@@ -10,9 +10,12 @@ ChannelFate ReadOneChannel(Receiver& receiver, ChannelBuffer& buffer, int ch) {
     buffer[ch].frequency = read->frequency;
     buffer[ch].mode = read->mode;
     buffer[ch].filter = read->filter;
+    buffer[ch].name = read->name;
+    buffer[ch].record = read->record;
   }
+  const ChannelFate fate = read ? ChannelFate::kExact : RefusedOrAbsent(receiver, ch);
   receiver.observer().ChannelFinished(ch, buffer[ch].frequency);
-  return read ? ChannelFate::kExact : ChannelFate::kRefused;
+  return fate;
 }
 
 TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer, int first, int last) {

@@ -1,6 +1,16 @@
 #include "channels/transfer_loop.h"
 
+#include "radio/memory_places.h"
+
 namespace chanbox {
+
+ChannelFate RefusedOrAbsent(Receiver& receiver, int ch) {
+  // Asked again only after a refusal, so that a bank of 40 channels costs one short exchange
+  // for each channel it lacks, and a memory that answered with a faulty record stays a fault.
+  if (!SizedByReceiver(receiver.model(), ch)) return ChannelFate::kRefused;
+  const bool has = receiver.Recovering([&] { return receiver.HasMemory(ch); });
+  return has ? ChannelFate::kRefused : ChannelFate::kNoSuchMemory;
+}
 
 TransferOutcome RunChannels(Receiver& receiver, TransferDirection direction, int first, int last,
                             const std::function<ChannelFate(int channel)>& do_channel) {

@@ -16,6 +16,10 @@ namespace chanbox {
 TransferOutcome RunChannels(Receiver& receiver, TransferDirection direction, int first, int last,
                             const std::function<ChannelFate(int channel)>& do_channel);
 
+/// The fate of a memory whose read or clear the receiver refused: kNoSuchMemory where the
+/// receiver sets which it has (SizedByReceiver, radio/memory_places.h) and refuses the memory's
+/// number itself, else kRefused.
+ChannelFate RefusedOrAbsent(Receiver& receiver, int ch);
 /// Memory `ch` read into the buffer (kept as it was when not read), the observer told.
 ChannelFate ReadOneChannel(Receiver& receiver, ChannelBuffer& buffer, int ch);
 /// Memory `ch` programmed, cleared or left alone from the buffer as the plan says, the

@@ -32,10 +32,17 @@ ChannelFate WriteOneChannel(Receiver& receiver, const ChannelBuffer& buffer, con
     if (memory == MemoryPlan::kClear) {
       return receiver.ClearMemory(ch) ? ChannelFate::kExact : ChannelFate::kRefused;
     }
-    return FateOf(receiver.WriteMemory(ch, channel.frequency, channel.mode, channel.filter));
+    // The whole channel: a memory-content receiver takes its record with what it changes.
+    return FateOf(
+        receiver.WriteContent(ch, MemoryContent{channel.frequency, channel.mode, channel.filter,
+                                                channel.name, channel.record}));
   });
+  // A clear the receiver refused because it has no such memory leaves nothing undone.
+  const ChannelFate told = memory == MemoryPlan::kClear && fate == ChannelFate::kRefused
+                               ? RefusedOrAbsent(receiver, ch)
+                               : fate;
   observer.ChannelFinished(ch, channel.frequency);
-  return fate;
+  return told;
 }
 
 TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,

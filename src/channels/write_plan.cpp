@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "radio/memory_places.h"
+
 namespace chanbox {
 namespace {
 
-MemoryPlan PlanOf(const Channel& channel, const ReceiverDescription& model, WriteScope scope) {
+MemoryPlan PlanOf(const Channel& channel, const ReceiverDescription& model, int n,
+                  WriteScope scope) {
   if (model.Settable(channel.frequency)) return MemoryPlan::kProgram;
   // A frequency the receiver may hold that no frame sets: whatever the memory holds stays.
   if (channel.InUse() && channel.frequency >= model.LowestHeld()) return MemoryPlan::kUnsettable;
   // Empty, or below anything the receiver can hold: nothing there can be lost by clearing it.
   if (scope == WriteScope::kOnlyListed) return MemoryPlan::kNotListed;
-  return model.has_memory_clear ? MemoryPlan::kClear : MemoryPlan::kNoClear;
+  // Without memory clear, or a memory its receiver only ever writes (the IC-R8600's
+  // program-scan edges): left as it is.
+  return CanClearMemory(model, n) ? MemoryPlan::kClear : MemoryPlan::kNoClear;
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ WritePlan PlanMemories(const ChannelBuffer& buffer, const ReceiverDescription& m
   for (int n = numbers.first; n <= numbers.last; ++n) {
     if (!buffer.Has(n)) continue;  // kUnread: nothing to put there
     const Channel& channel = buffer[n];
-    MemoryPlan memory = PlanOf(channel, model, scope);
+    MemoryPlan memory = PlanOf(channel, model, n, scope);
     if (const MemoryMark* mark = marks.Of(n)) {
       memory = mark->kind == MarkKind::kUnread ? MemoryPlan::kUnread : MemoryPlan::kNotChannel;
     }

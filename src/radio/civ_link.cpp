@@ -111,13 +111,21 @@ Bytes CivLink::ReadFrame() {
   }
 }
 
-bool CivLink::Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind) const {
+bool AnswerData::Fits(std::span<const uint8_t> data) const {
+  if (prefixes.empty()) return true;
+  return std::any_of(prefixes.begin(), prefixes.end(), [&](const Bytes& prefix) {
+    return data.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data.begin());
+  });
+}
+
+bool CivLink::Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind,
+                   const AnswerData& answer) const {
   if (!frame || frame->to != controller_address_ || frame->from != radio_address_) return false;
   switch (kind) {
     case AnswerKind::kAcknowledgement:
       return frame->command == kOk || frame->command == kNg;
     case AnswerKind::kData:
-      return frame->command == kNg || frame->command == command;
+      return frame->command == kNg || (frame->command == command && answer.Fits(frame->data));
     case AnswerKind::kAny:
       return true;
   }
@@ -135,7 +143,7 @@ int CivLink::PassOver(const Bytes& bytes, int passed, bool echo_came) {
 }
 
 CivAnswer CivLink::Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
-                            AnswerLength expected) {
+                            AnswerLength expected, const AnswerData& answer) {
   const CivFrame sent{radio_address_, controller_address_, command, data};
   Send(sent);
   // The echo is the frame itself; what follows it is only a hint: other frames on the bus, or
@@ -165,7 +173,7 @@ CivAnswer CivLink::Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
     while (true) {
       const Bytes bytes = ReadFrame();
       std::optional<CivFrame> frame = ParseFrame(bytes);
-      if (!Fits(frame, command, kind)) {
+      if (!Fits(frame, command, kind, answer)) {
         passed = PassOver(bytes, passed, true);
         continue;
       }

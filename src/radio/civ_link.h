@@ -55,6 +55,15 @@ struct AnswerLength {
   int usual = 0;
 };
 
+/// What the data of a command's own answer (AnswerKind::kData) begins with: one of `prefixes`,
+/// or anything where there are none. A record's answer names its sub-command and memory, so
+/// that a record for another memory, or one that came after its read gave up, is passed over
+/// and never taken for the record asked.
+struct AnswerData {
+  std::vector<Bytes> prefixes;
+  bool Fits(std::span<const uint8_t> data) const;
+};
+
 struct CivAnswer {
   Verdict verdict = Verdict::kNone;  // OK or NG; kNone for a data frame
   CivFrame frame;
@@ -104,11 +113,12 @@ class CivLink {
   void TraceEvent(std::string_view what);
 
   /// Sends the command with its data to the receiver and returns its answer, the echo read
-  /// first. Frames that are not the echo or the answer are passed over. Throws NoAnswer when
-  /// the echo or the answer does not come (no byte for kReadTimeout, too many other frames,
-  /// or the answer's time up with other bytes coming), PortError on every error of the port.
+  /// first. Frames that are not the echo or the answer are passed over; a data answer is the
+  /// command's own frame whose data `answer` fits. Throws NoAnswer when the echo or the answer
+  /// does not come (no byte for kReadTimeout, too many other frames, or the answer's time up
+  /// with other bytes coming), PortError on every error of the port.
   CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
-                     AnswerLength expected = {});
+                     AnswerLength expected = {}, const AnswerData& answer = {});
   const FrameTraces& traces() const { return traces_; }
 
   /// Throws away what is waiting on the port, without waiting for more. Throws PortError when
@@ -131,7 +141,8 @@ class CivLink {
   /// 10 bits at the speed the line's bytes are timed by: `speed` where the port sets it.
   std::chrono::nanoseconds ByteTime(int speed_set_elsewhere) const;
   /// True when the frame read is the answer the exchange waits for.
-  bool Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind) const;
+  bool Fits(const std::optional<CivFrame>& frame, uint8_t command, AnswerKind kind,
+            const AnswerData& answer) const;
   /// Opens the port, telling the trace as `what` ("open", "reopen"). Throws PortError.
   void OpenTraced(std::string_view what, int baud_rate);
   /// Traces a frame passed over and returns how many were, this one included (`passed`

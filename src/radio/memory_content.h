@@ -1,6 +1,9 @@
 #pragma once
 // What a memory holds as the receiver object reads and writes it, whatever protocol carries it.
 
+#include <string>
+
+#include "base/bytes.h"
 #include "base/frequency.h"
 #include "base/mode.h"
 
@@ -11,6 +14,12 @@ struct MemoryContent {
   Frequency frequency;
   ModeCode mode = kModeNone;
   FilterCode filter = kFilterNone;  // where the receiver has several filters
+  // The memory-content receivers' (record_codec.h); nothing on the others.
+  /// The memory's name, its padding left off (memory_names.h).
+  std::string name = {};
+  /// The record as the receiver gave it (after the sub-command, the address first), which a
+  /// write takes back with only what the channel changes replaced; empty for none.
+  Bytes record = {};
   bool operator==(const MemoryContent&) const = default;
 };
 

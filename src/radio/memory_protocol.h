@@ -21,7 +21,9 @@ class MemoryProtocol {
   /// What the memory holds; nullopt when the receiver refused to tell.
   virtual std::optional<MemoryContent> ReadMemory(int memory) = 0;
   /// Stores the content in the memory: its frequency must be one the model can set; its mode
-  /// and filter are set where the model can set them.
+  /// and filter are set where the model can set them. A memory-content receiver stores the
+  /// channel whole: its record (or the model's default one) with what the channel changes
+  /// replaced (RecordToWrite, record_codec.h).
   virtual WriteResult WriteMemory(int memory, const MemoryContent& content) = 0;
   /// Clears the memory. False when refused, and for a model without memory clear, for which
   /// nothing is sent.

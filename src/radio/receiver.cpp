@@ -42,6 +42,13 @@ CivAnswer Receiver::Exchange(uint8_t command, const Bytes& data, AnswerKind kind
   return answer;
 }
 
+CivAnswer Receiver::ExchangeFor(uint8_t command, const Bytes& data, const AnswerData& answer,
+                                AnswerLength expected) {
+  CivAnswer taken = link_.Exchange(command, data, AnswerKind::kData, expected, answer);
+  if (taken.verdict == Verdict::kNg) observer_->Refused(link_.traces());
+  return taken;
+}
+
 std::optional<MemoryContent> Receiver::ReadTuned() {
   std::optional<Frequency> frequency = ReadCurrentFrequency(*this);
   if (!frequency) return std::nullopt;

@@ -110,6 +110,12 @@ class Receiver : private ReceiverExchanges {
                           FilterCode filter = kFilterNone) {
     return memories_->WriteMemory(memory, MemoryContent{frequency, mode, filter});
   }
+  /// Stores the channel whole: on a memory-content receiver its record (MemoryContent::record,
+  /// or the model's default record) with what the channel changes replaced (RecordToWrite,
+  /// record_codec.h); elsewhere its frequency, mode and filter.
+  WriteResult WriteContent(int memory, const MemoryContent& content) {
+    return memories_->WriteMemory(memory, content);
+  }
   /// Clears the memory. False when refused, and for a model without memory clear, for which
   /// nothing is sent.
   bool ClearMemory(int memory) { return memories_->ClearMemory(memory); }
@@ -151,6 +157,11 @@ class Receiver : private ReceiverExchanges {
   /// One exchange; an NG is told to the observer.
   CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
                      AnswerLength expected) override;
+  CivAnswer ExchangeFor(uint8_t command, const Bytes& data, const AnswerData& answer,
+                        AnswerLength expected) override;
+  void RecordRejected(int memory, const std::string& why) override {
+    observer_->RecordRejected(memory, why);
+  }
   /// Recovers the error of an attempt: a new recovery, or the one under way going on.
   void Recover(const PortError& error);
   /// Tells the observer, closes and reopens. Throws TransferAborted at the bound or when the

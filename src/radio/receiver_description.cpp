@@ -88,6 +88,10 @@ std::optional<Bytes> ReceiverDescription::MemoryNumberData(int memory) const {
     case MemoryNumberForm::kOneByteBelowHundred:
       if (memory < 100) return Bytes{PackedBcd(memory)};
       return Bytes{PackedBcd(memory / 100), PackedBcd(memory % 100)};
+    case MemoryNumberForm::kTwoBytes:
+      return Bytes{PackedBcd(memory / 100), PackedBcd(memory % 100)};
+    case MemoryNumberForm::kRecordAddress:
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -48,13 +48,21 @@ enum class MemoryNumberForm {
   /// (100 -> 01 00, 999 -> 09 99, 1019 -> 10 19). (Receivers that always take two bytes, the
   /// IC-R75's 0001 to 0101, get a form of their own with their row.)
   kOneByteBelowHundred,
+  /// Always two packed BCD bytes, the high pair first (39 -> 00 39, 101 -> 01 01): the IC-R75.
+  kTwoBytes,
+  /// Select-memory names a channel of the bank selected before it: chanbox names these
+  /// memories by their record's address instead (memory_places.h), and has no select data for
+  /// them.
+  kRecordAddress,
 };
 
 /// How a model's memories go over CI-V (memory_protocol.h).
 enum class MemoryProtocolKind {
   kSelectThenRead,  // select the memory (08), then read (03, 04) or set and write (05, 06, 09)
-  // The memory-content receivers (1A 00 with a record layout of their own) come here.
+  kMemoryContent,   // read and write a memory's whole record (1A), as `record` lays it out
 };
+
+struct MemoryRecordFormat;  // radio/record_layout.h
 
 /// What one model does its own way, named in one place.
 struct ReceiverQuirks {
@@ -97,6 +105,9 @@ struct ReceiverDescription {
   std::span<const int> speeds;
   ReceiverQuirks quirks;
   MemoryProtocolKind memory_protocol = MemoryProtocolKind::kSelectThenRead;
+  /// The memory-content receivers' record, banks, names and clear (record_layout.h); null for
+  /// the others.
+  const MemoryRecordFormat* record = nullptr;
 
   int FactorySpeed() const { return speeds.empty() ? 0 : speeds.front(); }
   int MemoryCount() const { return memories.Count(); }
@@ -114,7 +125,8 @@ struct ReceiverDescription {
   Frequency LowestHeld() const;
 
   /// The data of select-memory for the memory, as memory_number_form says; nullopt for a
-  /// number the form cannot carry (below 0, above 9999), which is never wrapped into another.
+  /// number the form cannot carry (below 0, above 9999, any for kRecordAddress), which is
+  /// never wrapped into another.
   std::optional<Bytes> MemoryNumberData(int memory) const;
 
   /// Whether a set-mode frame can set the mode with the filter (kFilterNone: the mode's own).

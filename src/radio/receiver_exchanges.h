@@ -21,6 +21,13 @@ class ReceiverExchanges {
   virtual ~ReceiverExchanges() = default;
   virtual CivAnswer Exchange(uint8_t command, const Bytes& data, AnswerKind kind,
                              AnswerLength expected) = 0;
+  /// The same for a command's own data answer whose data `answer` fits (a record of the memory
+  /// asked), or NG.
+  virtual CivAnswer ExchangeFor(uint8_t command, const Bytes& data, const AnswerData& answer,
+                                AnswerLength expected) = 0;
+  /// A record the protocol will not take from the receiver or send to it as it is: told to
+  /// the observer with the memory and why (record_codec.h's phrase).
+  virtual void RecordRejected(int memory, const std::string& why) = 0;
   /// The device, for the messages of an answer that lacks its data.
   virtual const std::string& device() const = 0;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "radio/receiver_description.h"
+#include "radio/record_formats.h"
 
 namespace chanbox {
 namespace {
@@ -114,6 +115,72 @@ constexpr FrequencyRange kIcR71Range[] = {{kHz(100), MHz(30)}};
 // icr9000.c, icr71.c); no source gives their factory setting, and 1200 is the IC-R7000's.
 constexpr int kFamilySpeeds[] = {1200, 600, 300};
 
+// ---- The memory-content receivers (their records: record_formats.cpp) -----------------------
+
+constexpr uint8_t kCwRByte = 0x07;
+constexpr uint8_t kRttyRByte = 0x08;
+constexpr uint8_t kSamByte = 0x11;
+
+// IC-R75: LSB, USB, AM, CW, RTTY, FM, CW-R, RTTY-R, S-AM, no WFM (R75 manual p.41-42; Hamlib
+// icr75.c; DF4OR, "mode and filter"), each with filters 01-03 (the record's filter field, R75
+// manual p.42 example).
+constexpr ModeEncoding kIcR75Modes[] = {
+    WithFilters(kModeLsb, kLsbByte, kThreeFilters),
+    WithFilters(kModeUsb, kUsbByte, kThreeFilters),
+    WithFilters(kModeAm, kAmByte, kThreeFilters),
+    WithFilters(kModeCw, kCwByte, kThreeFilters),
+    WithFilters(kModeRtty, kRttyByte, kThreeFilters),
+    WithFilters(kModeFm, kFmByte, kThreeFilters),
+    WithFilters(kModeCwR, kCwRByte, kThreeFilters),
+    WithFilters(kModeRttyR, kRttyRByte, kThreeFilters),
+    WithFilters(kModeSam, kSamByte, kThreeFilters),
+};
+// 0.03-60 MHz (Hamlib icr75.c); the record carries the 1 Hz digit (R75 manual p.42 example).
+constexpr FrequencyRange kIcR75Range[] = {{kHz(30), MHz(60)}};
+
+// IC-R8500: the set-mode table of its manual (p.35): LSB and USB with 01, AM with 01, 02 or 03
+// (which of 01 and 03 is narrow the extracted text leaves unclear: kept as read), CW with 01 or
+// 02, FM with 01 or 02, WFM with 01; no RTTY (Hamlib icr8500.c lists one, the manual none).
+constexpr FilterCode kFirstFilter[] = {0x01};
+constexpr FilterCode kTwoFilters[] = {0x01, 0x02};
+constexpr ModeEncoding kIcR8500Modes[] = {
+    WithFilters(kModeLsb, kLsbByte, kFirstFilter), WithFilters(kModeUsb, kUsbByte, kFirstFilter),
+    WithFilters(kModeAm, kAmByte, kThreeFilters),  WithFilters(kModeCw, kCwByte, kTwoFilters),
+    WithFilters(kModeFm, kFmByte, kTwoFilters),    WithFilters(kModeWfm, kWfmByte, kFirstFilter),
+};
+// 0.1-2000 MHz without the US cellular bands (Hamlib icr8500.c).
+constexpr FrequencyRange kIcR8500Range[] = {
+    {kHz(100), MHz(824)}, {MHz(849), MHz(869)}, {MHz(894), MHz(2000)}};
+
+// IC-R8600: the modes of wfview's IC-R8600 rig file and Hamlib icr8600.c, filters FIL1-FIL3.
+constexpr ModeEncoding kIcR8600Modes[] = {
+    WithFilters(kModeLsb, kLsbByte, kThreeFilters),
+    WithFilters(kModeUsb, kUsbByte, kThreeFilters),
+    WithFilters(kModeAm, kAmByte, kThreeFilters),
+    WithFilters(kModeCw, kCwByte, kThreeFilters),
+    WithFilters(kModeRtty, kRttyByte, kThreeFilters),
+    WithFilters(kModeFm, kFmByte, kThreeFilters),
+    WithFilters(kModeWfm, kWfmByte, kThreeFilters),
+    WithFilters(kModeCwR, kCwRByte, kThreeFilters),
+    WithFilters(kModeRttyR, kRttyRByte, kThreeFilters),
+    WithFilters(kModeSam, kSamByte, kThreeFilters),
+    WithFilters(kModeSamL, 0x14, kThreeFilters),
+    WithFilters(kModeSamU, 0x15, kThreeFilters),
+    WithFilters(kModeP25, 0x16, kThreeFilters),
+    WithFilters(kModeDstar, 0x17, kThreeFilters),
+    WithFilters(kModeDpmr, 0x18, kThreeFilters),
+    WithFilters(kModeNxdnVn, 0x19, kThreeFilters),
+    WithFilters(kModeNxdnN, 0x20, kThreeFilters),
+    WithFilters(kModeDcr, 0x21, kThreeFilters),
+};
+// 0.01-3000 MHz (Hamlib icr8600.c; wfview's rig file).
+constexpr FrequencyRange kIcR8600Range[] = {{kHz(10), MHz(3000)}};
+
+// Hamlib gives the IC-R75 and IC-R8500 300-19200 bit/s (icr75.c, icr8500.c), the IC-R8600 up to
+// 115200 (icr8600.c); no source gives the factory setting: the likeliest first.
+constexpr int kIcR75Speeds[] = {9600, 19200, 4800, 2400, 1200, 300};
+constexpr int kIcR8600Speeds[] = {19200, 9600, 115200, 57600, 38400, 4800, 2400, 1200, 300};
+
 constexpr ReceiverDescription kModels[] = {
     {
         .name = "IC-R7000",
@@ -191,8 +258,66 @@ constexpr ReceiverDescription kModels[] = {
         .quirks = {},
         .memory_protocol = MemoryProtocolKind::kSelectThenRead,
     },
-    // The memory-content receivers (IC-R75, IC-R8500, IC-R8600) come here with their record
-    // layouts.
+    {
+        .name = "IC-R75",
+        .address = 0x5A,      // R75 manual p.40; Hamlib icr75.c; DF4OR
+        .memories = {1, 99},  // R75 manual p.41-42; Hamlib icr75.c
+        // Always two bytes, 0001 to 0101 (R75 manual p.41): its memory clear selects with it.
+        .memory_number_form = MemoryNumberForm::kTwoBytes,
+        .first_scan_memory = std::nullopt,
+        .scan_edges = MemoryNumbers{100, 101},  // P1 and P2 (R75 manual p.41)
+        .settable = kIcR75Range,
+        .holds = kIcR75Range,
+        .significant_digits = kEveryDigit,
+        .resolution = Hz(1),
+        .modes = kIcR75Modes,
+        .has_memory_clear = true,  // 0B (R75 manual p.41)
+        .speeds = kIcR75Speeds,
+        .quirks = {},
+        .memory_protocol = MemoryProtocolKind::kMemoryContent,
+        .record = &kIcR75Record,
+    },
+    {
+        .name = "IC-R8500",
+        .address = 0x4A,  // R8500 manual p.36; Hamlib icr8500.c; wfview (74 decimal)
+        // Bank × 1000 + channel: banks 00-19, each of as many channels as set on the receiver
+        // (record_formats.cpp).
+        .memories = {0, 19'999},
+        .memory_number_form = MemoryNumberForm::kRecordAddress,
+        .first_scan_memory = std::nullopt,
+        .scan_edges = MemoryNumbers{23'000, 23'019},  // bank 23, PROG (R8500 manual p.36)
+        .settable = kIcR8500Range,
+        .holds = kIcR8500Range,
+        .significant_digits = kEveryDigit,
+        // The record carries the 1 Hz digit (R8500 manual p.36 example): kept as it is.
+        .resolution = Hz(1),
+        .modes = kIcR8500Modes,
+        .has_memory_clear = true,  // 1A 00 with FF (R8500 manual p.36)
+        .speeds = kIcR75Speeds,
+        .quirks = {},
+        .memory_protocol = MemoryProtocolKind::kMemoryContent,
+        .record = &kIcR8500Record,
+    },
+    {
+        .name = "IC-R8600",
+        .address = 0x96,  // R8600 guide p.2; Hamlib icr8600.c; wfview (150 decimal)
+        // Group × 100 + channel: groups 0000-0099 of channels 00-99 (R8600 guide p.14; wfview
+        // MemGroups and Memories).
+        .memories = {0, 9'999},
+        .memory_number_form = MemoryNumberForm::kRecordAddress,
+        .first_scan_memory = std::nullopt,
+        .scan_edges = MemoryNumbers{10'200, 10'299},  // group 0102 (R8600 guide p.14)
+        .settable = kIcR8600Range,
+        .holds = kIcR8600Range,
+        .significant_digits = kEveryDigit,
+        .resolution = Hz(1),  // the 1 Hz digit is kept as read (Hamlib's finest step is 10 Hz)
+        .modes = kIcR8600Modes,
+        .has_memory_clear = true,  // 1A 00 with FF (R8600 guide p.14)
+        .speeds = kIcR8600Speeds,
+        .quirks = {},
+        .memory_protocol = MemoryProtocolKind::kMemoryContent,
+        .record = &kIcR8600Record,
+    },
 };
 
 // "ic-r7100" -> "IC-R7100"; "R7100" -> "IC-R7100".

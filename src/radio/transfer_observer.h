@@ -3,6 +3,7 @@
 // it; the menu draws today's screens from it, the command line its progress on standard error.
 
 #include <cstdint>
+#include <string>
 
 #include "base/frequency.h"
 #include "radio/link_trace.h"
@@ -28,6 +29,11 @@ class TransferObserver {
   }
   /// The receiver answered NG; both traces.
   virtual void Refused(const FrameTraces&) {}
+  /// A memory-content receiver's record that chanbox does not take or send as it is: one read
+  /// that fits none of the model's records (the memory is not read), or one to be written that
+  /// does not (nothing is sent). `why` is a phrase ("the record is 19 bytes long; an IC-R75
+  /// record is 21"); MemoryPlaceText (memory_places.h) names the memory as the receiver does.
+  virtual void RecordRejected(int /*memory*/, const std::string& /*why*/) {}
   /// A port error is being recovered; the port's status word (0 when it could not say).
   virtual void RecoveryStarted(uint16_t /*status_word*/) {}
   /// The port is open again; the exchanges are made again.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "radio/bcd.h"
+#include "radio/memory_places.h"
 
 namespace chanbox {
 namespace {
@@ -119,14 +120,27 @@ TEST_P(EveryDescribedModel, NamesEachMemoryAndScanEdgeOnceAndNeverWrapsANumber) 
     }
   }
   ASSERT_GT(model().MemoryCount(), 0);
+  // A memory-content receiver names a memory by its record's address (bank or group, then
+  // channel), the others by select-memory's data.
+  const MemoryRecordFormat* record = model().record;
   std::set<Bytes> sent;
   for (int n : numbers) {
-    const std::optional<Bytes> data = model().MemoryNumberData(n);
+    const std::optional<Bytes> data =
+        record ? RecordAddress(*record, n) : model().MemoryNumberData(n);
     ASSERT_TRUE(data) << n;
-    EXPECT_EQ(NumberOf(*data), n) << n;
+    EXPECT_EQ(record ? MemoryOfAddress(*record, *data) : NumberOf(*data), n) << n;
     EXPECT_TRUE(sent.insert(*data).second) << n;
   }
-  for (int none : {-1, 10'000, 12'345}) EXPECT_EQ(model().MemoryNumberData(none), std::nullopt);
+  // Numbers no form carries, and for the banked receivers banks they lack (24, 240).
+  for (int none : {-1, 10'000, 12'345, 24'000, 99'999}) {
+    if (record) {
+      // The IC-R8600's group 0100; an IC-R8500 bank of 346 channels or more.
+      if (none == 10'000 || none == 12'345) continue;
+      EXPECT_EQ(RecordAddress(*record, none), std::nullopt) << none;
+    } else {
+      EXPECT_EQ(model().MemoryNumberData(none), std::nullopt) << none;
+    }
+  }
 }
 
 TEST_P(EveryDescribedModel, SetsOnlyFrequenciesItHoldsAndKeepsWhatItWasSet) {
