@@ -69,8 +69,9 @@ TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
   } cases[] = {
       {"", "chanbox.cfg is empty: expected a speed and an editor command"},
       {"   \r\n", "chanbox.cfg is empty: expected a speed and an editor command"},
-      {" 70000        vi\r\n", "chanbox.cfg: the speed 70000 is out of range"},
-      {"-32769 vi\r\n", "chanbox.cfg: the speed -32769 is out of range"},
+      // Speeds are plain numbers (115200 fits); one no int holds is out of range.
+      {" 4294967296   vi\r\n", "chanbox.cfg: the speed 4294967296 is out of range"},
+      {"-4294967296 vi\r\n", "chanbox.cfg: the speed -4294967296 is out of range"},
       {"abc vi\r\n", "chanbox.cfg: the speed \"abc\" is not a number"},
       {",vi\r\n", "chanbox.cfg: the speed \"\" is not a number"},
       {"\x01\x02\xff\x7f vi", "chanbox.cfg: the speed \"????\" is not a number"},
