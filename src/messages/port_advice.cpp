@@ -118,11 +118,11 @@ std::string ChooseReceiverHint(const ProbeTarget& target, AdviceFace face) {
 
 namespace {
 
-// "A", "A and B", "A, B and C".
-std::string Listed(const std::vector<std::string>& names) {
+// "A", "A and B", "A, B and C" (or "A, B or C").
+std::string Listed(const std::vector<std::string>& names, const char* last = " and ") {
   std::string list;
   for (size_t n = 0; n < names.size(); ++n) {
-    if (n > 0) list += n + 1 == names.size() ? " and " : ", ";
+    if (n > 0) list += n + 1 == names.size() ? last : ", ";
     list += names[n];
   }
   return list;
@@ -252,7 +252,11 @@ std::string OtherReceiverAdvice(const Receiver& receiver, const LineProbe& other
   if (others.answers.size() == 1) {
     return advice + ": " + ChooseReceiverHint(others.answers.front().target, face) + ".";
   }
-  return advice + ": choose the one meant with --model.";
+  std::vector<std::string> choices;
+  for (const TargetAnswer& answer : others.answers)
+    choices.push_back(ReceiverOptions(answer.target));
+  return advice + ": " + (face == AdviceFace::kMenu ? "start chanbox with " : "give ") +
+         Listed(choices, " or ") + ", for the one meant.";
 }
 
 }  // namespace
