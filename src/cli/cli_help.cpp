@@ -139,15 +139,16 @@ std::string PortsHelp() {
 }
 
 std::string DetectHelp() {
-  return "usage: chanbox detect [--save] [--model NAME [--address HEX]] [OPTIONS]\n"
+  return "usage: chanbox detect [--save] [--model NAME] [--address HEX] [OPTIONS]\n"
          "Says which receivers answer on DEVICE, else on the port kept and then on each\n"
-         "serial port there is, and at what speed. It tries each model at its own CI-V\n"
-         "address (" +
+         "serial port there is, and at what speed. These receivers do not tell their\n"
+         "model: each model is tried at its own CI-V address\n"
+         "(" +
          FactoryAddressesText() +
-         ")\n"
-         "and the one kept or given --address, at each model's speeds, 1200 first.\n"
-         "These receivers do not tell their model: the one named is the one whose\n"
-         "address answers. With --model, only that model is tried.\n"
+         "),\n"
+         "and at the one kept or given --address, at each model's speeds, 1200 first;\n"
+         "the one named is the model whose address answers. With --model, only that\n"
+         "model is tried.\n"
          "options:\n"
          "      --save          keep the receiver found (its port, speed, and its model\n"
          "                      and address where not an IC-R7000 at 08h) for every\n"

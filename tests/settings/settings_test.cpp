@@ -88,6 +88,22 @@ TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
   }
 }
 
+// Speeds are plain numbers up to the fastest chanbox sets a line to.
+TEST(ParseUsableSettings, TakesEverySpeedALineTakesUpTo115200) {
+  for (int speed : {300, 1200, 38400, 57600, 115200}) {
+    EXPECT_EQ(ParseUsableSettings(FormatSettingsFile({speed, "vi"})).baud_rate, speed);
+  }
+  for (const auto& [speed, why] : std::vector<std::pair<int, std::string>>{
+           {230400, "faster than the 115200 bit/s"}, {12345, "no serial port takes it"}}) {
+    try {
+      ParseUsableSettings(FormatSettingsFile({speed, "vi"}));
+      ADD_FAILURE() << speed;
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(why), std::string::npos) << failure.what();
+    }
+  }
+}
+
 class SettingsTest : public ::testing::Test {
  protected:
   FakeFileSystem& files() { return program_.fakes.files; }
