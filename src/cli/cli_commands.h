@@ -1,5 +1,5 @@
 #pragma once
-// The command-line tools: backup, restore, show, convert, ports and detect.
+// The command-line tools: backup, restore, show, diff, convert, ports, detect and models.
 
 #include <optional>
 #include <string>
@@ -34,6 +34,8 @@ int RunPorts(const CliRequest& request, CliContext& context);
 /// Finds the speed the receiver answers at on --port DEVICE or on each port there is; with
 /// --save keeps it in chanbox.cfg. Status 0 only when a receiver answered.
 int RunDetect(const CliRequest& request, CliContext& context);
+/// Each model chanbox serves, with its address, memories, ranges, modes, speeds and files.
+int RunModels(const CliRequest& request, CliContext& context);
 /// Runs the request's command; a Failure it throws becomes a message and status 1.
 int RunCliRequest(const CliRequest& request, CliContext& context);
 

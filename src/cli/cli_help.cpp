@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hex_text.h"
 #include "cli/cli_tools.h"
 #include "settings/default_port.h"
 
@@ -24,6 +25,10 @@ constexpr const char* kDetectPortOption =
 constexpr const char* kBaudOption =
     "  -b, --baud N        the speed in bit/s for this run; default: chanbox.cfg's\n"
     "                      in this directory, else the one kept, else 9600\n";
+constexpr const char* kModelOption =
+    "      --model NAME    IC-R7000 (the default), IC-R7100, IC-R9000 or IC-R71\n";
+constexpr const char* kAddressOption =
+    "      --address HEX   its CI-V address (34, 0x34 or 34h) if not its model's own\n";
 constexpr const char* kSimulateOption =
     "      --simulate      use a simulated receiver instead of a real one\n";
 constexpr const char* kTraceOption =
@@ -32,6 +37,18 @@ constexpr const char* kTraceOption =
 constexpr const char* kQuietOption =
     "  -q, --quiet         errors and warnings only: no progress, notes or summary\n";
 constexpr const char* kHelpOption = "  -h, --help          print this help\n";
+constexpr const char* kMenuUsage =
+    "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n";
+
+// "08h IC-R7000, 34h IC-R7100, ...": each model's own address, from the table of models.
+std::string FactoryAddressesText() {
+  std::string text;
+  for (const ReceiverDescription& model : ReceiverModels()) {
+    if (!text.empty()) text += ", ";
+    text += HexByteWithSuffix(model.address) + " " + std::string(model.name);
+  }
+  return text;
+}
 constexpr const char* kCsvNumbering =
     "      --offset N      add N to every CSV Location (from 0 on: --offset 1)\n"
     "      --renumber      place the CSV rows in memories 1, 2, 3, ... in file order\n";
@@ -39,6 +56,8 @@ constexpr const char* kCsvNumbering =
 std::string ReceiverOptions(bool baud, bool quiet, std::string port_option = PortOption()) {
   std::string options = std::move(port_option);
   if (baud) options += kBaudOption;
+  options += kModelOption;
+  options += kAddressOption;
   options += kSimulateOption;
   options += kTraceOption;
   if (quiet) options += kQuietOption;
@@ -49,9 +68,9 @@ std::string ReceiverOptions(bool baud, bool quiet, std::string port_option = Por
 
 std::string BackupHelp() {
   return "usage: chanbox backup FILE [--scan-only] [--partial] [OPTIONS]\n"
-         "Reads memories 1-99 from the receiver into FILE: a frequency file, or CHIRP's\n"
-         "CSV layout when the name ends in .csv; - is standard output. FILE is written\n"
-         "only when every memory was read, unless --partial is given.\n"
+         "Reads the receiver's memories (1-99 on an IC-R7000) into FILE: a frequency\n"
+         "file, or CHIRP's CSV layout when the name ends in .csv; - is standard output.\n"
+         "FILE is written only when every memory was read, unless --partial is given.\n"
          "options:\n"
          "      --scan-only     memories 80-99 only (the file marks 1-79 as not read)\n"
          "      --partial       save what was read; the file marks the rest as not read\n" +
@@ -62,12 +81,11 @@ std::string BackupHelp() {
 std::string RestoreHelp() {
   return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
          "                       [--only-listed] [OPTIONS]\n"
-         "Programs the 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
-         "1000 MHz are stored, empty ones and those below 25 MHz are cleared; memories\n"
-         "CI-V cannot set (above 1000 MHz) or that FILE marks as not read are left as\n"
-         "they are. Asks on the terminal first. A FILE with a line that is no channel,\n"
-         "or one chanbox stops reading early, is refused unless --force is given; a CSV\n"
-         "file with an error is always refused. - reads standard input.\n"
+         "Programs the memories from FILE as menu key 2 does, after a question. On an\n"
+         "IC-R7000, 25-1000 MHz is stored, an empty channel or one below 25 MHz cleared,\n"
+         "and a memory above 1000 MHz or marked not read left as it is. A FILE with a\n"
+         "line that is no channel, or that chanbox stops reading early, is refused unless\n"
+         "--force; a CSV file with an error always is. - reads standard input.\n"
          "options:\n"
          "  -y, --yes           no question first\n"
          "      --force         restore a file with lines that are no channel\n"
@@ -81,12 +99,12 @@ std::string RestoreHelp() {
 
 std::string ShowHelp() {
   return std::string(
-             "usage: chanbox show FILE [--offset N | --renumber]\n"
+             "usage: chanbox show FILE [--offset N | --renumber] [--model NAME]\n"
              "Prints the channels of a frequency file or CSV file as a table, comments\n"
              "included; - reads standard input. A CSV's rows outside memories 1-99 are\n"
              "marked, with the --offset or --renumber that would place them.\n"
              "options:\n") +
-         kCsvNumbering + kHelpOption + "example: chanbox show memories.frq\n";
+         kCsvNumbering + kModelOption + kHelpOption + "example: chanbox show memories.frq\n";
 }
 
 std::string DiffHelp() {
@@ -121,16 +139,35 @@ std::string PortsHelp() {
 }
 
 std::string DetectHelp() {
-  return "usage: chanbox detect [--save] [OPTIONS]\n"
-         "Tries the receiver's speeds (1200 first, then 9600, 300, 2400, 4800, 19200)\n"
-         "on DEVICE, else on the port kept and then on each serial port there is, and\n"
-         "says what answers.\n"
+  return "usage: chanbox detect [--save] [--model NAME] [--address HEX] [OPTIONS]\n"
+         "Says which receivers answer on DEVICE, else on the port kept and then on each\n"
+         "serial port there is, and at what speed. These receivers do not tell their\n"
+         "model: each model is tried at its own CI-V address\n"
+         "(" +
+         FactoryAddressesText() +
+         "),\n"
+         "and at the one kept or given --address, at each model's speeds, 1200 first;\n"
+         "the one named is the model whose address answers. With --model, only that\n"
+         "model is tried.\n"
          "options:\n"
-         "      --save          keep the port and the speed found for every later run\n"
-         "                      (~/.config/chanbox/settings; chanbox.cfg's speed too,\n"
-         "                      where this directory has one)\n" +
+         "      --save          keep the receiver found (its port, speed, and its model\n"
+         "                      and address where not an IC-R7000 at 08h) for every\n"
+         "                      later run (~/.config/chanbox/settings; chanbox.cfg's\n"
+         "                      speed too, where this directory has one); where several\n"
+         "                      answer, give --model with it\n" +
          ReceiverOptions(false, false, kDetectPortOption) +
          "example: chanbox detect --port /dev/ttyUSB0 --save\n";
+}
+
+std::string ModelsHelp() {
+  return std::string(
+             "usage: chanbox models\n"
+             "Lists each receiver chanbox serves, with its CI-V address, memories, the\n"
+             "frequencies CI-V sets and those it holds, its modes, its speeds and the files\n"
+             "that keep its memories. --model takes each name in any letter case, with or\n"
+             "without its IC-.\n"
+             "options:\n") +
+         kHelpOption + "example: chanbox models\n";
 }
 
 namespace {
@@ -155,19 +192,24 @@ std::string CommandLines() {
 }  // namespace
 
 std::string ProgramHelpText() {
-  return "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n"
+  return std::string(kMenuUsage) +
+         "               [--model NAME] [--address HEX]\n"
          "       chanbox COMMAND [ARGUMENTS] [OPTIONS]\n"
          "       chanbox help COMMAND\n"
-         "Backs up and restores the 99 memory channels of an ICOM IC-R7000 receiver.\n"
-         "Without a command it is a full-screen menu (a terminal of 80x25 or more).\n"
+         "Backs up and restores the memory channels of ICOM receivers: the IC-R7000\n"
+         "(the default), IC-R7100, IC-R9000 and IC-R71. Without a command it is a\n"
+         "full-screen menu (a terminal of 80x25 or more), for the models with memories\n"
+         "1-99; the others are served by the commands.\n"
          "commands:\n" +
          CommandLines() +
          "options, before or after the command (each command takes those it uses):\n" +
-         PortOption() + kBaudOption + kSimulateOption + kTraceOption + kQuietOption + kHelpOption +
+         PortOption() + kBaudOption + kModelOption + kAddressOption + kSimulateOption +
+         kTraceOption + kQuietOption + kHelpOption +
          "  -V, --version       print the version\n"
          "Each setting comes from the command line, else from chanbox.cfg in the\n"
          "working directory (speed, editor), else from ~/.config/chanbox/settings\n"
-         "(port, speed: what detect --save and menu key 8 keep), else the defaults.\n"
+         "(port, speed, model, address: what detect --save and menu key 8 keep), else\n"
+         "the defaults.\n"
          "Exit status: 0 on full success, 1 when something failed, 2 for a wrong\n"
          "command line (diff: 1 when A and B differ, 2 for any trouble).\n";
 }
@@ -193,7 +235,7 @@ std::string UsageAfterError(std::optional<CliCommand> command) {
     }
     return usage + "chanbox help " + name + " lists its options.\n";
   }
-  return "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n"
+  return std::string(kMenuUsage) +
          "       chanbox COMMAND [ARGUMENTS] [OPTIONS]\n"
          "chanbox help lists the commands and options.\n";
 }
