@@ -24,9 +24,10 @@ constexpr const char* kDetectPortOption =
 
 constexpr const char* kBaudOption =
     "  -b, --baud N        the speed in bit/s for this run; default: chanbox.cfg's\n"
-    "                      in this directory, else the one kept, else 9600\n";
+    "                      here, else the one kept, else 9600 (or the model's first)\n";
+// One line however many models there are: chanbox models describes each.
 constexpr const char* kModelOption =
-    "      --model NAME    IC-R7000 (the default), IC-R7100, IC-R9000 or IC-R71\n";
+    "      --model NAME    the receiver's model (chanbox models), else IC-R7000\n";
 constexpr const char* kAddressOption =
     "      --address HEX   its CI-V address (34, 0x34 or 34h) if not its model's own\n";
 constexpr const char* kSimulateOption =
@@ -49,6 +50,27 @@ std::string FactoryAddressesText() {
   }
   return text;
 }
+// The table of models grows: a sentence that names them all is broken between words so that
+// every line of the help stays within 79 columns.
+std::string WrappedAtWords(const std::string& sentence) {
+  constexpr size_t kColumns = 79;
+  std::string text;
+  std::string line;
+  size_t at = 0;
+  while (at < sentence.size()) {
+    size_t end = sentence.find(' ', at);
+    if (end == std::string::npos) end = sentence.size();
+    const std::string word = sentence.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > kColumns) {
+      text += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return text + line + "\n";
+}
+
 constexpr const char* kCsvNumbering =
     "      --offset N      add N to every CSV Location (from 0 on: --offset 1)\n"
     "      --renumber      place the CSV rows in memories 1, 2, 3, ... in file order\n";
@@ -141,14 +163,12 @@ std::string PortsHelp() {
 std::string DetectHelp() {
   return "usage: chanbox detect [--save] [--model NAME] [--address HEX] [OPTIONS]\n"
          "Says which receivers answer on DEVICE, else on the port kept and then on each\n"
-         "serial port there is, and at what speed. These receivers do not tell their\n"
-         "model: each model is tried at its own CI-V address\n"
-         "(" +
-         FactoryAddressesText() +
-         "),\n"
-         "and at the one kept or given --address, at each model's speeds, 1200 first;\n"
-         "the one named is the model whose address answers. With --model, only that\n"
-         "model is tried.\n"
+         "serial port there is, and at what speed. These receivers do not tell their\n" +
+         WrappedAtWords("model: each model is tried at its own CI-V address (" +
+                        FactoryAddressesText() +
+                        "), and at the one kept or given --address, at each model's speeds, "
+                        "factory speeds first; the one named is the model whose address "
+                        "answers. With --model, only that model is tried.") +
          "options:\n"
          "      --save          keep the receiver found (its port, speed, and its model\n"
          "                      and address where not an IC-R7000 at 08h) for every\n"

@@ -39,7 +39,7 @@ TEST(ReceiverOptions, TakeEachModelNameAndAddressAsTheyAreWritten) {
 }
 
 TEST(ReceiverOptions, RefuseWhatIsNoModelOrNoReceiversAddressNamingTheValidOnes) {
-  const std::string every_model = "IC-R7000, IC-R7100, IC-R9000 or IC-R71";
+  const std::string every_model = "IC-R7000, IC-R7100, IC-R9000, IC-R71, IC-R75, IC-R8500 or IC-R8600";
   const struct {
     std::vector<std::string> arguments;
     std::string said;

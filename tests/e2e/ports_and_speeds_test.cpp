@@ -181,10 +181,11 @@ TEST_F(SpeedDetection, SaysWhatIsWrongWhenNoSpeedIsAnswered) {
         // Without a model, every model's speeds and addresses.
         Case{"--silent",
              {},
-             "nothing answers on @ at 1200, 9600, 600, 300, 2400, 4800 or 19200 bit/s: check that "
-             "the receiver is switched on, that its REMOTE switch is on, that it is at one of the "
-             "CI-V addresses tried (08 IC-R7000, 34 IC-R7100, 2A IC-R9000 and 1A IC-R71; another "
-             "is given with --model and --address), and the cable"}}) {
+             "nothing answers on @ at 1200, 9600, 19200, 600, 300, 4800, 115200, 2400, 57600 or "
+             "38400 bit/s: check that the receiver is switched on, that its REMOTE switch is on, "
+             "that it is at one of the CI-V addresses tried (08 IC-R7000, 34 IC-R7100, 2A "
+             "IC-R9000, 1A IC-R71, 5A IC-R75, 4A IC-R8500 and 96 IC-R8600; another is given with "
+             "--model and --address), and the cable"}}) {
     SCOPED_TRACE(test.fault);
     StartSimulator({test.fault});
     std::string said = test.said;

@@ -146,7 +146,8 @@ TEST_F(ReceiverChoice, WhatIsNoModelAddressOrSpeedIsAUsageErrorNamingTheValidOne
     std::string said;
   } cases[] = {
       {{"backup", "m.frq", "--model", "IC-R7200"},
-       "--model IC-R7200: no such model; chanbox knows IC-R7000, IC-R7100, IC-R9000 or IC-R71"},
+       "--model IC-R7200: no such model; chanbox knows IC-R7000, IC-R7100, IC-R9000, IC-R71, "
+       "IC-R75, IC-R8500 or IC-R8600"},
       {{"--model", "R8"}, "no such model; chanbox knows IC-R7000, IC-R7100"},
       {{"detect", "--address", "F1"}, "F1h is chanbox's own address on the bus"},
       {{"backup", "m.frq", "--address", "FE"}, "give one from 01 to F9 but E0 and F1"},
