@@ -219,11 +219,13 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
   if (request.only_listed) {
     context.out << " from " << path << " and left the other " << left.size() << " "
                 << AsTheyStand(left.size(), true) << ".\n";
-  } else if (left.empty()) {
-    context.out << " and cleared " << cleared.size() << " from " << path << ".\n";
   } else {
-    context.out << " and cleared " << cleared.size() << " from " << path << "; left " << left.size()
-                << " " << AsTheyStand(left.size(), true) << ".\n";
+    // A model without memory clear clears nothing, and is not told of clearing "0".
+    if (model.has_memory_clear) context.out << " and cleared " << cleared.size();
+    context.out << " from " << path;
+    if (!left.empty())
+      context.out << "; left " << left.size() << " " << AsTheyStand(left.size(), true);
+    context.out << ".\n";
   }
   const std::vector<int> unsettable =
       InUseAndDone(buffer, plan.With(MemoryPlan::kUnsettable), outcome, ChannelFate::kLeftAlone);

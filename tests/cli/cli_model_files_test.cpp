@@ -182,6 +182,62 @@ TEST(ModelFiles, TheIcR71IsToldWhatItCannotHoldBeforeTheQuestion) {
   }
 }
 
+// A CSV that leaves memories empty: a model with memory clear clears them, the IC-R71 (no
+// memory clear) leaves them as they are and says so, and --verify counts no difference there.
+TEST_P(EveryModelsFiles, MemoriesACsvLeavesEmptyAreClearedOnlyWhereTheModelCan) {
+  sim::ReceiverModel radio{twin()};
+  const std::vector<int> used = Fill(radio);
+  const int first = model().memories.first;
+  const std::string one_row =
+      "Location,Frequency,Mode\r\n" + std::to_string(first) + ",7.100000," + "AM" + "\r\n";
+  files.files["one.csv"] = one_row;
+  ASSERT_EQ(Run(radio, {"restore", "one.csv", "--yes", "--verify"}), kCliSuccess)
+      << out.str() << err.str();
+  const int last = model().memories.last;
+  if (model().has_memory_clear) {
+    EXPECT_TRUE(radio.memory(last).blank);
+    EXPECT_TRUE(Contains(out.str(), "cleared")) << out.str();
+    return;
+  }
+  EXPECT_FALSE(radio.memory(last).blank) << "left as it is";
+  ASSERT_EQ(questions.size(), 0u) << "--yes";
+  EXPECT_TRUE(Contains(out.str(), "Programmed 1 memory from one.csv; left " +
+                                      std::to_string(model().memories.Count() - 1) +
+                                      " as they were."))
+      << out.str();
+  EXPECT_FALSE(Contains(out.str(), "cleared")) << out.str();
+  EXPECT_FALSE(Contains(err.str(), "differs")) << err.str();
+}
+
+// The IC-R9000's files are CSV alone: a restore's --backup SAVED goes to one, a .frq for it is
+// refused before anything is read, and show lists its filters in a column of their own.
+TEST(ModelFiles, TheIcR9000KeepsItsSafetyBackupAndFiltersInCsv) {
+  const ReceiverDescription& model = *FindReceiverModel("IC-R9000");
+  CliFixture cli;
+  sim::ReceiverModel radio{SimulatedTwin(model)};
+  sim::SimulatedSerialPort line{radio};
+  radio.StoreMemory(0, 14'070'130, {0x01, 0x02});  // USB, filter 02
+  cli.files.files["new.csv"] = "Location,Frequency,Mode,ChanboxFilter\r\n999,145.500000,FM,1\r\n";
+  EXPECT_EQ(cli.ChanboxAs(model, line, {"restore", "new.csv", "--yes", "--backup", "saved.frq"}),
+            kCliFailure);
+  EXPECT_TRUE(Contains(cli.err.str(), "saved.frq: a frequency file (.frq)")) << cli.err.str();
+  EXPECT_TRUE(radio.frames_received.empty());
+  ASSERT_EQ(cli.ChanboxAs(model, line, {"restore", "new.csv", "--yes", "--backup", "saved.csv"}),
+            kCliSuccess)
+      << cli.err.str();
+  const std::string& saved = cli.files.files["saved.csv"];
+  EXPECT_TRUE(Contains(saved, "\r\n0,,14.070130,")) << saved;
+  EXPECT_TRUE(Contains(saved, ",USB,")) << saved;
+  ASSERT_EQ(cli.ChanboxAs(model, line, {"show", "saved.csv"}), kCliSuccess) << cli.err.str();
+  EXPECT_TRUE(Contains(cli.out.str(), "Mode  Filter")) << cli.out.str();
+  EXPECT_TRUE(Contains(cli.out.str(), " 0  14.07013  USB   2")) << cli.out.str();
+  // Put back, the memory is as it was, filter and all.
+  ASSERT_EQ(cli.ChanboxAs(model, line, {"restore", "saved.csv", "--yes"}), kCliSuccess)
+      << cli.err.str();
+  EXPECT_EQ(radio.memory(0).mode_data, (Bytes{0x01, 0x02}));
+  EXPECT_TRUE(radio.memory(999).blank);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, EveryModelsFiles, ::testing::ValuesIn([] {
                            std::vector<const ReceiverDescription*> models;
                            for (const ReceiverDescription& model : ReceiverModels()) {
