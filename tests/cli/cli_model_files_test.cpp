@@ -131,9 +131,15 @@ TEST_P(EveryModelsFiles, ACsvBackupKeepsTheScanEdgesTheReceiverAnswers) {
   sim::ReceiverModel radio{twin()};
   Fill(radio);
   radio.StoreMemory(edges.first, FineFrequency(twin(), 7), twin().modes.front().data);
+  // An edge whose number the receiver refuses is one it has not (the edges are Hamlib's alone,
+  // "to be confirmed"): no fault, and no row.
+  radio.faults.ng_in_memory.insert({0x08, edges.last});
   ASSERT_EQ(Run(radio, {"backup", "all.csv"}), kCliSuccess) << err.str();
   EXPECT_TRUE(Contains(out.str(), "and scan edge " + std::to_string(edges.first))) << out.str();
+  EXPECT_TRUE(Contains(err.str(), "the receiver refused scan edge " + std::to_string(edges.last)))
+      << err.str();
   EXPECT_TRUE(Contains(files.files["all.csv"], "\r\n" + std::to_string(edges.first) + ","));
+  EXPECT_FALSE(Contains(files.files["all.csv"], "\r\n" + std::to_string(edges.last) + ","));
 
   sim::ReceiverModel target{twin()};
   const sim::Memory edge_before = target.memory(edges.first);
