@@ -1,5 +1,7 @@
 #include "support/cli_fixture.h"
 
+#include "base/failure.h"
+
 namespace chanbox::testing {
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -7,6 +9,11 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 int CliFixture::ChanboxOn(SerialPort& line, const std::vector<std::string>& arguments) {
+  return ChanboxAs(kIcR7000, line, arguments);
+}
+
+int CliFixture::ChanboxAs(const ReceiverDescription& model, SerialPort& line,
+                          const std::vector<std::string>& arguments) {
   out.str("");
   err.str("");
   CliParse parse = ParseCliArguments(arguments);
@@ -24,7 +31,28 @@ int CliFixture::ChanboxOn(SerialPort& line, const std::vector<std::string>& argu
   context.start_simulator = start_simulator;
   context.trace = trace;
   context.progress_columns = progress_columns;
-  return RunCliRequest(*parse.request, context);
+  const CliRequest& request = *parse.request;
+  if (&model == &kIcR7000) return RunCliRequest(request, context);
+  context.quiet = request.quiet;
+  try {
+    switch (request.command) {
+      case CliCommand::kBackup:
+        return RunBackup(request, context, model);
+      case CliCommand::kRestore:
+        return RunRestore(request, context, model);
+      case CliCommand::kShow:
+        return RunShow(request, context, model);
+      case CliCommand::kDiff:
+        return RunDiff(request, context, model);
+      case CliCommand::kConvert:
+        return RunConvert(request, context, model);
+      default:
+        return RunCliRequest(request, context);
+    }
+  } catch (const Failure& failure) {
+    err << "chanbox: " << failure.what() << "\n";
+  }
+  return request.command == CliCommand::kDiff ? kCliUsageError : kCliFailure;
 }
 
 std::vector<int> CliFixture::SelectedMemories() const {
