@@ -143,12 +143,12 @@ std::string DiffHelp() {
 
 std::string ConvertHelp() {
   return std::string(
-             "usage: chanbox convert IN OUT [--offset N | --renumber]\n"
+             "usage: chanbox convert IN OUT [--offset N | --renumber] [--model NAME]\n"
              "Converts between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
              "direction chosen by the file names' endings. A CSV row goes to the memory\n"
-             "of its Location.\n"
+             "of its Location. The model gives the memories and the decimals kept.\n"
              "options:\n") +
-         kCsvNumbering + kHelpOption + "example: chanbox convert memories.frq memories.csv\n";
+         kCsvNumbering + kModelOption + kHelpOption + "example: chanbox convert memories.frq memories.csv\n";
 }
 
 std::string PortsHelp() {

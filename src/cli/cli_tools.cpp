@@ -47,7 +47,7 @@ const std::vector<CliTool>& CliTools() {
        2,
        "IN OUT",
        "convert between a frequency file and CHIRP's CSV",
-       {"--renumber", "--offset"},
+       {"--renumber", "--offset", "--model"},
        ConvertHelp,
        RunConvert},
       {"ports",

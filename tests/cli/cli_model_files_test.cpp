@@ -244,10 +244,13 @@ TEST(ModelFiles, TheIcR9000KeepsItsSafetyBackupAndFiltersInCsv) {
   EXPECT_TRUE(radio.memory(999).blank);
 }
 
+// The models whose memories are a frequency and a mode; a memory-content receiver's record
+// travels in its files as the record tests show.
 INSTANTIATE_TEST_SUITE_P(Models, EveryModelsFiles, ::testing::ValuesIn([] {
                            std::vector<const ReceiverDescription*> models;
                            for (const ReceiverDescription& model : ReceiverModels()) {
-                             models.push_back(&model);
+                             if (model.memory_protocol == MemoryProtocolKind::kSelectThenRead)
+                               models.push_back(&model);
                            }
                            return models;
                          }()),

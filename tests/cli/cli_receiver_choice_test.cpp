@@ -60,7 +60,7 @@ TEST(ReceiverOptions, RefuseWhatIsNoModelOrNoReceiversAddressNamingTheValidOnes)
       {{"backup", "m.csv", "--address", "FAh"}, "FAh is one of the bus's own codes"},
       {{"backup", "m.csv", "--address", "0xff"}, "give one from 01 to F9 but E0 and F1"},
       // Only where a receiver is talked to, or a file judged against the model.
-      {{"convert", "a.csv", "b.frq", "--model", "IC-R7100"}, "does not take the option --model"},
+      {{"convert", "a.csv", "b.frq", "--address", "34"}, "does not take the option --address"},
       {{"show", "a.csv", "--address", "34"}, "does not take the option --address"},
       {{"ports", "--model", "IC-R7100"}, "does not take the option --model"},
   };

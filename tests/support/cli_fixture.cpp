@@ -16,7 +16,13 @@ int CliFixture::ChanboxAs(const ReceiverDescription& model, SerialPort& line,
                           const std::vector<std::string>& arguments) {
   out.str("");
   err.str("");
-  CliParse parse = ParseCliArguments(arguments);
+  // Every model but the default is asked for as a user asks for it.
+  std::vector<std::string> line_arguments = arguments;
+  if (&model != &kIcR7000) {
+    line_arguments.push_back("--model");
+    line_arguments.push_back(std::string(model.name));
+  }
+  CliParse parse = ParseCliArguments(line_arguments);
   if (!parse.request) {
     err << parse.error;
     return kCliUsageError;
@@ -31,28 +37,7 @@ int CliFixture::ChanboxAs(const ReceiverDescription& model, SerialPort& line,
   context.start_simulator = start_simulator;
   context.trace = trace;
   context.progress_columns = progress_columns;
-  const CliRequest& request = *parse.request;
-  if (&model == &kIcR7000) return RunCliRequest(request, context);
-  context.quiet = request.quiet;
-  try {
-    switch (request.command) {
-      case CliCommand::kBackup:
-        return RunBackup(request, context, model);
-      case CliCommand::kRestore:
-        return RunRestore(request, context, model);
-      case CliCommand::kShow:
-        return RunShow(request, context, model);
-      case CliCommand::kDiff:
-        return RunDiff(request, context, model);
-      case CliCommand::kConvert:
-        return RunConvert(request, context, model);
-      default:
-        return RunCliRequest(request, context);
-    }
-  } catch (const Failure& failure) {
-    err << "chanbox: " << failure.what() << "\n";
-  }
-  return request.command == CliCommand::kDiff ? kCliUsageError : kCliFailure;
+  return RunCliRequest(*parse.request, context);
 }
 
 std::vector<int> CliFixture::SelectedMemories() const {
