@@ -116,15 +116,6 @@ int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDesc
   if (RefuseFrequencyFileName(context, path, model, "nothing was read from the receiver")) {
     return kCliFailure;
   }
-  // A model a frequency file serves keeps its backups of some memories in one, as it always
-  // has; a model it cannot serve has them marked in its CSV (ChanboxMemory "unread").
-  if ((request.scan_only || request.partial) && IsCsvName(path) && !FrequencyFileRefusal(model)) {
-    context.err << "chanbox: " << (request.scan_only ? "--scan-only" : "--partial")
-                << " saves memories not read as marked in a frequency file, which a CSV cannot "
-                   "mark: restoring such a CSV would clear them. Back up to a .frq file (chanbox "
-                   "convert makes a CSV of it); nothing was read from the receiver.\n";
-    return kCliFailure;
-  }
   // Found now, not after a transfer of 99 memories that would then have nowhere to go.
   if (std::optional<std::string> why = context.files.WhyNotWritable(CliWritePath(path))) {
     context.err << "chanbox: cannot write " << path << ": " << *why
