@@ -35,6 +35,8 @@ struct Measurement {
   /// the mean and the longest, in milliseconds.
   std::optional<double> turnaround_ms;
   std::optional<double> longest_turnaround_ms;
+  /// The processor time chanbox's code spent for each memory, user and system, in ms.
+  std::optional<double> processor_ms_per_memory;
   double WireSeconds() const {
     return static_cast<double>(link.wire_bytes) * kBitsPerByte / baud_rate;
   }

@@ -11,7 +11,7 @@
 // Without speeds the menu and rigctl rows run at 9600 and 1200 bit/s, the command line's at
 // 9600 and 19200, the IC-R9000's at 1200 and 9600; with speeds, every row at each speed given.
 // --r9000-only runs the IC-R9000's rows alone; --r9000-memories N moves its memories 0 to N-1
-// instead of all 1000 (at 1200 bit/s the 1000 take some 6 minutes of wire each way).
+// instead of all 1000 (at 1200 bit/s the 1000 take some 14 minutes of wire for the pair).
 //
 // Not a test: nothing here asserts on time. It reports only what it measured: a run whose
 // transfer did not move all its memories, met an NG or a recovery, or took less time than its
@@ -72,17 +72,19 @@ void PrintTable(const std::vector<Measurement>& rows,
 
 void PrintR9000Table(const std::vector<Measurement>& rows) {
   if (rows.empty()) return;
-  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s %7s %9s %9s\n", "", "bit/s", "bytes", "wire s",
-              "wall s", "link s", "wall/wire", "link/wire", "target", "gap ms/m", "turn ms");
+  std::printf("\n%-20s %6s %8s %8s %8s %8s %10s %10s %7s %9s %9s %9s\n", "", "bit/s", "bytes",
+              "wire s", "wall s", "link s", "wall/wire", "link/wire", "target", "gap ms/m",
+              "turn ms", "cpu ms/m");
   for (const auto& row : rows) {
     const double wire = row.WireSeconds();
     const double wall = row.wall_seconds.value_or(0);
     std::printf(
-        "%-20s %6d %8ld %8.2f %8.2f %8.2f %10.3f %10.3f %7.2f %9.2f %9s\n", row.what.c_str(),
+        "%-20s %6d %8ld %8.2f %8.2f %8.2f %10.3f %10.3f %7.2f %9.2f %9s %9s\n", row.what.c_str(),
         row.baud_rate, row.link.wire_bytes, wire, wall, row.link.seconds, wall / wire,
         row.link.seconds / wire, kR9000Target, (wall - wire) * 1000 / row.memories,
         (Figure(row.turnaround_ms, "%.2f") + "/" + Figure(row.longest_turnaround_ms, "%.1f"))
-            .c_str());
+            .c_str(),
+        Figure(row.processor_ms_per_memory, "%.2f").c_str());
   }
 }
 
@@ -125,7 +127,11 @@ void PrintR9000Legend(const Plan& plan) {
       "           file are in the IC-R7000's backup rows above); target: wall/wire at most %.2f.\n"
       "gap ms/m:  wall s less wire s, for each memory.\n"
       "turn ms:   from an answer's last byte leaving the simulator to chanbox's next frame\n"
-      "           reaching it, the mean and the longest, in milliseconds.\n",
+      "           reaching it, the mean and the longest, in milliseconds: the wire idle\n"
+      "           between two exchanges.\n"
+      "cpu ms/m:  the processor time (user and system) chanbox's code took for each memory;\n"
+      "           the rest of a turn-around is the pseudo-terminal's hop and waiting for a\n"
+      "           processor.\n",
       plan.r9000_memories - 1, kR9000Target);
 }
 

@@ -5,6 +5,8 @@
 // transfer (settings, the port's search, the file) is the same for every model and is in the
 // IC-R7000's command-line rows.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,17 @@ namespace chanbox::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time this process has used so far, in its own code and in the kernel's for it
+// (the simulator is a process of its own, not counted).
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 const ReceiverDescription& IcR9000() {
   const ReceiverDescription* model = FindReceiverModel("IC-R9000");
@@ -152,9 +165,11 @@ Measurement TimeTransfer(const std::string& what, int baud_rate, int count,
   Receiver receiver(port, clock, IcR9000());
   receiver.SetDevice(simulator.DevicePath());
   receiver.Open(baud_rate);
+  const double processor_before = ProcessorSeconds();
   const auto started = Clock::now();
   const TransferOutcome outcome = transfer(receiver);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  const double processor_seconds = ProcessorSeconds() - processor_before;
   receiver.Close();
 
   Measurement measured;
@@ -162,6 +177,7 @@ Measurement TimeTransfer(const std::string& what, int baud_rate, int count,
   measured.baud_rate = baud_rate;
   measured.memories = count;
   measured.wall_seconds = seconds;
+  measured.processor_ms_per_memory = processor_seconds * 1000 / count;
   Require(!outcome.aborted(), what + ": it ended: " + outcome.aborted().value_or(""));
   Require(outcome.AllExact() && outcome.recoveries() == 0,
           what + ": not every memory came through in one clean pass");
