@@ -220,6 +220,7 @@ TEST_F(FamilyRoundTrip, WhatAModelCannotTakeIsRefusedBeforeAnythingIsSent) {
   directory_.WriteFile("r7000.frq", "145.5000 FM\n");
   directory_.WriteFile("r71.csv",
                        "Location,Name,Frequency,Mode\n1,,7.05000,LSB\n40,,14.2000,USB\n");
+  directory_.WriteFile("none.csv", "Location,Name,Frequency,Mode\n");
   const struct {
     std::vector<std::string> options;
     std::vector<std::string> arguments;
@@ -232,6 +233,10 @@ TEST_F(FamilyRoundTrip, WhatAModelCannotTakeIsRefusedBeforeAnythingIsSent) {
        {"backup", "new.frq", "--model", "IC-R9000"},
        "use a CSV file (a name ending in .csv)"},
       {{"--model", "IC-R71"}, {"restore", "r71.csv", "--model", "IC-R71"}, "Location \"40\""},
+      {{"--model", "IC-R71"},
+       {"restore", "none.csv", "--model", "IC-R71", "--yes"},
+       "holds no channel in use, and the IC-R71 cannot clear a memory, so restoring it would "
+       "change nothing"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
