@@ -79,13 +79,15 @@ TEST(NetworkPortFlood, AServerThatSendsWithoutPauseIsBoundedAndToldOf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool endless_subnegotiation = std::string(c.what) == "a subnegotiation without end";
-    FakeNetworkServer server([&](ServerSide& side, int) {
-      if (std::string(c.scheme) == "rfc2217") side.AnswerComPortSetup();
-      if (endless_subnegotiation) side.Send(subnegotiation_start);
-      side.Stream(c.chunk);
-    });
-    const std::string address = server.Address(c.scheme);
+    // The server's thread starts in the child: a fork while another thread holds the
+    // allocator's lock leaves the child waiting for it for ever.
     const int outcome = testing::RunWithMemoryLimit(kRoom, [&] {
+      FakeNetworkServer server([&](ServerSide& side, int) {
+        if (std::string(c.scheme) == "rfc2217") side.AnswerComPortSetup();
+        if (endless_subnegotiation) side.Send(subnegotiation_start);
+        side.Stream(c.chunk);
+      });
+      const std::string address = server.Address(c.scheme);
       NetworkPort port;
       port.Open(address, 9600);
       if (!c.data) return Holds(FailureOf([&] { port.ReadByte(milliseconds(5000)); }), c.message);
