@@ -1,6 +1,7 @@
 #include "channels/transfers.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_memory_range.h"
 #include "cli/cli_transfer.h"
 #include "freqfile/freq_file_format.h"
 #include "messages/transfer_text.h"
@@ -10,6 +11,14 @@ namespace {
 
 std::string Range(int first, int last) {
   return std::to_string(first) + " to " + std::to_string(last);
+}
+
+// A CSV cannot mark the memories not chosen: a restore of all of it would clear them.
+void SayPartOfTheReceiver(CliContext& context, const std::string& path,
+                          const MemoryChoice& chosen) {
+  SayNote(context, path + " holds " + ChosenMemoriesText(chosen) +
+                       " alone: restore it with the same --memories, as a restore of the whole "
+                       "file clears the memories it does not hold.");
 }
 
 }  // namespace
@@ -39,6 +48,9 @@ bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string
 
 int RunBackup(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
+  const std::optional<MemoryChoice> chosen =
+      CliMemoryChoice(request, context, RequestedModel(request));
+  if (!chosen) return kCliUsageError;
   // A backup of some memories restores as an order to clear the others unless the file can
   // say which were not read, and a CSV cannot.
   if ((request.scan_only || request.partial) && IsCsvName(path)) {
@@ -62,22 +74,31 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   ChannelBuffer buffer(receiver.model().memories);
   const int first = request.scan_only ? receiver.model().first_scan_memory.value_or(buffer.first())
                                       : buffer.first();
-  const CliTransfer transfer = RunCliTransfer(receiver, context, first, buffer.last(), [&] {
-    return RetrieveChannels(receiver, buffer, first, buffer.last());
-  });
+  const CliTransfer transfer =
+      chosen->Whole()
+          ? RunCliTransfer(receiver, context, first, buffer.last(),
+                           [&] { return RetrieveChannels(receiver, buffer, first, buffer.last()); })
+          : RunCliTransferOver(receiver, context, *chosen,
+                               [&] { return RetrieveChannels(receiver, buffer, *chosen); });
   receiver.Close();
   const TransferOutcome& outcome = transfer.outcome;
 
   // The memories not read are marked so in the file: its restore leaves them as they are.
   std::vector<int> unread;
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
-    if (n < first || outcome.FateOf(n) != ChannelFate::kExact) unread.push_back(n);
+    if (n < first || !chosen->Has(n) || outcome.FateOf(n) != ChannelFate::kExact) {
+      unread.push_back(n);
+    }
   }
   if (outcome.AllExact()) {
     WriteCliChannelFile(context, path, buffer, unread);
+    if (!chosen->Whole() && IsCsvName(path)) SayPartOfTheReceiver(context, path, *chosen);
     if (context.quiet) return kCliSuccess;
     ReportStream(context, CliWritePath(path))
-        << "Saved memories " << Range(first, buffer.last()) << " to " << path << ".\n";
+        << "Saved "
+        << (chosen->Whole() ? "memories " + Range(first, buffer.last())
+                            : ChosenMemoriesText(*chosen))
+        << " to " << path << ".\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << receiver.device() << " is not complete.\n";
@@ -95,7 +116,7 @@ int RunBackup(const CliRequest& request, CliContext& context) {
     WriteCliChannelFile(context, path, buffer, unread);
     std::vector<int> missed;
     for (int n = first; n <= buffer.last(); ++n) {
-      if (outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
+      if (chosen->Has(n) && outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
     }
     context.err << "chanbox: saved the memories read to " << path << "; "
                 << (missed.size() == 1 ? "memory " : "memories ") << ChannelList(missed)

@@ -4,6 +4,7 @@
 #include "channels/transfers.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_memory_range.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "messages/transfer_text.h"
@@ -27,15 +28,15 @@ std::string WhatDiffers(const ChannelDifference& difference) {
 }
 
 // The model's memories read from the receiver, or nullopt after saying why they are not all there.
-std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context) {
+std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context,
+                                          const MemoryChoice& chosen) {
   Receiver receiver(context.port, context.clock, RequestedModel(request));
   if (!OpenCliReceiver(receiver, request, context)) {
     return std::nullopt;
   }
   ChannelBuffer buffer(receiver.model().memories);
-  const CliTransfer transfer = RunCliTransfer(
-      receiver, context, buffer.first(), buffer.last(),
-      [&] { return RetrieveChannels(receiver, buffer, buffer.first(), buffer.last()); });
+  const CliTransfer transfer = RunCliTransferOver(
+      receiver, context, chosen, [&] { return RetrieveChannels(receiver, buffer, chosen); });
   receiver.Close();
   if (transfer.outcome.AllExact()) return buffer;
   // A memory not read would show as a difference that is not there.
@@ -54,9 +55,9 @@ struct Side {
 };
 
 std::optional<Side> ReadSide(const CliRequest& request, CliContext& context,
-                             const std::string& name) {
+                             const std::string& name, const MemoryChoice& chosen) {
   if (name == kRadioSide) {
-    std::optional<ChannelBuffer> memories = ReadReceiver(request, context);
+    std::optional<ChannelBuffer> memories = ReadReceiver(request, context, chosen);
     if (!memories) return std::nullopt;
     return Side{*memories, {}};
   }
@@ -90,17 +91,22 @@ int RunDiff(const CliRequest& request, CliContext& context) {
   // The files first: a file that cannot be read ends the run before the receiver is read.
   std::optional<Side> first;
   std::optional<Side> second;
-  if (first_name != kRadioSide && !(first = ReadSide(request, context, first_name))) {
+  const std::optional<MemoryChoice> chosen =
+      CliMemoryChoice(request, context, RequestedModel(request));
+  if (!chosen) return kCliUsageError;
+  if (first_name != kRadioSide && !(first = ReadSide(request, context, first_name, *chosen))) {
     return kCliUsageError;
   }
-  if (!(second = ReadSide(request, context, second_name))) return kCliUsageError;
-  if (!first && !(first = ReadSide(request, context, first_name))) return kCliUsageError;
+  if (!(second = ReadSide(request, context, second_name, *chosen))) return kCliUsageError;
+  if (!first && !(first = ReadSide(request, context, first_name, *chosen))) {
+    return kCliUsageError;
+  }
 
   // A memory a side marks as not read holds nothing to compare.
   std::vector<ChannelDifference> differences =
       CompareChannels(first->buffer, second->buffer, RequestedModel(request));
   std::erase_if(differences, [&](const ChannelDifference& difference) {
-    return Contains(first->unread, difference.channel) ||
+    return !chosen->Has(difference.channel) || Contains(first->unread, difference.channel) ||
            Contains(second->unread, difference.channel);
   });
   for (const auto& [side, name] : {std::pair{&*first, &first_name}, {&*second, &second_name}}) {

@@ -32,6 +32,8 @@ constexpr const char* kTraceOption =
 constexpr const char* kQuietOption =
     "  -q, --quiet         errors and warnings only: no progress, notes or summary\n";
 constexpr const char* kHelpOption = "  -h, --help          print this help\n";
+constexpr const char* kMemoriesOption =
+    "      --memories LIST only these memories: 100-199, 5 or 1-10,20,30-39\n";
 constexpr const char* kCsvNumbering =
     "      --offset N      add N to every CSV Location (from 0 on: --offset 1)\n"
     "      --renumber      place the CSV rows in memories 1, 2, 3, ... in file order\n";
@@ -48,34 +50,35 @@ std::string ReceiverOptions(bool baud, bool quiet, std::string port_option = Por
 }  // namespace
 
 std::string BackupHelp() {
-  return "usage: chanbox backup FILE [--scan-only] [--partial] [OPTIONS]\n"
+  return "usage: chanbox backup FILE [--scan-only] [--partial] [--memories LIST]\n"
+         "                      [OPTIONS]\n"
          "Reads memories 1-99 from the receiver into FILE: a frequency file, or CHIRP's\n"
          "CSV layout when the name ends in .csv; - is standard output. FILE is written\n"
          "only when every memory was read, unless --partial is given.\n"
          "options:\n"
          "      --scan-only     memories 80-99 only (the file marks 1-79 as not read)\n"
          "      --partial       save what was read; the file marks the rest as not read\n" +
-         ReceiverOptions(true, true) +
+         std::string(kMemoriesOption) + ReceiverOptions(true, true) +
          "example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n";
 }
 
 std::string RestoreHelp() {
   return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
-         "                       [--only-listed] [OPTIONS]\n"
-         "Programs the 99 memories from FILE, as menu key 2 does: channels from 25 to\n"
-         "1000 MHz are stored, empty ones and those below 25 MHz are cleared; memories\n"
-         "CI-V cannot set (above 1000 MHz) or that FILE marks as not read are left as\n"
-         "they are. Asks on the terminal first. A FILE with a line that is no channel,\n"
-         "or one chanbox stops reading early, is refused unless --force is given; a CSV\n"
-         "file with an error is always refused. - reads standard input.\n"
+         "                       [--only-listed] [--changed] [--memories LIST] [OPTIONS]\n"
+         "Programs the memories from FILE, as menu key 2 does: channels from 25 to 1000\n"
+         "MHz are stored, empty ones and those below 25 MHz cleared; those CI-V cannot\n"
+         "set (above 1000 MHz) or FILE marks as not read are left as they are. Asks\n"
+         "first. A FILE with lines that are no channel, or read only in part, is refused\n"
+         "unless --force is given; a CSV with an error always is. - is standard input.\n"
          "options:\n"
          "  -y, --yes           no question first\n"
          "      --force         restore a file with lines that are no channel\n"
          "      --backup SAVED  first save the receiver's memories to SAVED, and write\n"
          "                      nothing unless that backup is complete (recommended)\n"
-         "      --verify        read every memory back and name each that differs\n"
-         "      --only-listed   program only the channels in use in FILE\n" +
-         std::string(kCsvNumbering) + ReceiverOptions(true, true) +
+         "      --verify        read the memories back and name each that differs\n"
+         "      --only-listed   program only the channels in use in FILE\n"
+         "      --changed       read the memories first, write only those that differ\n" +
+         std::string(kMemoriesOption) + kCsvNumbering + ReceiverOptions(true, true) +
          "example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n";
 }
 
@@ -97,7 +100,7 @@ std::string DiffHelp() {
          "then a count. Comments are not compared. Exit status 0 when they are the\n"
          "same, 1 when they differ, 2 when a side cannot be read.\n"
          "options:\n" +
-         std::string(kCsvNumbering) + ReceiverOptions(true, true) +
+         std::string(kMemoriesOption) + kCsvNumbering + ReceiverOptions(true, true) +
          "example: chanbox diff memories.frq radio --port /dev/ttyUSB0\n";
 }
 

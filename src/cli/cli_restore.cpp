@@ -1,8 +1,11 @@
+#include "channels/changed_plan.h"
 #include "channels/transfers.h"
 #include "channels/write_plan.h"
 #include "channels/written_check.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_memory_range.h"
+#include "cli/cli_restore_parts.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "freqfile/freq_file_format.h"
@@ -75,16 +78,16 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
 }
 
 // What the restore is about to do, for the question: what is programmed, what is cleared or
-// left as it is, and the backup made first.
+// left as it is, and the backup made first, after the lines `before` (NarrowedRestoreLines).
 std::string RestoreQuestion(const CliRequest& request, const std::string& path,
                             const ChannelBuffer& buffer, const WritePlan& plan,
-                            const Receiver& receiver) {
+                            const Receiver& receiver, const std::string& before) {
   const size_t programmed = plan.With(MemoryPlan::kProgram).size();
   const size_t cleared = plan.With(MemoryPlan::kClear).size();
   const size_t memories = static_cast<size_t>(plan.numbers().Count());
   const size_t left = memories - programmed - cleared;
   const std::string& device = receiver.device();
-  std::string question;
+  std::string question = before;
   if (request.safety_backup) {
     question += "First the receiver's memories are saved to " + *request.safety_backup + ".\n";
   }
@@ -111,15 +114,17 @@ std::string RestoreQuestion(const CliRequest& request, const std::string& path,
 // True when --yes was given or the operator answers yes; otherwise says why nothing is sent.
 // With --yes, what the plan leaves alone is still said.
 bool Confirmed(const CliRequest& request, CliContext& context, const std::string& path,
-               const ChannelBuffer& buffer, const WritePlan& plan, const Receiver& receiver) {
+               const ChannelBuffer& buffer, const WritePlan& plan, const Receiver& receiver,
+               const std::string& before) {
   if (request.yes) {
-    if (!context.quiet) context.err << LeftAloneLines(plan, buffer, receiver.model());
+    if (!context.quiet) context.err << before << LeftAloneLines(plan, buffer, receiver.model());
     return true;
   }
   std::string why;
   std::optional<bool> answer =
-      context.confirm ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
-                      : std::optional<bool>();
+      context.confirm
+          ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver, before), why)
+          : std::optional<bool>();
   if (!answer) {
     context.err << "chanbox: restore asks for a confirmation on the terminal, and there is none"
                 << (why.empty() ? "" : " (" + why + ")")
@@ -252,17 +257,18 @@ std::string VerifySkipped(const TransferOutcome& write) {
   return "--verify was skipped, as " + why + ": nothing was read back.";
 }
 
-// Reads every memory back and compares those written; true when all of them hold what was sent
-// and the read-back was complete.
+// Reads the memories `back` (every one of a plain restore, those written by --changed) and
+// compares those written; true when all of them hold what was sent and the read-back was
+// complete.
 bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
-              const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write) {
+              const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write,
+              const MemoryChoice& back) {
   ChannelBuffer read(receiver.model().memories);
-  const CliTransfer reading = RunCliTransfer(
-      receiver, context, read.first(), read.last(),
-      [&] { return RetrieveChannels(receiver, read, read.first(), read.last()); }, "verifying");
+  const CliTransfer reading = RunCliTransferOver(
+      receiver, context, back, [&] { return RetrieveChannels(receiver, read, back); }, "verifying");
   std::vector<int> compared;
   for (int n : write.With(ChannelFate::kExact)) {
-    if (reading.outcome.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
+    if (back.Has(n) && reading.outcome.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
   }
   const std::vector<MemoryDifference> differences =
       DifferencesAfterWrite(plan, written, read, compared);
@@ -295,6 +301,9 @@ bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
 
 int RunRestore(const CliRequest& request, CliContext& context) {
   const std::string& path = request.files.at(0);
+  const std::optional<MemoryChoice> chosen =
+      CliMemoryChoice(request, context, RequestedModel(request));
+  if (!chosen) return kCliUsageError;
   if (RefuseSafetyBackupFile(context, request, path)) return kCliFailure;
   std::optional<FrequencyFileReading> reading =
       ReadCliChannelFile(context, path, CliNumbering(request));
@@ -308,27 +317,49 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   Receiver receiver(context.port, context.clock, RequestedModel(request));
   // A line that is no channel is refused above; with --force it is sent as the tolerant
   // reader takes it, as the operator asked.
-  const WritePlan plan =
+  WritePlan plan = PlanWithin(
       PlanWrite(buffer, receiver.model(),
                 request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
-                MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread)));
+                MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread))),
+      *chosen);
   if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
-  if (!Confirmed(request, context, path, buffer, plan, receiver) ||
-      (request.safety_backup && !SaveSafetyBackup(receiver, context, *request.safety_backup))) {
+  // --changed: the question comes after the reads, with what they found.
+  std::optional<RestoreRead> held;
+  if (request.changed) {
+    held = ReadBeforeRestore(receiver, context, *chosen, request.safety_backup.has_value());
+    if (!held) {
+      receiver.Close();
+      return kCliFailure;
+    }
+    plan = PlanChanged(std::move(plan), buffer, held->held, held->transfer.outcome);
+  }
+  const std::string before = NarrowedRestoreLines(request, plan, *chosen, path, receiver.device());
+  if (held && plan.Empty()) {
+    if (!context.quiet) context.err << before << LeftAloneLines(plan, buffer, receiver.model());
+    if (request.safety_backup) SaveReadBackup(context, *request.safety_backup, *held, *chosen);
+    receiver.Close();
+    SayNothingToWrite(context, path);
+    return kCliSuccess;
+  }
+  if (!Confirmed(request, context, path, buffer, plan, receiver, before) ||
+      (request.safety_backup && !held &&
+       !SaveSafetyBackup(receiver, context, *request.safety_backup))) {
     receiver.Close();
     return kCliFailure;
   }
+  if (request.safety_backup && held)
+    SaveReadBackup(context, *request.safety_backup, *held, *chosen);
 
+  const MemoryNumbers span = chosen->span();
   const CliTransfer transfer = RunCliTransfer(
-      receiver, context, plan.numbers().first, plan.numbers().last,
-      [&] {
-        return WriteChannels(receiver, buffer, plan, plan.numbers().first, plan.numbers().last);
-      },
-      request.verify ? "writing" : "");
+      receiver, context, span.first, span.last,
+      [&] { return WriteChannels(receiver, buffer, plan, span.first, span.last); },
+      request.verify || request.changed ? "writing" : "");
   const TransferOutcome& outcome = transfer.outcome;
   SayWritten(context, request, path, buffer, plan, outcome, receiver.model());
+  SayAlreadyHeld(context, plan, path);
   if (!outcome.AllExact()) {
     receiver.Close();
     context.err << "chanbox: the restore to " << receiver.device() << " is not complete.\n";
@@ -339,7 +370,12 @@ int RunRestore(const CliRequest& request, CliContext& context) {
     if (request.verify) context.err << "chanbox: " << VerifySkipped(outcome) << "\n";
     return kCliFailure;
   }
-  const bool verified = !request.verify || Verified(receiver, context, path, buffer, plan, outcome);
+  // --changed reads back what it wrote; a plain restore every memory it was given.
+  const MemoryChoice back = request.changed ? MemoryChoice::Of(receiver.model().memories,
+                                                               outcome.With(ChannelFate::kExact))
+                                            : *chosen;
+  const bool verified =
+      !request.verify || Verified(receiver, context, path, buffer, plan, outcome, back);
   receiver.Close();
   return verified ? kCliSuccess : kCliFailure;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The parts of restore that --changed and --memories add: the read before the question, what
+// the question and the summary say of the memories left alone for them, and the backup of
+// what was read.
+
+#include <optional>
+#include <string>
+
+#include "channels/channel_buffer.h"
+#include "channels/memory_choice.h"
+#include "channels/write_plan.h"
+#include "cli/cli_session.h"
+#include "cli/cli_transfer.h"
+#include "radio/receiver.h"
+
+namespace chanbox {
+
+/// What restore --changed read of the receiver before its question.
+struct RestoreRead {
+  ChannelBuffer held;
+  CliTransfer transfer;
+};
+/// The chosen memories read into a buffer, before the question. Nullopt, after saying why, when
+/// the read did not come through (the link gave up, the operator stopped it) or, with a backup
+/// asked for (`backup_asked`), when a memory could not be read: nothing is sent then. Otherwise
+/// the memories that could not be read are named; their plan is kept, as nothing says what they
+/// hold.
+std::optional<RestoreRead> ReadBeforeRestore(Receiver& receiver, CliContext& context,
+                                             const MemoryChoice& chosen, bool backup_asked);
+
+/// The lines the question starts with: what --changed read and how many of the memories differ
+/// ("Read 10000 memories of the receiver on /dev/ttyUSB0: 14 differ from FILE, 9986 already
+/// hold what it says."), and which memories --memories leaves out. Empty for a plain restore.
+std::string NarrowedRestoreLines(const CliRequest& request, const WritePlan& plan,
+                                 const MemoryChoice& chosen, const std::string& path,
+                                 const std::string& device);
+
+/// After what the write did: the memories it left as they were because they held it already.
+void SayAlreadyHeld(CliContext& context, const WritePlan& plan, const std::string& path);
+
+/// restore --changed that found every memory holding what the file says: nothing was sent.
+void SayNothingToWrite(CliContext& context, const std::string& path);
+
+/// --backup SAVED for restore --changed: what the read before the question found, the memories
+/// it did not read marked so (in a frequency file). Throws Failure when the file cannot be
+/// written, before anything is sent.
+void SaveReadBackup(CliContext& context, const std::string& saved, const RestoreRead& read,
+                    const MemoryChoice& chosen);
+
+}  // namespace chanbox

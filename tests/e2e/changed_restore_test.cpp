@@ -1,0 +1,139 @@
+// restore --changed and --memories through the real program against chanbox-sim on a pty: the
+// trace shows that only the memories that differ are written and only those chosen are asked
+// for, and the simulator's memories afterwards that nothing else changed.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/command_run.h"
+#include "e2e/expected_files.h"
+#include "e2e/simulator_commands.h"
+
+namespace chanbox::e2e {
+namespace {
+
+// The simulator's own memories with memory 2 moved, memory 5 emptied and memory 60 filled.
+FileLines EditedLines() {
+  FileLines lines = BuiltInMemoryLines();
+  for (auto& [number, line] : lines) {
+    if (number == 2) line = "146.2350\tFMN";
+    if (number == 5) line = "";
+  }
+  lines.push_back({60, "145.5000\tFM"});
+  return lines;
+}
+
+// How many frames chanbox sent with each command byte, from its trace ("... > FE FE 08 E0 09
+// FD  sent").
+std::map<std::string, int> SentCommands(const std::string& trace) {
+  std::map<std::string, int> sent;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.ends_with("  sent")) continue;
+    std::istringstream words(line);
+    std::vector<std::string> word(7);
+    for (std::string& w : word) words >> w;
+    if (word[1] == ">" && word[2] == "FE") ++sent[word[6]];
+  }
+  return sent;
+}
+
+class ChangedRestore : public SimulatorCommands, public ::testing::Test {};
+
+TEST_F(ChangedRestore, WritesOnlyTheMemoriesThatDifferAndReadsBackOnlyThose) {
+  directory_.WriteFile("mem.frq", FrequencyFile(EditedLines()));
+  StartSimulator({});
+  const CommandResult restore = Chanbox({"restore", "mem.frq", "--changed", "--yes", "--verify",
+                                         "--backup", "saved.frq", "--trace", "trace.log"});
+  ASSERT_EQ(restore.exit_status, 0) << Describe(restore);
+  EXPECT_NE(restore.err.find(": 3 of them differ from mem.frq, 94 already hold what it says."),
+            std::string::npos)
+      << Describe(restore);
+  for (const char* said :
+       {"Programmed 2 memories and cleared 1 from mem.frq; left 96 as they were.\n",
+        "Left 94 memories as they were because they already held what mem.frq says.\n"}) {
+    EXPECT_NE(restore.out.find(said), std::string::npos) << Describe(restore);
+  }
+  EXPECT_NE(restore.out.find("Verified 3 memories"), std::string::npos) << Describe(restore);
+  const std::map<std::string, int> sent = SentCommands(directory_.ReadFile("trace.log").value());
+  EXPECT_EQ(sent.at("09"), 2);
+  EXPECT_EQ(sent.at("0B"), 1);
+  // 99 memories read, 3 written, 3 read back: the backup is the first read, not another.
+  EXPECT_EQ(sent.at("08"), 99 + 3 + 3);
+  EXPECT_EQ(directory_.ReadFile("saved.frq"), BuiltInMemoriesFile());
+  EXPECT_EQ(SimulatorMemories(), FrequencyFile(EditedLines()));
+
+  // The same file again: nothing differs, nothing is written.
+  StartSimulator({"--memories", directory_.PathOf("mem.frq")});
+  const CommandResult again =
+      Chanbox({"restore", "mem.frq", "--changed", "--yes", "--trace", "again.log"});
+  ASSERT_EQ(again.exit_status, 0) << Describe(again);
+  EXPECT_NE(again.out.find("Sent nothing"), std::string::npos) << Describe(again);
+  const std::map<std::string, int> second = SentCommands(directory_.ReadFile("again.log").value());
+  EXPECT_FALSE(second.contains("09"));
+  EXPECT_FALSE(second.contains("0B"));
+}
+
+TEST_F(ChangedRestore, MemoriesLimitsBackupRestoreAndDiffToThoseChosen) {
+  directory_.WriteFile("mem.frq", FrequencyFile(EditedLines()));
+  StartSimulator({});
+  const CommandResult backup =
+      Chanbox({"backup", "part.frq", "--memories", "1-3,90", "--trace", "backup.log"});
+  ASSERT_EQ(backup.exit_status, 0) << Describe(backup);
+  EXPECT_NE(backup.out.find("Saved memories 1-3, 90 to part.frq."), std::string::npos)
+      << Describe(backup);
+  EXPECT_EQ(SentCommands(directory_.ReadFile("backup.log").value()).at("08"), 4);
+  FileLines part;
+  for (int n = 1; n <= 99; ++n) part.push_back({n, "unread"});
+  for (const auto& [number, line] : BuiltInMemoryLines()) {
+    if (number <= 3 || number == 90) part[static_cast<size_t>(number - 1)].second = line;
+  }
+  EXPECT_EQ(directory_.ReadFile("part.frq"), FrequencyFile(part));
+
+  // Memories 2 and 5 of the file differ from the receiver, and 60: only 1-10 are compared.
+  const CommandResult diff = Chanbox({"diff", "mem.frq", "radio", "--memories", "1-10"});
+  EXPECT_EQ(diff.exit_status, 1) << Describe(diff);
+  EXPECT_NE(diff.out.find("2 memories differ between mem.frq and radio."), std::string::npos)
+      << Describe(diff);
+  EXPECT_EQ(diff.out.find("memory 60:"), std::string::npos) << Describe(diff);
+
+  const CommandResult restore = Chanbox({"restore", "mem.frq", "--yes", "--memories", "2"});
+  ASSERT_EQ(restore.exit_status, 0) << Describe(restore);
+  FileLines expected = BuiltInMemoryLines();
+  for (auto& [number, line] : expected) {
+    if (number == 2) line = "146.2350\tFMN";
+  }
+  EXPECT_EQ(SimulatorMemories(), FrequencyFile(expected));
+}
+
+TEST_F(ChangedRestore, ABadRangeIsAWrongCommandLineAndNothingIsSent) {
+  directory_.WriteFile("mem.frq", FrequencyFile(EditedLines()));
+  StartSimulator({});
+  const struct {
+    std::vector<std::string> arguments;
+    std::string said;
+  } cases[] = {
+      {{"restore", "mem.frq", "--yes", "--memories", "0-5"},
+       "the IC-R7000's memories are 1 to 99, and memory 0 is none of them"},
+      {{"restore", "mem.frq", "--yes", "--changed", "--mem=98-120"},
+       "memories 100 to 120 are none of them"},
+      {{"backup", "out.frq", "--memories", "100"}, "memory 100 is none of them"},
+      {{"diff", "mem.frq", "radio", "--memories", "5-3"}, "--memories needs memory numbers"},
+      {{"restore", "mem.frq", "--yes", "--memories", "1,,2"}, "not 1,,2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const CommandResult run = Chanbox(c.arguments);
+    EXPECT_EQ(run.exit_status, 2) << Describe(run);
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << Describe(run);
+    EXPECT_FALSE(directory_.Exists("out.frq"));
+  }
+  EXPECT_EQ(SimulatorMemories(), BuiltInMemoriesFile());
+}
+
+}  // namespace
+}  // namespace chanbox::e2e
