@@ -1,5 +1,6 @@
 # Thin wrapper around CMake. The commands of the README:
 #   make demo      build chanbox and chanbox-sim only, and start chanbox against the simulator
+#                  (MODEL=IC-R7100 for another model than the IC-R7000)
 #   make test      build and run every test
 #   make install   install into PREFIX (default /usr/local), under DESTDIR when given
 #   make package   the Debian package, build/chanbox_<version>_<arch>.deb
@@ -41,8 +42,11 @@ build: configure
 programs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox chanbox-sim
 
+# The simulated receiver's model, given to chanbox as --model; empty for its IC-R7000.
+MODEL ?=
+
 demo: programs
-	mkdir -p $(BUILD)/demo && cd $(BUILD)/demo && ../chanbox --simulate
+	mkdir -p $(BUILD)/demo && cd $(BUILD)/demo && ../chanbox --simulate $(if $(MODEL),--model "$(MODEL)")
 
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

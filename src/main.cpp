@@ -1,4 +1,4 @@
-// chanbox: backs up and restores the memory channels of an ICOM IC-R7000 over its CI-V link.
+// chanbox: backs up and restores the memory channels of ICOM receivers over their CI-V link.
 //
 // The steps: read the command line; answer --help and --version; build the real platform; a
 // command-line tool runs on it and ends; otherwise guard every way out, open the trace, start
@@ -21,6 +21,7 @@
 #include "cli/cli_help.h"
 #include "cli/cli_main.h"
 #include "cli/cli_session.h"
+#include "cli/receiver_choice.h"
 #include "messages/link_trace_log.h"
 #include "messages/port_advice.h"
 #include "platform/files/real_file_system.h"
@@ -37,6 +38,7 @@
 #include "platform/terminal/ncurses_terminal.h"
 #include "settings/user_settings.h"
 #include "shell/main_menu.h"
+#include "shell/menu_models.h"
 #include "shell/program_state.h"
 
 namespace chanbox {
@@ -91,9 +93,23 @@ std::unique_ptr<TraceFile> OpenMenuTrace(const CliRequest& request) {
   return std::make_unique<TraceFile>(*request.trace);
 }
 
-int RunMenu(const CliRequest& request, const std::vector<std::string>& arguments,
+int RunMenu(const CliRequest& given, const std::vector<std::string>& arguments,
             RealPlatform& platform) {
   ExitGuard guard;
+  // The receiver kept by detect --save or key 8 counts where the command line chooses none;
+  // what the file cannot give is said by the settings' own notes once the menu is up.
+  CliRequest request = given;
+  try {
+    if (UsesKeptReceiver(request)) {
+      request = WithKeptReceiver(request, ReadKeptReceiver(platform.files, UserSettingsFile()));
+    }
+  } catch (const Failure& failure) {
+    return StartFailure(guard, nullptr, failure.what());
+  }
+  const ReceiverDescription& model = RequestedModel(request);
+  if (const std::string refusal = MenuRefusal(model); !refusal.empty()) {
+    return StartFailure(guard, nullptr, refusal);
+  }
   guard.AddStep(UucpLock::ReleaseForExit);  // after the port is given back
   guard.AddStep(PosixSerialPort::RestoreForExit);
 
@@ -108,7 +124,8 @@ int RunMenu(const CliRequest& request, const std::vector<std::string>& arguments
       trace->Event(TraceHeader(arguments, LocalTimeZoneText()));
     }
     if (request.simulate) {
-      SimulatorProcess simulator = StartSimulatedReceiver();
+      SimulatorProcess simulator =
+          StartSimulatedReceiver(SimulatorArguments(request.model, request.address));
       guard.EndProcessOnExit(simulator.pid);
       device = simulator.device;
       if (trace) trace->Event("simulated receiver started on " + simulator.device);
@@ -131,8 +148,10 @@ int RunMenu(const CliRequest& request, const std::vector<std::string>& arguments
   SerialPortList& ports = platform.ports;
   ProgramState state(Platform{*terminal, *terminal, platform.port, platform.files,
                               platform.commands, platform.clock},
-                     RequestedModel(request));
-  state.sources = SettingsSources{device, request.baud_rate, UserSettingsFile()};
+                     model);
+  state.receiver.SetAddress(RequestedAddress(request));
+  state.sources =
+      SettingsSources{device, request.baud_rate, UserSettingsFile(), DefaultBaudRate(model)};
   // A simulated receiver's pseudo-terminal is no port for the next run.
   state.keep_for_user = !request.simulate;
   state.receiver.SetTrace(trace.get());

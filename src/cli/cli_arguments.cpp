@@ -25,20 +25,26 @@ constexpr OptionSpec kOptions[] = {
     {"--version", 'V', false}, {"--yes", 'y', false},       {"--scan-only", 0, false},
     {"--partial", 0, false},   {"--force", 0, false},       {"--renumber", 0, false},
     {"--offset", 0, true},     {"--save", 0, false},        {"--verify", 0, false},
-    {"--backup", 0, true},     {"--only-listed", 0, false}, {"--changed", 0, false},
-    {"--memories", 0, true},
+    {"--backup", 0, true},     {"--only-listed", 0, false}, {"--model", 0, true},
+    {"--address", 0, true},    {"--changed", 0, false},     {"--memories", 0, true},
 };
 constexpr int kFirstCode = 256;
 
 // The options the program reads before a command: those of the receiver's line and of the
 // run, which several commands and the menu share.
-const std::vector<std::string_view> kGlobalOptions = {"--port",  "--baud", "--simulate", "--quiet",
-                                                      "--trace", "--help", "--version"};
+const std::vector<std::string_view> kGlobalOptions = {
+    "--port", "--baud", "--model", "--address", "--simulate", "--quiet", "--trace", "--help",
+    "--version"};
 
 // The menu's shape, beside the commands' rows: the options it takes.
-const CliTool kMenuShape = {
-    "",     CliCommand::kMenu, 0, "", "", {"--port", "--baud", "--simulate", "--trace"}, nullptr,
-    nullptr};
+const CliTool kMenuShape = {"",
+                            CliCommand::kMenu,
+                            0,
+                            "",
+                            "",
+                            {"--port", "--baud", "--model", "--address", "--simulate", "--trace"},
+                            nullptr,
+                            nullptr};
 
 // The row of a command, the menu's shape for the menu (and for help and version, which take
 // the global options alone).

@@ -3,7 +3,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_memory_range.h"
 #include "cli/cli_transfer.h"
-#include "freqfile/freq_file_format.h"
+#include "messages/channel_text.h"
+#include "messages/holding_notes.h"
 #include "messages/transfer_text.h"
 
 namespace chanbox {
@@ -13,12 +14,72 @@ std::string Range(int first, int last) {
   return std::to_string(first) + " to " + std::to_string(last);
 }
 
-// A CSV cannot mark the memories not chosen: a restore of all of it would clear them.
-void SayPartOfTheReceiver(CliContext& context, const std::string& path,
-                          const MemoryChoice& chosen) {
-  SayNote(context, path + " holds " + ChosenMemoriesText(chosen) +
-                       " alone: restore it with the same --memories, as a restore of the whole "
-                       "file clears the memories it does not hold.");
+// The memories and the scan edges a backup read, in one buffer for the file.
+ChannelBuffer FileChannels(const ChannelBuffer& memories, const ChannelBuffer* edges) {
+  if (edges == nullptr) return memories;
+  ChannelBuffer file(
+      {std::min(memories.first(), edges->first()), std::max(memories.last(), edges->last())});
+  for (int n = memories.first(); n <= memories.last(); ++n) file[n] = memories[n];
+  for (int n = edges->first(); n <= edges->last(); ++n) file[n] = (*edges)[n];
+  return file;
+}
+
+// The scan edges of a CSV backup, read after the memories: an edge whose number the receiver
+// refuses is one this receiver has not (Hamlib lists them "to be confirmed"), not a fault.
+struct EdgeBackup {
+  std::optional<ChannelBuffer> edges;
+  std::optional<CliTransfer> transfer;
+  std::vector<int> refused;
+  std::vector<int> saved;
+  std::vector<int> missed;  // not read for another reason: the backup is not complete
+};
+
+EdgeBackup ReadScanEdges(Receiver& receiver, CliContext& context, const std::string& path,
+                         const TransferOutcome& memories) {
+  EdgeBackup backup;
+  const ReceiverDescription& model = receiver.model();
+  if (!model.scan_edges) return backup;
+  if (!WritesCsv(path, model)) {
+    SayNote(context, *ScanEdgesNote(model) + ".");
+    return backup;
+  }
+  backup.edges.emplace(*model.scan_edges);
+  ChannelBuffer& edges = *backup.edges;
+  if (memories.aborted()) {
+    // The link gave up on the memories: the edges are not reached either.
+    for (int n = edges.first(); n <= edges.last(); ++n) backup.missed.push_back(n);
+    return backup;
+  }
+  backup.transfer = RunCliTransfer(
+      receiver, context, edges.first(), edges.last(),
+      [&] { return RetrieveScanEdges(receiver, edges); }, "reading the scan edges");
+  const TransferOutcome& outcome = backup.transfer->outcome;
+  for (int n = edges.first(); n <= edges.last(); ++n) {
+    const ChannelFate fate = outcome.FateOf(n);
+    if (fate == ChannelFate::kNoSuchMemory) {
+      backup.refused.push_back(n);
+      edges[n] = Channel{};
+    } else if (fate == ChannelFate::kExact) {
+      if (edges[n].InUse()) backup.saved.push_back(n);
+    } else {
+      backup.missed.push_back(n);
+    }
+  }
+  if (!backup.refused.empty()) {
+    SayNote(context, "the receiver refused scan " +
+                         std::string(backup.refused.size() == 1 ? "edge " : "edges ") +
+                         ChannelList(backup.refused) + ": this " + std::string(model.name) +
+                         " has " + (backup.refused.size() == 1 ? "it" : "them") + " not, and " +
+                         path + " keeps no scan edge there.");
+  }
+  return backup;
+}
+
+// " and scan edges 900-903", or nothing.
+std::string SavedEdges(const EdgeBackup& edges) {
+  if (edges.saved.empty()) return "";
+  return std::string(edges.saved.size() == 1 ? " and scan edge " : " and scan edges ") +
+         ChannelList(edges.saved);
 }
 
 }  // namespace
@@ -38,7 +99,8 @@ bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string
                 << " and nothing was sent to the receiver.\n";
     return false;
   }
-  WriteCliChannelFile(context, path, buffer);
+  // What a restore writes: the memories. Scan edges are left as they are, so not saved here.
+  WriteCliChannelFile(context, path, buffer, MemoryMarks(buffer.numbers()), receiver.model());
   if (!context.quiet) {
     ReportStream(context, CliWritePath(path))
         << "Saved memories " << Range(buffer.first(), buffer.last()) << " to " << path << ".\n";
@@ -47,17 +109,14 @@ bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string
 }
 
 int RunBackup(const CliRequest& request, CliContext& context) {
+  return RunBackup(request, context, RequestedModel(request));
+}
+
+int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDescription& model) {
   const std::string& path = request.files.at(0);
-  const std::optional<MemoryChoice> chosen =
-      CliMemoryChoice(request, context, RequestedModel(request));
+  const std::optional<MemoryChoice> chosen = CliMemoryChoice(request, context, model);
   if (!chosen) return kCliUsageError;
-  // A backup of some memories restores as an order to clear the others unless the file can
-  // say which were not read, and a CSV cannot.
-  if ((request.scan_only || request.partial) && IsCsvName(path)) {
-    context.err << "chanbox: " << (request.scan_only ? "--scan-only" : "--partial")
-                << " saves memories not read as marked in a frequency file, which a CSV cannot "
-                   "mark: restoring such a CSV would clear them. Back up to a .frq file (chanbox "
-                   "convert makes a CSV of it); nothing was read from the receiver.\n";
+  if (RefuseFrequencyFileName(context, path, model, "nothing was read from the receiver")) {
     return kCliFailure;
   }
   // Found now, not after a transfer of 99 memories that would then have nowhere to go.
@@ -66,7 +125,7 @@ int RunBackup(const CliRequest& request, CliContext& context) {
                 << "; nothing was read from the receiver.\n";
     return kCliFailure;
   }
-  Receiver receiver(context.port, context.clock, RequestedModel(request));
+  Receiver receiver(context.port, context.clock, model);
   if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
@@ -80,30 +139,37 @@ int RunBackup(const CliRequest& request, CliContext& context) {
                            [&] { return RetrieveChannels(receiver, buffer, first, buffer.last()); })
           : RunCliTransferOver(receiver, context, *chosen,
                                [&] { return RetrieveChannels(receiver, buffer, *chosen); });
-  receiver.Close();
   const TransferOutcome& outcome = transfer.outcome;
+  const EdgeBackup edges = ReadScanEdges(receiver, context, path, outcome);
+  receiver.Close();
 
   // The memories not read are marked so in the file: its restore leaves them as they are.
-  std::vector<int> unread;
+  const ChannelBuffer file = FileChannels(buffer, edges.edges ? &*edges.edges : nullptr);
+  MemoryMarks marks(file.numbers());
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
     if (n < first || !chosen->Has(n) || outcome.FateOf(n) != ChannelFate::kExact) {
-      unread.push_back(n);
+      marks.Set(n, MemoryMark{});
     }
   }
-  if (outcome.AllExact()) {
-    WriteCliChannelFile(context, path, buffer, unread);
-    if (!chosen->Whole() && IsCsvName(path)) SayPartOfTheReceiver(context, path, *chosen);
+  for (int n : edges.missed) marks.Set(n, MemoryMark{});
+  if (outcome.AllExact() && edges.missed.empty()) {
+    WriteCliChannelFile(context, path, file, marks, model);
     if (context.quiet) return kCliSuccess;
     ReportStream(context, CliWritePath(path))
         << "Saved "
         << (chosen->Whole() ? "memories " + Range(first, buffer.last())
                             : ChosenMemoriesText(*chosen))
-        << " to " << path << ".\n";
+        << SavedEdges(edges) << " to " << path << ".\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << receiver.device() << " is not complete.\n";
   for (const std::string& problem : TransferProblems(transfer)) {
     context.err << "chanbox: " << problem << "\n";
+  }
+  if (edges.transfer && !edges.missed.empty()) {
+    for (const std::string& problem : TransferProblems(*edges.transfer)) {
+      context.err << "chanbox: " << problem << "\n";
+    }
   }
   // A file is only ever replaced by a backup in which every memory was read, unless the
   // operator asked for what could be read.
@@ -113,11 +179,12 @@ int RunBackup(const CliRequest& request, CliContext& context) {
   } else if (outcome.Count(ChannelFate::kExact) == 0) {
     context.err << "chanbox: no memory was read, so nothing was saved to " << path << ".\n";
   } else {
-    WriteCliChannelFile(context, path, buffer, unread);
+    WriteCliChannelFile(context, path, file, marks, model);
     std::vector<int> missed;
     for (int n = first; n <= buffer.last(); ++n) {
       if (chosen->Has(n) && outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
     }
+    missed.insert(missed.end(), edges.missed.begin(), edges.missed.end());
     context.err << "chanbox: saved the memories read to " << path << "; "
                 << (missed.size() == 1 ? "memory " : "memories ") << ChannelList(missed)
                 << (missed.size() == 1 ? " is" : " are") << " marked in it as not read, so a "

@@ -1,7 +1,11 @@
 #include "cli/cli_channel_files.h"
 
+#include "base/failure.h"
 #include "cli/cli_commands.h"
 #include "freqfile/channel_file_source.h"
+#include "freqfile/freq_file_format.h"
+#include "messages/channel_text.h"
+#include "messages/holding_notes.h"
 
 namespace chanbox {
 namespace {
@@ -15,29 +19,41 @@ int LineOfEnd(std::string_view text) {
   return line;
 }
 
+std::vector<ModeCode> ModesOf(const ReceiverDescription& model) {
+  std::vector<ModeCode> modes;
+  for (const ModeEncoding& encoding : model.modes) modes.push_back(encoding.mode);
+  return modes;
+}
+
+CsvBounds BoundsOf(const CliFileReader& reader) {
+  return CsvBoundsFor(static_cast<size_t>(reader.numbering.Count()));
+}
+
 std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string& name,
-                                         const std::string& path, ChirpNumbering numbering,
+                                         const std::string& path, const CliFileReader& reader,
                                          std::optional<FileContent> file) {
-  if (!file) file = ReadCliFile(context, path, kMaxCsvBytes);
+  const CsvBounds bounds = BoundsOf(reader);
+  if (!file) file = ReadCliFile(context, path, bounds.bytes);
   if (!file->bytes) return std::nullopt;
   if (file->cut) {
     // The rows past the bound would be lost without a word.
     SayLineNotes(context, name,
                  {{LineOfEnd(*file->bytes), "the file is longer than the " +
-                                                std::to_string(kMaxCsvBytes / 1024) +
+                                                std::to_string(bounds.bytes / 1024) +
                                                 " KiB chanbox reads of a CSV file; reading "
                                                 "stopped here"}},
                  LineNoteKind::kError);
     return std::nullopt;
   }
-  ChirpCsvImport imported = ParseChirpCsv(*file->bytes, numbering);
+  ChirpCsvImport imported = ParseChirpCsv(*file->bytes, reader.numbering, reader.modes);
   SayLineNotes(context, name, imported.warnings, LineNoteKind::kWarning);
   if (!imported.errors.empty()) {
     SayLineNotes(context, name, imported.errors, LineNoteKind::kError);
     return std::nullopt;
   }
   FrequencyFileReading reading;
-  reading.buffer = imported.buffer;
+  reading.buffer = std::move(imported.buffer);
+  reading.marks = std::move(imported.marks);
   reading.channel_lines = std::move(imported.channel_lines);
   return CliChannelListing{std::move(reading), std::move(imported.outside)};
 }
@@ -50,6 +66,20 @@ void SayNumberingUnused(CliContext& context, const std::string& name, ChirpNumbe
                           "--offset apply to CSV files only");
 }
 
+// A frequency file read for a model it cannot serve: refused, or (only to look) a warning.
+bool RefusedAsFrequencyFile(CliContext& context, const std::string& name,
+                            const CliFileReader& reader) {
+  if (!reader.frequency_file_refusal) return false;
+  const std::string shown = name == kStandardStream ? "standard input" : name;
+  if (!reader.refuse_frequency_files) {
+    SayWarning(context, shown + ": " + *reader.frequency_file_refusal + ".");
+    return false;
+  }
+  context.err << "chanbox: " << shown << ": " << *reader.frequency_file_refusal
+              << "; nothing was done with it.\n";
+  return true;
+}
+
 }  // namespace
 
 std::string CliReadPath(const std::string& name) {
@@ -60,53 +90,105 @@ std::string CliWritePath(const std::string& name) {
   return name == kStandardStream ? "/dev/stdout" : name;
 }
 
-ChirpNumbering CliNumbering(const CliRequest& request) {
-  return ChirpNumbering{request.renumber, request.offset.value_or(0)};
+CliFileReader CliReaderFor(const CliRequest& request, const ReceiverDescription& model) {
+  CliFileReader reader;
+  reader.numbering.renumber = request.renumber;
+  reader.numbering.offset = request.offset.value_or(0);
+  reader.numbering.memories = model.memories;
+  reader.numbering.scan_edges = model.scan_edges;
+  reader.modes = ModesOf(model);
+  reader.frequency_file_refusal = FrequencyFileRefusal(model);
+  return reader;
 }
 
 std::optional<FrequencyFileReading> ReadCliChannelFile(CliContext& context, const std::string& name,
-                                                       ChirpNumbering numbering) {
-  numbering.keep_outside = false;  // every command but show refuses such rows
-  std::optional<CliChannelListing> listing = ReadCliChannelListing(context, name, numbering);
+                                                       const CliFileReader& reader) {
+  CliFileReader refusing = reader;
+  refusing.numbering.keep_outside = false;  // every command but show refuses such rows
+  refusing.refuse_frequency_files = true;
+  std::optional<CliChannelListing> listing = ReadCliChannelListing(context, name, refusing);
   if (!listing) return std::nullopt;
   return std::move(listing->reading);
 }
 
 std::optional<CliChannelListing> ReadCliChannelListing(CliContext& context, const std::string& name,
-                                                       ChirpNumbering numbering) {
+                                                       const CliFileReader& reader) {
   const std::string path = CliReadPath(name);
-  if (HasEnding(name, ".csv")) return ReadCsv(context, name, path, numbering, std::nullopt);
+  if (IsCsvName(name)) return ReadCsv(context, name, path, reader, std::nullopt);
   if (name != kStandardStream) {
-    SayNumberingUnused(context, name, numbering);
+    if (RefusedAsFrequencyFile(context, name, reader)) return std::nullopt;
+    SayNumberingUnused(context, name, reader.numbering);
     std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, path);
     if (!reading) return std::nullopt;
     return CliChannelListing{std::move(*reading), {}};
   }
   // Standard input can be read only once: its first bytes decide which reader it goes to.
-  ChannelFileContent content = ReadChannelFileByContent(context.files, path);
+  ChannelFileContent content =
+      ReadChannelFileByContent(context.files, path, FileOrigin::kNamed, BoundsOf(reader).bytes);
   if (!content.file.bytes) {
     context.err << "chanbox: cannot read " << path << ": " << content.file.why << "\n";
     return std::nullopt;
   }
-  if (content.csv) return ReadCsv(context, name, path, numbering, std::move(content.file));
-  SayNumberingUnused(context, name, numbering);
+  if (content.csv) return ReadCsv(context, name, path, reader, std::move(content.file));
+  if (RefusedAsFrequencyFile(context, name, reader)) return std::nullopt;
+  SayNumberingUnused(context, name, reader.numbering);
   SayReadingNotes(context, name, content.reading);
   return CliChannelListing{std::move(content.reading), {}};
 }
 
 bool IsCsvName(const std::string& name) { return HasEnding(name, ".csv"); }
 
-void WriteCliChannelFile(CliContext& context, const std::string& name, const ChannelBuffer& buffer,
-                         const std::vector<int>& unread) {
-  std::string content;
-  if (IsCsvName(name)) {
-    ChirpCsvExport exported = FormatChirpCsv(buffer);
+bool WritesCsv(const std::string& name, const ReceiverDescription& model) {
+  if (IsCsvName(name)) return true;
+  // Standard output has no name to ask for a layout by: it is the one that serves the model.
+  return name == kStandardStream && FrequencyFileRefusal(model).has_value();
+}
+
+bool RefuseFrequencyFileName(CliContext& context, const std::string& name,
+                             const ReceiverDescription& model, const std::string& nothing_done) {
+  if (name == kStandardStream || IsCsvName(name)) return false;
+  const std::optional<std::string> why = FrequencyFileRefusal(model);
+  if (!why) return false;
+  context.err << "chanbox: " << name << ": " << *why << "; " << nothing_done << ".\n";
+  return true;
+}
+
+std::optional<std::string> CliChannelFileText(CliContext& context, const std::string& name,
+                                              const ChannelBuffer& buffer, const MemoryMarks& marks,
+                                              const ReceiverDescription& model) {
+  if (WritesCsv(name, model)) {
+    ChirpCsvExport exported = FormatChirpCsv(buffer, marks, ModesOf(model));
     SayLineNotes(context, name, exported.warnings, LineNoteKind::kWarning);
-    content = std::move(exported.text);
-  } else {
-    content = FormatFrequencyFile(buffer, unread);
+    if (!exported.errors.empty()) {
+      for (const LineNote& error : exported.errors) {
+        context.err << "chanbox: memory " << error.line << ": " << error.text << ".\n";
+      }
+      return std::nullopt;
+    }
+    return std::move(exported.text);
   }
-  context.files.WriteFileAtomically(CliWritePath(name), content);
+  const std::vector<int> outside = OutsideFrequencyFile(buffer, marks);
+  if (!outside.empty()) {
+    SayWarning(context, name + ": a frequency file has lines for memories 1 to 99 only, so " +
+                            MemoriesText(outside) + (outside.size() == 1 ? " is" : " are") +
+                            " not saved in it; a .csv file keeps every memory.");
+  }
+  const std::vector<int> filters = ChannelsWithFilters(buffer);
+  if (!filters.empty()) {
+    const bool one = filters.size() == 1;
+    SayWarning(context, name + ": a frequency file keeps no filter, so " + MemoriesText(filters) +
+                            (one ? " is" : " are") + " saved without " + (one ? "its" : "theirs") +
+                            " (a restore of it gives " + (one ? "it" : "them") +
+                            " the mode's own filter); a .csv file keeps filters.");
+  }
+  return FormatFrequencyFile(buffer, marks, FrequencyFileDecimalsFor(model.resolution));
+}
+
+void WriteCliChannelFile(CliContext& context, const std::string& name, const ChannelBuffer& buffer,
+                         const MemoryMarks& marks, const ReceiverDescription& model) {
+  std::optional<std::string> content = CliChannelFileText(context, name, buffer, marks, model);
+  if (!content) throw Failure("nothing was written to " + name);
+  context.files.WriteFileAtomically(CliWritePath(name), *content);
 }
 
 }  // namespace chanbox

@@ -70,10 +70,16 @@ std::ostream& ReportStream(CliContext& context, const std::string& path) {
   return context.out;
 }
 
-int RunCliRequest(const CliRequest& request, CliContext& shared_context) {
+int RunCliRequest(const CliRequest& given, CliContext& shared_context) {
   CliContext context = shared_context;
-  context.quiet = request.quiet;
+  context.quiet = given.quiet;
+  CliRequest request = given;
   try {
+    if (UsesKeptReceiver(request)) {
+      const KeptReceiver kept = ReadKeptReceiver(context.files, context.user_settings_path);
+      if (!kept.distrust.empty()) SayWarning(context, kept.distrust + ".");
+      request = WithKeptReceiver(request, kept);
+    }
     if (const CliTool* tool = CliToolFor(request.command)) return tool->run(request, context);
     switch (request.command) {
       case CliCommand::kHelp:

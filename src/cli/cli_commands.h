@@ -1,5 +1,5 @@
 #pragma once
-// The command-line tools: backup, restore, show, convert, ports and detect.
+// The command-line tools: backup, restore, show, diff, convert, ports, detect and models.
 
 #include <optional>
 #include <string>
@@ -16,24 +16,32 @@ inline constexpr int kCliSuccess = 0;
 inline constexpr int kCliFailure = 1;
 inline constexpr int kCliUsageError = 2;
 
-/// Memories 1..99 (80..99 with --scan-only) into FILE. Status 0 only when every memory was
-/// read exactly (recovered port errors allowed); otherwise FILE is written only with
-/// --partial.
+/// The model's memories (80..99 with --scan-only on the IC-R7000) into FILE, and in a CSV
+/// file its scan edges. Status 0 only when every memory was read exactly (recovered port
+/// errors allowed); otherwise FILE is written only with --partial.
 int RunBackup(const CliRequest& request, CliContext& context);
-/// FILE into all 99 memories, as menu key "2", after a confirmation unless --yes.
+/// FILE into the model's memories, as menu key "2", after a confirmation unless --yes.
 int RunRestore(const CliRequest& request, CliContext& context);
-/// The channels of FILE as a table on standard output.
+/// The channels of FILE as a table on standard output, with what the model cannot hold.
 int RunShow(const CliRequest& request, CliContext& context);
-/// The memories in which A and B differ, each a channel file or "radio" (the receiver's memories
-/// 1..99). Status 0 when none differs, 1 when some do, 2 when a side cannot be read in full.
+/// The memories in which A and B differ, each a channel file or "radio" (the receiver's
+/// memories). Status 0 when none differs, 1 when some do, 2 when a side cannot be read in full.
 int RunDiff(const CliRequest& request, CliContext& context);
 /// IN to OUT, .frq to .csv or .csv to .frq.
 int RunConvert(const CliRequest& request, CliContext& context);
+/// The same five for `model`, which the request's (RequestedModel) otherwise is.
+int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDescription& model);
+int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDescription& model);
+int RunShow(const CliRequest& request, CliContext& context, const ReceiverDescription& model);
+int RunDiff(const CliRequest& request, CliContext& context, const ReceiverDescription& model);
+int RunConvert(const CliRequest& request, CliContext& context, const ReceiverDescription& model);
 /// The serial devices there are, one a line; status 1 when there is none.
 int RunPorts(const CliRequest& request, CliContext& context);
 /// Finds the speed the receiver answers at on --port DEVICE or on each port there is; with
 /// --save keeps it in chanbox.cfg. Status 0 only when a receiver answered.
 int RunDetect(const CliRequest& request, CliContext& context);
+/// Each model chanbox serves, with its address, memories, ranges, modes, speeds and files.
+int RunModels(const CliRequest& request, CliContext& context);
 /// Runs the request's command; a Failure it throws becomes a message and status 1.
 int RunCliRequest(const CliRequest& request, CliContext& context);
 
@@ -60,8 +68,8 @@ void SayLineNotes(CliContext& context, const std::string& path, const std::vecto
 /// Where a command reports what it wrote to `path`: standard output, or standard error when the
 /// file is standard output itself, so that the report does not land in the file.
 std::ostream& ReportStream(CliContext& context, const std::string& path);
-/// Reads all 99 memories on the open link into the frequency file `path`, as backup does: the
-/// file is written only when every memory was read. False after saying why on standard error.
+/// Reads the model's memories on the open link into the file `path`, as backup does: the file
+/// is written only when every memory was read. False after saying why on standard error.
 bool SaveSafetyBackup(Receiver& receiver, CliContext& context, const std::string& path);
 
 }  // namespace chanbox

@@ -35,6 +35,10 @@ bool Unconvertible(CliContext& context, const std::string& in, const std::string
 }  // namespace
 
 int RunConvert(const CliRequest& request, CliContext& context) {
+  return RunConvert(request, context, RequestedModel(request));
+}
+
+int RunConvert(const CliRequest& request, CliContext& context, const ReceiverDescription& model) {
   const std::string& in = request.files.at(0);
   const std::string& out = request.files.at(1);
   bool to_csv = HasEnding(in, ".frq") && HasEnding(out, ".csv");
@@ -49,36 +53,27 @@ int RunConvert(const CliRequest& request, CliContext& context) {
                    "a frequency file keeps its channel numbers\n";
     return kCliUsageError;
   }
-  ChannelBuffer buffer(kFrequencyFileMemories);  // what the file read gives it
-  std::string converted;
-  if (to_csv) {
-    std::optional<FrequencyFileReading> reading = ReadCliFrequencyFile(context, in);
-    if (!reading || Unconvertible(context, in, out, *reading)) return kCliFailure;
-    buffer = reading->buffer;
-    const std::vector<int> unread = reading->marks.With(MarkKind::kUnread);
-    if (!unread.empty()) {
-      const bool one = unread.size() == 1;
-      SayWarning(context, in + " marks " + MemoriesText(unread) +
-                              " as not read, which a CSV cannot mark: restoring " + out +
-                              " clears " + (one ? "it" : "them") +
-                              " unless restore is given --only-listed.");
-    }
-    ChirpCsvExport exported = FormatChirpCsv(buffer);
-    SayLineNotes(context, in, exported.warnings, LineNoteKind::kWarning);
-    converted = std::move(exported.text);
-  } else {
-    std::optional<FrequencyFileReading> reading =
-        ReadCliChannelFile(context, in, CliNumbering(request));
-    if (!reading) {
-      context.err << "chanbox: nothing was written to " << out << "\n";
-      return kCliFailure;
-    }
-    if (Unconvertible(context, in, out, *reading)) return kCliFailure;
-    buffer = reading->buffer;
-    converted = FormatFrequencyFile(buffer);
+  // The frequency file must be able to hold the model's memories, either way.
+  if (RefuseFrequencyFileName(context, to_csv ? in : out, model, "nothing was written to " + out)) {
+    return kCliFailure;
   }
-  context.files.WriteFileAtomically(out, converted);
-  const int converted_channels = ChannelsInUse(buffer);
+  std::optional<FrequencyFileReading> reading =
+      to_csv ? ReadCliFrequencyFile(context, in)
+             : ReadCliChannelFile(context, in, CliReaderFor(request, model));
+  if (!reading) {
+    if (to_frq) context.err << "chanbox: nothing was written to " << out << "\n";
+    return kCliFailure;
+  }
+  if (Unconvertible(context, in, out, *reading)) return kCliFailure;
+  // The memories a file marks as not read stay marked: both layouts mark them.
+  std::optional<std::string> converted =
+      CliChannelFileText(context, out, reading->buffer, reading->marks, model);
+  if (!converted) {
+    context.err << "chanbox: nothing was written to " << out << ".\n";
+    return kCliFailure;
+  }
+  context.files.WriteFileAtomically(out, *converted);
+  const int converted_channels = ChannelsInUse(reading->buffer);
   ReportStream(context, out) << "Converted " << CountOf(converted_channels, "channel", "channels")
                              << " from " << in << " to " << out << ".\n";
   return kCliSuccess;

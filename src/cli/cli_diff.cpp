@@ -7,6 +7,8 @@
 #include "cli/cli_memory_range.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
+#include "messages/channel_text.h"
+#include "messages/holding_notes.h"
 #include "messages/transfer_text.h"
 
 namespace chanbox {
@@ -15,10 +17,12 @@ namespace {
 // The side of a comparison that stands for the receiver's memories.
 constexpr std::string_view kRadioSide = "radio";
 
-std::string ChannelText(const Channel& channel) {
+std::string ChannelText(const Channel& channel, const ReceiverDescription& model) {
   if (!channel.InUse()) return "empty";
+  // The filter where one is given: a difference in it alone is one diff reports.
   return FrequencyText(channel.frequency) + " MHz " +
-         (channel.mode == kModeNone ? std::string("no mode") : ModeText(channel.mode));
+         (channel.mode == kModeNone ? std::string("no mode") : ModeName(channel.mode, model)) +
+         (channel.filter == kFilterNone ? "" : " filter " + std::to_string(channel.filter));
 }
 
 std::string WhatDiffers(const ChannelDifference& difference) {
@@ -29,8 +33,9 @@ std::string WhatDiffers(const ChannelDifference& difference) {
 
 // The model's memories read from the receiver, or nullopt after saying why they are not all there.
 std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context,
+                                          const ReceiverDescription& model,
                                           const MemoryChoice& chosen) {
-  Receiver receiver(context.port, context.clock, RequestedModel(request));
+  Receiver receiver(context.port, context.clock, model);
   if (!OpenCliReceiver(receiver, request, context)) {
     return std::nullopt;
   }
@@ -55,14 +60,16 @@ struct Side {
 };
 
 std::optional<Side> ReadSide(const CliRequest& request, CliContext& context,
-                             const std::string& name, const MemoryChoice& chosen) {
+                             const std::string& name, const ReceiverDescription& model,
+                             const MemoryChoice& chosen) {
   if (name == kRadioSide) {
-    std::optional<ChannelBuffer> memories = ReadReceiver(request, context, chosen);
+    std::optional<ChannelBuffer> memories = ReadReceiver(request, context, model, chosen);
     if (!memories) return std::nullopt;
     return Side{*memories, {}};
   }
+  if (RefuseFrequencyFileName(context, name, model, "nothing was compared")) return std::nullopt;
   std::optional<FrequencyFileReading> reading =
-      ReadCliChannelFile(context, name, CliNumbering(request));
+      ReadCliChannelFile(context, name, CliReaderFor(request, model));
   if (!reading) return std::nullopt;
   // Memories the reader did not take from the file would show as differences it does not hold.
   if (!reading->not_channels.empty() ||
@@ -72,7 +79,19 @@ std::optional<Side> ReadSide(const CliRequest& request, CliContext& context,
                    "nothing was compared\n";
     return std::nullopt;
   }
+  SayLineNotes(context, name, HoldingNotes(*reading, {}, model, {false, false, true}),
+               LineNoteKind::kWarning);
   return Side{reading->buffer, reading->marks.With(MarkKind::kUnread)};
+}
+
+// The scan edges a side holds, which diff does not compare: it compares the memories.
+std::vector<int> ScanEdgesIn(const ChannelBuffer& buffer, const ReceiverDescription& model) {
+  std::vector<int> edges;
+  if (!model.scan_edges) return edges;
+  for (int n = model.scan_edges->first; n <= model.scan_edges->last; ++n) {
+    if (buffer.Has(n) && buffer[n].InUse()) edges.push_back(n);
+  }
+  return edges;
 }
 
 bool Contains(const std::vector<int>& channels, int channel) {
@@ -82,6 +101,10 @@ bool Contains(const std::vector<int>& channels, int channel) {
 }  // namespace
 
 int RunDiff(const CliRequest& request, CliContext& context) {
+  return RunDiff(request, context, RequestedModel(request));
+}
+
+int RunDiff(const CliRequest& request, CliContext& context, const ReceiverDescription& model) {
   const std::string& first_name = request.files.at(0);
   const std::string& second_name = request.files.at(1);
   if (first_name == kStandardStream && second_name == kStandardStream) {
@@ -91,20 +114,20 @@ int RunDiff(const CliRequest& request, CliContext& context) {
   // The files first: a file that cannot be read ends the run before the receiver is read.
   std::optional<Side> first;
   std::optional<Side> second;
-  const std::optional<MemoryChoice> chosen =
-      CliMemoryChoice(request, context, RequestedModel(request));
+  const std::optional<MemoryChoice> chosen = CliMemoryChoice(request, context, model);
   if (!chosen) return kCliUsageError;
-  if (first_name != kRadioSide && !(first = ReadSide(request, context, first_name, *chosen))) {
+  if (first_name != kRadioSide &&
+      !(first = ReadSide(request, context, first_name, model, *chosen))) {
     return kCliUsageError;
   }
-  if (!(second = ReadSide(request, context, second_name, *chosen))) return kCliUsageError;
-  if (!first && !(first = ReadSide(request, context, first_name, *chosen))) {
+  if (!(second = ReadSide(request, context, second_name, model, *chosen))) return kCliUsageError;
+  if (!first && !(first = ReadSide(request, context, first_name, model, *chosen))) {
     return kCliUsageError;
   }
 
   // A memory a side marks as not read holds nothing to compare.
   std::vector<ChannelDifference> differences =
-      CompareChannels(first->buffer, second->buffer, RequestedModel(request));
+      CompareChannels(first->buffer, second->buffer, model);
   std::erase_if(differences, [&](const ChannelDifference& difference) {
     return !chosen->Has(difference.channel) || Contains(first->unread, difference.channel) ||
            Contains(second->unread, difference.channel);
@@ -116,10 +139,18 @@ int RunDiff(const CliRequest& request, CliContext& context) {
                   << " not compared.\n";
     }
   }
+  for (const auto& [side, name] : {std::pair{&*first, &first_name}, {&*second, &second_name}}) {
+    const std::vector<int> edges = ScanEdgesIn(side->buffer, model);
+    if (!edges.empty() && !context.quiet) {
+      context.err << "chanbox: " << *name << " holds scan "
+                  << (edges.size() == 1 ? "edge " : "edges ") << ChannelList(edges)
+                  << ", which diff does not compare: it compares the memories.\n";
+    }
+  }
   if (!context.quiet) {
     for (const ChannelDifference& difference : differences) {
-      context.out << "memory " << difference.channel << ": " << ChannelText(difference.first)
-                  << " in " << first_name << ", " << ChannelText(difference.second) << " in "
+      context.out << "memory " << difference.channel << ": " << ChannelText(difference.first, model)
+                  << " in " << first_name << ", " << ChannelText(difference.second, model) << " in "
                   << second_name << " (" << WhatDiffers(difference) << ")\n";
     }
     if (differences.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hex_text.h"
 #include "cli/cli_tools.h"
 #include "settings/default_port.h"
 
@@ -23,7 +24,12 @@ constexpr const char* kDetectPortOption =
 
 constexpr const char* kBaudOption =
     "  -b, --baud N        the speed in bit/s for this run; default: chanbox.cfg's\n"
-    "                      in this directory, else the one kept, else 9600\n";
+    "                      here, else the one kept, else 9600 (or the model's first)\n";
+// One line however many models there are: chanbox models describes each.
+constexpr const char* kModelOption =
+    "      --model NAME    the receiver's model (chanbox models), else IC-R7000\n";
+constexpr const char* kAddressOption =
+    "      --address HEX   its CI-V address (34, 0x34 or 34h) if not its model's own\n";
 constexpr const char* kSimulateOption =
     "      --simulate      use a simulated receiver instead of a real one\n";
 constexpr const char* kTraceOption =
@@ -34,6 +40,39 @@ constexpr const char* kQuietOption =
 constexpr const char* kHelpOption = "  -h, --help          print this help\n";
 constexpr const char* kMemoriesOption =
     "      --memories LIST only these memories: 100-199, 5 or 1-10,20,30-39\n";
+constexpr const char* kMenuUsage =
+    "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n";
+
+// "08h IC-R7000, 34h IC-R7100, ...": each model's own address, from the table of models.
+std::string FactoryAddressesText() {
+  std::string text;
+  for (const ReceiverDescription& model : ReceiverModels()) {
+    if (!text.empty()) text += ", ";
+    text += HexByteWithSuffix(model.address) + " " + std::string(model.name);
+  }
+  return text;
+}
+// The table of models grows: a sentence that names them all is broken between words so that
+// every line of the help stays within 79 columns.
+std::string WrappedAtWords(const std::string& sentence) {
+  constexpr size_t kColumns = 79;
+  std::string text;
+  std::string line;
+  size_t at = 0;
+  while (at < sentence.size()) {
+    size_t end = sentence.find(' ', at);
+    if (end == std::string::npos) end = sentence.size();
+    const std::string word = sentence.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > kColumns) {
+      text += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return text + line + "\n";
+}
+
 constexpr const char* kCsvNumbering =
     "      --offset N      add N to every CSV Location (from 0 on: --offset 1)\n"
     "      --renumber      place the CSV rows in memories 1, 2, 3, ... in file order\n";
@@ -41,6 +80,8 @@ constexpr const char* kCsvNumbering =
 std::string ReceiverOptions(bool baud, bool quiet, std::string port_option = PortOption()) {
   std::string options = std::move(port_option);
   if (baud) options += kBaudOption;
+  options += kModelOption;
+  options += kAddressOption;
   options += kSimulateOption;
   options += kTraceOption;
   if (quiet) options += kQuietOption;
@@ -52,9 +93,9 @@ std::string ReceiverOptions(bool baud, bool quiet, std::string port_option = Por
 std::string BackupHelp() {
   return "usage: chanbox backup FILE [--scan-only] [--partial] [--memories LIST]\n"
          "                      [OPTIONS]\n"
-         "Reads memories 1-99 from the receiver into FILE: a frequency file, or CHIRP's\n"
-         "CSV layout when the name ends in .csv; - is standard output. FILE is written\n"
-         "only when every memory was read, unless --partial is given.\n"
+         "Reads the receiver's memories (1-99 on an IC-R7000) into FILE: a frequency\n"
+         "file, or CHIRP's CSV layout when the name ends in .csv; - is standard output.\n"
+         "FILE is written only when every memory was read, unless --partial is given.\n"
          "options:\n"
          "      --scan-only     memories 80-99 only (the file marks 1-79 as not read)\n"
          "      --partial       save what was read; the file marks the rest as not read\n" +
@@ -65,16 +106,14 @@ std::string BackupHelp() {
 std::string RestoreHelp() {
   return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
          "                       [--only-listed] [--changed] [--memories LIST] [OPTIONS]\n"
-         "Programs the memories from FILE, as menu key 2 does: channels from 25 to 1000\n"
-         "MHz are stored, empty ones and those below 25 MHz cleared; those CI-V cannot\n"
-         "set (above 1000 MHz) or FILE marks as not read are left as they are. Asks\n"
-         "first. A FILE with lines that are no channel, or read only in part, is refused\n"
-         "unless --force is given; a CSV with an error always is. - is standard input.\n"
+         "Programs the memories from FILE (- for standard input) as menu key 2 does,\n"
+         "after a question. On an IC-R7000: 25-1000 MHz stored, empty and below 25 MHz\n"
+         "cleared, above 1000 MHz and marked not read left as they are. A FILE with a\n"
+         "line that is no channel is refused unless --force; a bad CSV always is.\n"
          "options:\n"
          "  -y, --yes           no question first\n"
          "      --force         restore a file with lines that are no channel\n"
-         "      --backup SAVED  first save the receiver's memories to SAVED, and write\n"
-         "                      nothing unless that backup is complete (recommended)\n"
+         "      --backup SAVED  save the receiver's memories to SAVED first (recommended)\n"
          "      --verify        read the memories back and name each that differs\n"
          "      --only-listed   program only the channels in use in FILE\n"
          "      --changed       read the memories first, write only those that differ\n" +
@@ -84,12 +123,12 @@ std::string RestoreHelp() {
 
 std::string ShowHelp() {
   return std::string(
-             "usage: chanbox show FILE [--offset N | --renumber]\n"
+             "usage: chanbox show FILE [--offset N | --renumber] [--model NAME]\n"
              "Prints the channels of a frequency file or CSV file as a table, comments\n"
              "included; - reads standard input. A CSV's rows outside memories 1-99 are\n"
              "marked, with the --offset or --renumber that would place them.\n"
              "options:\n") +
-         kCsvNumbering + kHelpOption + "example: chanbox show memories.frq\n";
+         kCsvNumbering + kModelOption + kHelpOption + "example: chanbox show memories.frq\n";
 }
 
 std::string DiffHelp() {
@@ -106,12 +145,12 @@ std::string DiffHelp() {
 
 std::string ConvertHelp() {
   return std::string(
-             "usage: chanbox convert IN OUT [--offset N | --renumber]\n"
+             "usage: chanbox convert IN OUT [--offset N | --renumber] [--model NAME]\n"
              "Converts between a frequency file (.frq) and CHIRP's CSV layout (.csv), the\n"
              "direction chosen by the file names' endings. A CSV row goes to the memory\n"
-             "of its Location.\n"
+             "of its Location. The model gives the memories and the decimals kept.\n"
              "options:\n") +
-         kCsvNumbering + kHelpOption + "example: chanbox convert memories.frq memories.csv\n";
+         kCsvNumbering + kModelOption + kHelpOption + "example: chanbox convert memories.frq memories.csv\n";
 }
 
 std::string PortsHelp() {
@@ -124,16 +163,33 @@ std::string PortsHelp() {
 }
 
 std::string DetectHelp() {
-  return "usage: chanbox detect [--save] [OPTIONS]\n"
-         "Tries the receiver's speeds (1200 first, then 9600, 300, 2400, 4800, 19200)\n"
-         "on DEVICE, else on the port kept and then on each serial port there is, and\n"
-         "says what answers.\n"
+  return "usage: chanbox detect [--save] [--model NAME] [--address HEX] [OPTIONS]\n"
+         "Says which receivers answer on DEVICE, else on the port kept and then on each\n"
+         "serial port there is, and at what speed. These receivers do not tell their\n" +
+         WrappedAtWords("model: each model is tried at its own CI-V address (" +
+                        FactoryAddressesText() +
+                        "), and at the one kept or given --address, at each model's speeds, "
+                        "factory speeds first; the one named is the model whose address "
+                        "answers. With --model, only that model is tried.") +
          "options:\n"
-         "      --save          keep the port and the speed found for every later run\n"
-         "                      (~/.config/chanbox/settings; chanbox.cfg's speed too,\n"
-         "                      where this directory has one)\n" +
+         "      --save          keep the receiver found (its port, speed, and its model\n"
+         "                      and address where not an IC-R7000 at 08h) for every\n"
+         "                      later run (~/.config/chanbox/settings; chanbox.cfg's\n"
+         "                      speed too, where this directory has one); where several\n"
+         "                      answer, give --model with it\n" +
          ReceiverOptions(false, false, kDetectPortOption) +
          "example: chanbox detect --port /dev/ttyUSB0 --save\n";
+}
+
+std::string ModelsHelp() {
+  return std::string(
+             "usage: chanbox models\n"
+             "Lists each receiver chanbox serves, with its CI-V address, memories, the\n"
+             "frequencies CI-V sets and those it holds, its modes, its speeds and the files\n"
+             "that keep its memories. --model takes each name in any letter case, with or\n"
+             "without its IC-.\n"
+             "options:\n") +
+         kHelpOption + "example: chanbox models\n";
 }
 
 namespace {
@@ -158,19 +214,24 @@ std::string CommandLines() {
 }  // namespace
 
 std::string ProgramHelpText() {
-  return "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n"
+  return std::string(kMenuUsage) +
+         "               [--model NAME] [--address HEX]\n"
          "       chanbox COMMAND [ARGUMENTS] [OPTIONS]\n"
          "       chanbox help COMMAND\n"
-         "Backs up and restores the 99 memory channels of an ICOM IC-R7000 receiver.\n"
-         "Without a command it is a full-screen menu (a terminal of 80x25 or more).\n"
+         "Backs up and restores the memory channels of ICOM receivers: the IC-R7000\n"
+         "(the default), IC-R7100, IC-R9000 and IC-R71. Without a command it is a\n"
+         "full-screen menu (a terminal of 80x25 or more), for the models with memories\n"
+         "1-99; the others are served by the commands.\n"
          "commands:\n" +
          CommandLines() +
          "options, before or after the command (each command takes those it uses):\n" +
-         PortOption() + kBaudOption + kSimulateOption + kTraceOption + kQuietOption + kHelpOption +
+         PortOption() + kBaudOption + kModelOption + kAddressOption + kSimulateOption +
+         kTraceOption + kQuietOption + kHelpOption +
          "  -V, --version       print the version\n"
          "Each setting comes from the command line, else from chanbox.cfg in the\n"
          "working directory (speed, editor), else from ~/.config/chanbox/settings\n"
-         "(port, speed: what detect --save and menu key 8 keep), else the defaults.\n"
+         "(port, speed, model, address: what detect --save and menu key 8 keep), else\n"
+         "the defaults.\n"
          "Exit status: 0 on full success, 1 when something failed, 2 for a wrong\n"
          "command line (diff: 1 when A and B differ, 2 for any trouble).\n";
 }
@@ -196,7 +257,7 @@ std::string UsageAfterError(std::optional<CliCommand> command) {
     }
     return usage + "chanbox help " + name + " lists its options.\n";
   }
-  return "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n"
+  return std::string(kMenuUsage) +
          "       chanbox COMMAND [ARGUMENTS] [OPTIONS]\n"
          "chanbox help lists the commands and options.\n";
 }

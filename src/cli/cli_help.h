@@ -32,5 +32,6 @@ std::string DiffHelp();
 std::string ConvertHelp();
 std::string PortsHelp();
 std::string DetectHelp();
+std::string ModelsHelp();
 
 }  // namespace chanbox

@@ -11,6 +11,7 @@
 #include "base/printable_text.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_help.h"
+#include "cli/receiver_choice.h"
 #include "cli/cli_terminal.h"
 #include "cli/printable_stream.h"
 #include "messages/link_trace_log.h"
@@ -78,7 +79,8 @@ int RunCommandLineTool(const CliRequest& request, CliPlatform platform) {
   context.progress_columns = [] { return TerminalColumns(STDERR_FILENO); };
   context.start_simulator = [&]() -> std::string {
     if (simulator.pid <= 0) {
-      simulator = StartSimulatedReceiver();
+      // The receiver the command line chose, or the simulator's own IC-R7000.
+      simulator = StartSimulatedReceiver(SimulatorArguments(request.model, request.address));
       guard.EndProcessOnExit(simulator.pid);
       if (trace) trace->Event("simulated receiver started on " + simulator.device);
     }

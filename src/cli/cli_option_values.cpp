@@ -2,23 +2,38 @@
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
+#include "base/hex_text.h"
 #include "cli/cli_memory_range.h"
+#include "cli/receiver_choice.h"
 #include "platform/network/network_address.h"
 #include "seam/serial_port.h"
+#include "settings/settings.h"
 
 namespace chanbox {
 namespace {
 
-// A speed is a whole number the settings can hold (a signed 16-bit value, as in chanbox.cfg).
+// A speed is a whole number a serial line is set to, up to the fastest chanbox sets.
 std::optional<int> ReadBaudRate(std::string_view text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0 ||
-      value > INT16_MAX) {
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !IsUsableBaudRate(value)) {
     return std::nullopt;
   }
   return value;
+}
+
+// "300, 600, 1200, ... or 115200".
+std::string SpeedsText() {
+  const std::vector<int> speeds = UsableBaudRates();
+  std::string list;
+  for (size_t n = 0; n < speeds.size(); ++n) {
+    if (n > 0) list += n + 1 == speeds.size() ? " or " : ", ";
+    list += std::to_string(speeds[n]);
+  }
+  return list;
 }
 
 // An offset is a whole number, of either sign, that moves a Location at most a long way.
@@ -57,6 +72,10 @@ std::string OptionNeedsValue(std::string_view name, std::string_view option) {
   const std::string given(name);
   if (option == "--port") return given + " needs a device";
   if (option == "--baud") return given + " needs a speed";
+  if (option == "--model") return given + " needs a model: " + ModelNamesText();
+  if (option == "--address") {
+    return given + " needs the receiver's CI-V address in hexadecimal, such as 34";
+  }
   if (option == "--trace")
     return given + " needs a file to write the trace to (- for standard error)";
   if (option == "--backup") return given + " needs the file to save the receiver's memories to";
@@ -73,8 +92,27 @@ std::optional<std::string> ApplyOption(std::string_view name, const ReadOption& 
   } else if (name == "--baud") {
     request.baud_rate = ReadBaudRate(value);
     if (!request.baud_rate) {
-      return read.name + " needs a speed in bit/s from 1 to 32767, such as 1200, not " + value;
+      return read.name + " needs a speed in bit/s that a serial line takes, not " + value + ": " +
+             SpeedsText();
     }
+  } else if (name == "--model") {
+    request.model = FindReceiverModel(value);
+    if (request.model == nullptr) {
+      return read.name + " " + value + ": no such model; chanbox knows " + ModelNamesText() +
+             " (chanbox models describes them)";
+    }
+  } else if (name == "--address") {
+    const std::optional<uint8_t> address = ParseHexByte(value);
+    if (!address) {
+      return read.name +
+             " needs the receiver's CI-V address in hexadecimal (34, 0x34 or 34h), "
+             "not " +
+             value;
+    }
+    if (const std::string refusal = AddressRefusal(*address); !refusal.empty()) {
+      return read.name + " " + value + ": " + refusal;
+    }
+    request.address = *address;
   } else if (name == "--simulate") {
     request.simulate = true;
   } else if (name == "--trace") {

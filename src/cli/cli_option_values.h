@@ -12,8 +12,8 @@
 namespace chanbox {
 
 /// Sets in the request what the option `name` ("--baud") as read says; the message when its
-/// value is none it takes ("--baud needs a speed in bit/s from 1 to 32767, such as 1200, not
-/// fast"), named as it was given.
+/// value is none it takes ("--baud needs a speed in bit/s that a serial line takes, not fast:
+/// 50, 75, ... or 115200"), named as it was given.
 std::optional<std::string> ApplyOption(std::string_view name, const ReadOption& read,
                                        CliRequest& request);
 /// "--port needs a device", "-b needs a speed", ...: an option `given` as typed, whose long

@@ -10,12 +10,16 @@
 #include "cli/cli_transfer.h"
 #include "freqfile/freq_file_format.h"
 #include "messages/channel_text.h"
+#include "messages/holding_notes.h"
 #include "messages/transfer_text.h"
 
 namespace chanbox {
 namespace {
 
 std::string Memories(size_t count) { return CountOf(count, "memory", "memories"); }
+
+// A model's limit as exactly as it is: "25", "1000", "0.1", "999.9999".
+std::string LimitText(Frequency frequency) { return frequency.ExactMHzText(0); }
 
 // "as it is" for one memory, "as they are" for more; "as it was", "as they were" in the past.
 std::string AsTheyStand(size_t count, bool past) {
@@ -52,7 +56,7 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
   const std::vector<int> unsettable = plan.With(MemoryPlan::kUnsettable);
   if (!unsettable.empty()) {
     lines += "Left " + AsTheyStand(unsettable.size(), false) +
-             ", as CI-V cannot set frequencies above " + model.HighestSettable().MHzText(0) +
+             ", as CI-V cannot set frequencies above " + LimitText(model.HighestSettable()) +
              " MHz: " + ChannelsWithFrequencies(buffer, unsettable) + ".\n";
   }
   const std::vector<int> no_clear = plan.With(MemoryPlan::kNoClear);
@@ -68,9 +72,12 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
   }
   for (int channel : plan.unsettable_modes()) {
     const ModeCode mode = buffer[channel].mode;
+    const FilterCode filter = buffer[channel].filter;
     lines += "Memory " + std::to_string(channel) +
              (mode == kModeNone ? std::string(" has no mode")
-                                : " has the mode " + std::to_string(mode)) +
+                                : " has the mode " + ModeName(mode, model)) +
+             (mode != kModeNone && filter != kFilterNone ? " with filter " + std::to_string(filter)
+                                                         : std::string()) +
              ", which the receiver cannot be set to: it gets its frequency and keeps the "
              "receiver's mode.\n";
   }
@@ -148,11 +155,13 @@ bool RefuseUnreadableFile(CliContext& context, const std::string& path,
   return true;
 }
 
-// True, after saying why, when the file holds no channel at all: an empty file, empty standard
-// input or blank lines are no order to clear every memory.
-bool RefuseEmptyInput(CliContext& context, const std::string& path, const ChannelBuffer& buffer) {
-  for (int n = buffer.first(); n <= buffer.last(); ++n) {
-    if (buffer[n].InUse()) return false;
+// True, after saying why, when the file holds no channel for the model's memories: an empty
+// file, empty standard input, blank lines or scan edges alone are no order to clear every
+// memory.
+bool RefuseEmptyInput(CliContext& context, const std::string& path, const ChannelBuffer& buffer,
+                      const ReceiverDescription& model) {
+  for (int n = model.memories.first; n <= model.memories.last; ++n) {
+    if (buffer.Has(n) && buffer[n].InUse()) return false;
   }
   context.err << "chanbox: " << (path == kStandardStream ? "standard input" : path)
               << " holds no channel in use, so restoring it would only clear memories; nothing "
@@ -162,8 +171,8 @@ bool RefuseEmptyInput(CliContext& context, const std::string& path, const Channe
 
 // A safety backup's file is checked before anything is read or sent: a restore that cannot
 // keep its copy does not start, and the copy never goes over the file being restored.
-bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request,
-                            const std::string& path) {
+bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request, const std::string& path,
+                            const ReceiverDescription& model) {
   if (!request.safety_backup) return false;
   const std::string& saved = *request.safety_backup;
   // "-" is a name too: standard input sent from the file, or standard output sent to it.
@@ -177,7 +186,27 @@ bool RefuseSafetyBackupFile(CliContext& context, const CliRequest& request,
                 << "; nothing was read from or sent to the receiver.\n";
     return true;
   }
-  return false;
+  return RefuseFrequencyFileName(context, saved, model,
+                                 "nothing was read from or sent to the receiver");
+}
+
+// What the model cannot hold of the file that the plan does not say in the question: memory
+// numbers it has not, and scan edges, which a restore leaves as they are. Said before the
+// question, by the file's lines.
+void SayWhatIsNotWritten(CliContext& context, const std::string& path,
+                         const FrequencyFileReading& reading, const ReceiverDescription& model) {
+  SayLineNotes(context, path, HoldingNotes(reading, {}, model, {false, false, true}),
+               LineNoteKind::kWarning);
+  if (!model.scan_edges) return;
+  std::vector<int> edges;
+  for (int n = model.scan_edges->first; n <= model.scan_edges->last; ++n) {
+    if (reading.buffer.Has(n) && reading.buffer[n].InUse()) edges.push_back(n);
+  }
+  if (edges.empty()) return;
+  SayWarning(context, path + " holds scan " + (edges.size() == 1 ? "edge " : "edges ") +
+                          ChannelList(edges) + ", which restore leaves as " +
+                          (edges.size() == 1 ? "it is" : "they are") +
+                          ": it writes the memories only.");
 }
 
 // What the write did, on standard output.
@@ -195,11 +224,13 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
   if (request.only_listed) {
     context.out << " from " << path << " and left the other " << left.size() << " "
                 << AsTheyStand(left.size(), true) << ".\n";
-  } else if (left.empty()) {
-    context.out << " and cleared " << cleared.size() << " from " << path << ".\n";
   } else {
-    context.out << " and cleared " << cleared.size() << " from " << path << "; left " << left.size()
-                << " " << AsTheyStand(left.size(), true) << ".\n";
+    // A model without memory clear clears nothing, and is not told of clearing "0".
+    if (model.has_memory_clear) context.out << " and cleared " << cleared.size();
+    context.out << " from " << path;
+    if (!left.empty())
+      context.out << "; left " << left.size() << " " << AsTheyStand(left.size(), true);
+    context.out << ".\n";
   }
   const std::vector<int> unsettable =
       InUseAndDone(buffer, plan.With(MemoryPlan::kUnsettable), outcome, ChannelFate::kLeftAlone);
@@ -219,102 +250,36 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
     context.out << (request.only_listed ? "Left " + AsTheyStand(below.size(), true)
                                         : std::string("Cleared"))
                 << " because " << (one ? "its" : "their") << " frequency is below "
-                << model.LowestSettable().MHzText(0)
+                << LimitText(model.LowestSettable())
                 << " MHz: " << ChannelsWithFrequencies(buffer, below) << ".\n";
   }
-}
-
-std::string HeldText(const Channel& channel) {
-  if (!channel.InUse()) return "blank";
-  return FrequencyText(channel.frequency) + " MHz " + ModeName(channel.mode);
-}
-
-std::string_view DifferenceText(WrittenDifference difference) {
-  switch (difference) {
-    case WrittenDifference::kFrequency:
-      return "frequency";
-    case WrittenDifference::kMode:
-      return "mode";
-    case WrittenDifference::kFrequencyAndMode:
-      return "frequency and mode";
-    case WrittenDifference::kBlank:
-      return "blank in the receiver";
-    case WrittenDifference::kNotCleared:
-      return "not cleared";
-  }
-  return "";
-}
-
-// Why --verify read nothing back: the write did not come through, and a comparison would only
-// name the memories already named.
-std::string VerifySkipped(const TransferOutcome& write) {
-  std::string why = "not every memory was written as the file gives it";
-  if (write.aborted()) {
-    why = "the write stopped";
-  } else if (write.Count(ChannelFate::kRefused) > 0) {
-    why = "the receiver refused to store memories";
-  }
-  return "--verify was skipped, as " + why + ": nothing was read back.";
-}
-
-// Reads the memories `back` (every one of a plain restore, those written by --changed) and
-// compares those written; true when all of them hold what was sent and the read-back was
-// complete.
-bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
-              const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write,
-              const MemoryChoice& back) {
-  ChannelBuffer read(receiver.model().memories);
-  const CliTransfer reading = RunCliTransferOver(
-      receiver, context, back, [&] { return RetrieveChannels(receiver, read, back); }, "verifying");
-  std::vector<int> compared;
-  for (int n : write.With(ChannelFate::kExact)) {
-    if (back.Has(n) && reading.outcome.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
-  }
-  const std::vector<MemoryDifference> differences =
-      DifferencesAfterWrite(plan, written, read, compared);
-  for (const MemoryDifference& d : differences) {
-    context.err << "chanbox: memory " << d.channel << " differs (" << DifferenceText(d.difference)
-                << "): " << path << " " << HeldText(written[d.channel]) << ", receiver "
-                << HeldText(read[d.channel]) << ".\n";
-  }
-  if (!reading.outcome.AllExact()) {
-    context.err << "chanbox: the verification read of " << receiver.device()
-                << " is not complete, so not every memory was compared.\n";
-    for (const std::string& problem : TransferProblems(reading)) {
-      context.err << "chanbox: " << problem << "\n";
-    }
-    return false;
-  }
-  if (!differences.empty()) {
-    context.err << "chanbox: " << Memories(differences.size()) << " of the receiver "
-                << (differences.size() == 1 ? "does" : "do") << " not hold what was written.\n";
-    return false;
-  }
-  if (!context.quiet) {
-    context.out << "Verified " << Memories(compared.size())
-                << ": the receiver holds what was written.\n";
-  }
-  return true;
 }
 
 }  // namespace
 
 int RunRestore(const CliRequest& request, CliContext& context) {
+  return RunRestore(request, context, RequestedModel(request));
+}
+
+int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDescription& model) {
   const std::string& path = request.files.at(0);
-  const std::optional<MemoryChoice> chosen =
-      CliMemoryChoice(request, context, RequestedModel(request));
+  const std::optional<MemoryChoice> chosen = CliMemoryChoice(request, context, model);
   if (!chosen) return kCliUsageError;
-  if (RefuseSafetyBackupFile(context, request, path)) return kCliFailure;
-  std::optional<FrequencyFileReading> reading =
-      ReadCliChannelFile(context, path, CliNumbering(request));
-  if (!reading) return kCliFailure;
-  if (!request.force && (RefuseUnreadableFile(context, path, *reading) ||
-                         RefuseEmptyInput(context, path, reading->buffer))) {
+  if (RefuseFrequencyFileName(context, path, model, "nothing was sent to the receiver") ||
+      RefuseSafetyBackupFile(context, request, path, model)) {
     return kCliFailure;
   }
+  std::optional<FrequencyFileReading> reading =
+      ReadCliChannelFile(context, path, CliReaderFor(request, model));
+  if (!reading) return kCliFailure;
+  if (!request.force && (RefuseUnreadableFile(context, path, *reading) ||
+                         RefuseEmptyInput(context, path, reading->buffer, model))) {
+    return kCliFailure;
+  }
+  SayWhatIsNotWritten(context, path, *reading, model);
 
   const ChannelBuffer& buffer = reading->buffer;
-  Receiver receiver(context.port, context.clock, RequestedModel(request));
+  Receiver receiver(context.port, context.clock, model);
   // A line that is no channel is refused above; with --force it is sent as the tolerant
   // reader takes it, as the operator asked.
   WritePlan plan = PlanWithin(
@@ -338,7 +303,8 @@ int RunRestore(const CliRequest& request, CliContext& context) {
   const std::string before = NarrowedRestoreLines(request, plan, *chosen, path, receiver.device());
   if (held && plan.Empty()) {
     if (!context.quiet) context.err << before << LeftAloneLines(plan, buffer, receiver.model());
-    if (request.safety_backup) SaveReadBackup(context, *request.safety_backup, *held, *chosen);
+    if (request.safety_backup)
+      SaveReadBackup(context, *request.safety_backup, *held, *chosen, model);
     receiver.Close();
     SayNothingToWrite(context, path);
     return kCliSuccess;
@@ -350,7 +316,7 @@ int RunRestore(const CliRequest& request, CliContext& context) {
     return kCliFailure;
   }
   if (request.safety_backup && held)
-    SaveReadBackup(context, *request.safety_backup, *held, *chosen);
+    SaveReadBackup(context, *request.safety_backup, *held, *chosen, model);
 
   const MemoryNumbers span = chosen->span();
   const CliTransfer transfer = RunCliTransfer(

@@ -95,12 +95,12 @@ void SayNothingToWrite(CliContext& context, const std::string& path) {
 }
 
 void SaveReadBackup(CliContext& context, const std::string& saved, const RestoreRead& read,
-                    const MemoryChoice& chosen) {
-  std::vector<int> unread;
+                    const MemoryChoice& chosen, const ReceiverDescription& model) {
+  MemoryMarks marks(read.held.numbers());
   for (int n = chosen.numbers().first; n <= chosen.numbers().last; ++n) {
-    if (!chosen.Has(n)) unread.push_back(n);
+    if (!chosen.Has(n)) marks.Set(n, MemoryMark{});
   }
-  WriteCliChannelFile(context, saved, read.held, unread);
+  WriteCliChannelFile(context, saved, read.held, marks, model);
   if (!context.quiet) {
     ReportStream(context, CliWritePath(saved))
         << "Saved " << ChosenMemoriesText(chosen) << " to " << saved << ".\n";

@@ -1,13 +1,14 @@
 #pragma once
-// The parts of restore that --changed and --memories add: the read before the question, what
-// the question and the summary say of the memories left alone for them, and the backup of
-// what was read.
+// The parts of restore beside its plan and question: what --changed and --memories add (the
+// read before the question, what the question and the summary say of the memories left alone
+// for them, the backup of what was read) and the read-back of --verify (cli_restore_verify.cpp).
 
 #include <optional>
 #include <string>
 
 #include "channels/channel_buffer.h"
 #include "channels/memory_choice.h"
+#include "channels/transfer_outcome.h"
 #include "channels/write_plan.h"
 #include "cli/cli_session.h"
 #include "cli/cli_transfer.h"
@@ -45,6 +46,15 @@ void SayNothingToWrite(CliContext& context, const std::string& path);
 /// it did not read marked so (in a frequency file). Throws Failure when the file cannot be
 /// written, before anything is sent.
 void SaveReadBackup(CliContext& context, const std::string& saved, const RestoreRead& read,
-                    const MemoryChoice& chosen);
+                    const MemoryChoice& chosen, const ReceiverDescription& model);
+
+/// Why --verify read nothing back after a write that did not come through, as a sentence.
+std::string VerifySkipped(const TransferOutcome& write);
+/// Reads the memories `back` (every one of a plain restore, those written by --changed) and
+/// compares those `write` wrote with what `written` and the plan sent, naming each that differs on
+/// standard error; true when all of them hold what was sent and the read-back was complete.
+bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
+              const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write,
+              const MemoryChoice& back);
 
 }  // namespace chanbox

@@ -1,5 +1,7 @@
 #include "cli/cli_session.h"
 
+#include <algorithm>
+
 #include "base/failure.h"
 #include "messages/port_advice.h"
 #include "settings/settings.h"
@@ -7,7 +9,8 @@
 namespace chanbox {
 
 RunSettings CliRunSettings(const CliRequest& request, CliContext& context) {
-  SettingsSources sources{request.port, request.baud_rate, context.user_settings_path};
+  SettingsSources sources{request.port, request.baud_rate, context.user_settings_path,
+                          DefaultBaudRate(RequestedModel(request))};
   if (request.simulate) {
     if (!context.start_simulator) throw Failure("--simulate: no simulated receiver to start here");
     sources.port = context.start_simulator();
@@ -26,9 +29,7 @@ void SayNote(CliContext& context, const std::string& text) {
   if (!context.quiet) context.err << "chanbox: " << text << "\n";
 }
 
-void AttachCliTrace(Receiver& receiver, CliContext& context) {
-  receiver.SetTrace(context.trace);
-}
+void AttachCliTrace(Receiver& receiver, CliContext& context) { receiver.SetTrace(context.trace); }
 
 namespace {
 
@@ -46,8 +47,35 @@ SerialPortList& PortsOf(CliContext& context) {
 
 std::vector<SerialDevice> ListCliPorts(CliContext& context) { return PortsOf(context).List(); }
 
-const ReceiverDescription& RequestedModel([[maybe_unused]] const CliRequest& request) {
+const ReceiverDescription& RequestedModel(const CliRequest& request) {
+  if (request.model != nullptr) return *request.model;
+  if (request.kept_model != nullptr && !request.simulate) return *request.kept_model;
   return kIcR7000;
+}
+
+uint8_t RequestedAddress(const CliRequest& request) {
+  if (request.address) return *request.address;
+  const ReceiverDescription& model = RequestedModel(request);
+  // The address kept is that of the model kept: another model chosen has its own.
+  if (request.kept_address && !request.simulate && &model == request.kept_model) {
+    return *request.kept_address;
+  }
+  return model.address;
+}
+
+bool UsesKeptReceiver(const CliRequest& request) {
+  if (request.simulate || request.command == CliCommand::kHelp ||
+      request.command == CliCommand::kVersion) {
+    return false;
+  }
+  const std::vector<std::string_view> options = CliOptionsOf(request.command);
+  return std::find(options.begin(), options.end(), "--model") != options.end();
+}
+
+CliRequest WithKeptReceiver(CliRequest request, const KeptReceiver& kept) {
+  request.kept_model = kept.model;
+  request.kept_address = kept.address;
+  return request;
 }
 
 bool OpenCliReceiver(Receiver& receiver, const CliRequest& request, CliContext& context) {
@@ -55,6 +83,7 @@ bool OpenCliReceiver(Receiver& receiver, const CliRequest& request, CliContext& 
   context.speed_origin = SpeedOriginNote(run);
   AttachCliTrace(receiver, context);
   receiver.SetDevice(run.port);
+  receiver.SetAddress(RequestedAddress(request));
   try {
     receiver.Open(run.settings.baud_rate);
     for (const std::string& note : receiver.OpenNotes()) SayNote(context, note + ".");

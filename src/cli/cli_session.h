@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/cli_arguments.h"
+#include "cli/receiver_choice.h"
 #include "radio/receiver.h"
 #include "seam/clock.h"
 #include "seam/command_runner.h"
@@ -73,16 +74,26 @@ std::vector<SerialDevice> ListCliPorts(CliContext& context);
 
 /// The settings for one run of a command, in their order (see run_settings.h): the port of
 /// --port, the simulated receiver's with --simulate (started here), the kept one or the
-/// default; the speed of --baud, chanbox.cfg's, the kept one or 9600. What the per-user file
-/// has to say once (not trusted) is said on standard error. Throws Failure when a file
-/// needed cannot be read as settings, or the simulator does not start.
+/// default; the speed of --baud, chanbox.cfg's, the kept one or the model's default
+/// (DefaultBaudRate). What the per-user file has to say once (not trusted) is said on
+/// standard error. Throws Failure when a file needed cannot be read as settings, or the
+/// simulator does not start.
 RunSettings CliRunSettings(const CliRequest& request, CliContext& context);
-/// The receiver model a run talks to: the IC-R7000, the one model there is, for every request.
+/// The receiver model a run talks to: --model's, else the one kept (never for --simulate,
+/// whose receiver is the command line's alone), else the IC-R7000.
 const ReceiverDescription& RequestedModel(const CliRequest& request);
+/// Its CI-V address: --address, else the one kept with that model, else the model's own.
+uint8_t RequestedAddress(const CliRequest& request);
+/// Whether what the per-user file keeps of the receiver counts for the request: a command (or
+/// the menu) that takes --model, without --simulate.
+bool UsesKeptReceiver(const CliRequest& request);
+/// The request with what the per-user file keeps of the receiver (ReadKeptReceiver).
+CliRequest WithKeptReceiver(CliRequest request, const KeptReceiver& kept);
 /// A receiver on the context's port, its frames going to the context's trace.
 void AttachCliTrace(Receiver& receiver, CliContext& context);
 
-/// The receiver's port opened with the run's settings (CliRunSettings), the trace attached,
+/// The receiver's port opened with the run's settings (CliRunSettings) and its address set
+/// (RequestedAddress), the trace attached,
 /// with what the open had to say beside success on standard error. False, with the reason and
 /// the ports there are written to standard error, when the port does not open. Throws as
 /// CliRunSettings.

@@ -11,12 +11,17 @@ namespace chanbox {
 namespace {
 
 struct TableRow {
-  std::string channel, frequency, mode, comment, mark;
+  std::string channel, frequency, mode, filter, comment, mark;
 };
 
-TableRow RowOf(int number, const Channel& channel, std::string mark = "") {
-  return {std::to_string(number), FrequencyText(channel.frequency), ModeName(channel.mode),
-          PrintableComment(channel.comment), std::move(mark)};
+TableRow RowOf(const ReceiverDescription& model, int number, const Channel& channel,
+               std::string mark = "") {
+  return {std::to_string(number),
+          FrequencyText(channel.frequency),
+          ModeName(channel.mode, model),
+          channel.filter == kFilterNone ? "" : std::to_string(channel.filter),
+          PrintableComment(channel.comment),
+          std::move(mark)};
 }
 
 std::string PadLeft(const std::string& text, size_t width) {
@@ -29,6 +34,15 @@ std::string PadRight(const std::string& text, size_t width) {
 
 }  // namespace
 
+std::string OutsideMark(const ChirpNumbering& numbering) {
+  auto span = [](MemoryNumbers numbers) {
+    return std::to_string(numbers.first) + "-" + std::to_string(numbers.last);
+  };
+  std::string mark = "outside " + span(numbering.memories);
+  if (numbering.scan_edges) mark += ", " + span(*numbering.scan_edges);
+  return mark;
+}
+
 std::string PrintableComment(const std::string& comment) {
   std::string text = comment.substr(0, comment.find_last_not_of(' ') + 1);
   for (char& ch : text) {
@@ -37,7 +51,8 @@ std::string PrintableComment(const std::string& comment) {
   return PrintableText(text);
 }
 
-std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOutsideRow>& outside) {
+std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOutsideRow>& outside,
+                         const std::string& outside_mark, const ReceiverDescription& model) {
   // The rows outside in the order of their numbers, those below 1 first.
   std::vector<const ChirpOutsideRow*> sorted;
   for (const ChirpOutsideRow& row : outside) sorted.push_back(&row);
@@ -47,22 +62,27 @@ std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOut
   std::vector<TableRow> rows;
   auto add_outside_below = [&](int number) {
     for (; next_outside != sorted.end() && (*next_outside)->location < number; ++next_outside) {
-      rows.push_back(RowOf((*next_outside)->location, (*next_outside)->channel, kOutsideMark));
+      rows.push_back(
+          RowOf(model, (*next_outside)->location, (*next_outside)->channel, outside_mark));
     }
   };
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
     add_outside_below(n);
     const Channel& channel = buffer[n];
-    if (channel.InUse()) rows.push_back(RowOf(n, channel));
+    if (channel.InUse()) rows.push_back(RowOf(model, n, channel));
   }
   for (; next_outside != sorted.end(); ++next_outside) {
-    rows.push_back(RowOf((*next_outside)->location, (*next_outside)->channel, kOutsideMark));
+    rows.push_back(RowOf(model, (*next_outside)->location, (*next_outside)->channel, outside_mark));
   }
   if (rows.empty()) return "";
-  TableRow header{"Ch", "MHz", "Mode", "Comment", ""};
-  const size_t mark_width = outside.empty() ? 0 : std::string_view(kOutsideMark).size();
+  TableRow header{"Ch", "MHz", "Mode", "Filter", "Comment", ""};
+  const size_t mark_width = outside.empty() ? 0 : outside_mark.size();
   size_t channel_width = header.channel.size();
   size_t mode_width = header.mode.size();
+  // A column for filters only where a channel has one: the IC-R7000's table stays as it was.
+  const bool filters = std::any_of(rows.begin(), rows.end(),
+                                   [](const TableRow& row) { return !row.filter.empty(); });
+  const size_t filter_width = filters ? header.filter.size() : 0;
   // The frequencies line up at their points: most have four decimals, one the file gave more
   // of (24.99995) has its own.
   size_t decimals_width = 0;
@@ -81,6 +101,7 @@ std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOut
     std::string line = PadLeft(row.channel, channel_width) + "  " +
                        PadLeft(row.frequency, frequency_width) + "  " +
                        PadRight(row.mode, mode_width) + "  " +
+                       (filter_width > 0 ? PadRight(row.filter, filter_width) + "  " : "") +
                        (mark_width > 0 ? PadRight(row.mark, mark_width) + "  " : "") + row.comment;
     line.erase(line.find_last_not_of(' ') + 1);
     table += line + "\n";

@@ -26,7 +26,8 @@ struct CliTool {
   int (*run)(const CliRequest& request, CliContext& context);
 };
 
-/// backup, restore, show, diff, convert, ports, detect: in the order the help lists them.
+/// backup, restore, show, diff, convert, ports, detect, models: in the order the help lists
+/// them.
 const std::vector<CliTool>& CliTools();
 /// The row of the command with this name; nullptr for any other word.
 const CliTool* CliToolNamed(std::string_view name);

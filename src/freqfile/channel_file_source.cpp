@@ -33,7 +33,7 @@ ChannelFileContent ReadFrequencyFileAt(FileSystem& files, const std::string& pat
 }
 
 ChannelFileContent ReadChannelFileByContent(FileSystem& files, const std::string& path,
-                                            FileOrigin origin) {
+                                            FileOrigin origin, size_t csv_limit) {
   ChannelFileContent content;
   FrequencyFileReader reader;
   std::string start;  // the first bytes, until they tell what the file is; a CSV's bytes then
@@ -47,16 +47,16 @@ ChannelFileContent ReadChannelFileByContent(FileSystem& files, const std::string
     start.clear();
     return more;
   };
-  content.file = files.ReadFileInPieces(path, std::max(kFrequencyFileReadLimit, kMaxCsvBytes),
+  content.file = files.ReadFileInPieces(path, std::max(kFrequencyFileReadLimit, csv_limit),
                                         [&](std::string_view piece) {
                                           if (told && !content.csv) return reader.Take(piece);
                                           start.append(piece);
                                           if (!told && start.size() >= kTellingBytes && !tell())
                                             return false;
-                                          if (content.csv && start.size() > kMaxCsvBytes) {
+                                          if (content.csv && start.size() > csv_limit) {
                                             // One byte past the bound tells a CSV that ends there
                                             // from one that goes on.
-                                            start.resize(kMaxCsvBytes);
+                                            start.resize(csv_limit);
                                             csv_cut = true;
                                             return false;
                                           }

@@ -7,13 +7,15 @@
 #include "base/utf8_text.h"
 #include "freqfile/chirp_steps.h"
 #include "freqfile/csv_fields.h"
+#include "freqfile/freq_file_format.h"
 
 namespace chanbox {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kModeWithoutName = "Auto";
+// The highest filter byte a receiver sends (base/mode.h: 01 wide to 03 narrow).
+constexpr int kMostFilter = 3;
 
 std::string_view TrimRight(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
@@ -24,104 +26,6 @@ std::string_view TrimRight(std::string_view text) {
 // still counts as a character of its own.
 size_t CharacterBytes(std::string_view text, size_t at) {
   return std::max<size_t>(DecodeUtf8Character(text, at).length, 1);
-}
-
-// Reads records one by one, keeping count of the physical lines.
-class CsvReader {
- public:
-  explicit CsvReader(std::string_view text) : text_(text) {
-    if (text_.starts_with(kUtf8ByteOrderMark)) text_.remove_prefix(3);
-  }
-
-  CsvRecords ReadAll() {
-    CsvRecords result;
-    while (at_ < text_.size()) {
-      if (IsLineEnd()) {  // a blank line
-        SkipLineEnd();
-        continue;
-      }
-      CsvRecord record{line_, {}};
-      if (result.records.size() == kMaxCsvRecords) {
-        result.error = LineNote{line_, "more than " + std::to_string(kMaxCsvRecords - 1) +
-                                           " rows; chanbox reads no further"};
-        return result;
-      }
-      if (std::optional<std::string> error = ReadRecord(record.fields)) {
-        result.error = LineNote{record.line, *error};
-        return result;
-      }
-      result.records.push_back(std::move(record));
-    }
-    return result;
-  }
-
- private:
-  bool IsLineEnd() const { return text_[at_] == '\r' || text_[at_] == '\n'; }
-
-  void SkipLineEnd() {
-    if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
-    ++at_;
-    ++line_;
-  }
-
-  // Fields up to the end of the record, its line end consumed. What is wrong, if anything: an
-  // unclosed quote or too many fields.
-  std::optional<std::string> ReadRecord(std::vector<std::string>& fields) {
-    while (true) {
-      if (fields.size() == kMaxCsvFields) {
-        return "more than " + std::to_string(kMaxCsvFields) + " fields; chanbox reads no further";
-      }
-      std::string field;
-      if (at_ < text_.size() && text_[at_] == '"' && !ReadQuoted(field)) {
-        return "a quoted field is not closed";
-      }
-      while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd()) field += text_[at_++];
-      fields.push_back(std::move(field));
-      if (at_ >= text_.size()) return std::nullopt;
-      if (text_[at_] == ',') {
-        ++at_;
-        continue;
-      }
-      SkipLineEnd();
-      return std::nullopt;
-    }
-  }
-
-  // From the opening quote to just after the closing one.
-  bool ReadQuoted(std::string& field) {
-    ++at_;
-    while (at_ < text_.size()) {
-      char ch = text_[at_];
-      if (ch == '"') {
-        if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-          field += '"';
-          at_ += 2;
-          continue;
-        }
-        ++at_;
-        return true;
-      }
-      if (ch == '\n' || (ch == '\r' && !(at_ + 1 < text_.size() && text_[at_ + 1] == '\n'))) {
-        ++line_;
-      }
-      field += ch;
-      ++at_;
-    }
-    return false;
-  }
-
-  std::string_view text_;
-  size_t at_ = 0;
-  int line_ = 1;
-};
-
-std::string FormatRecord(const std::vector<std::string>& fields) {
-  std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    line += CsvField(fields[i]);
-  }
-  return line + kLineEnd;
 }
 
 // The columns of the header, by name.
@@ -142,18 +46,14 @@ class ChirpColumns {
   std::map<std::string, size_t> index_;
 };
 
-// No radio is tuned below 1 kHz or above 100 GHz: a Frequency out there is a mistake in the file
-// (a column in kHz or Hz, digits run together), not a channel to keep.
-constexpr Frequency kLowestRadioFrequency = Frequency::FromHz(1000);
-constexpr Frequency kHighestRadioFrequency = Frequency::FromMHz(100'000);
-
 // The row's frequency, or why its Frequency field is none.
 struct FrequencyField {
   std::optional<Frequency> frequency;
   std::string error;
 };
 
-FrequencyField ReadFrequency(std::string_view field) {
+// `exact`: the row says its Frequency is the memory's own even below 1 kHz (kExactMarker).
+FrequencyField ReadFrequency(std::string_view field, bool exact) {
   const std::string_view text = Trim(field);
   const std::string named = "Frequency " + Quoted(field);
   // Plain decimal notation only, the whole field one number, read exactly to the hertz.
@@ -163,10 +63,11 @@ FrequencyField ReadFrequency(std::string_view field) {
   if (negative) return {{}, named + " is negative"};
   constexpr const char* kInMHz = ", no radio's frequency (the column is in MHz)";
   // Below one hertz the six decimals CHIRP's files carry would also write the channel as 0.
-  if (parsed->frequency && *parsed->frequency < kLowestRadioFrequency) {
+  if (parsed->frequency && *parsed->frequency < kLowestCsvFrequency &&
+      !(exact && parsed->frequency->InUse())) {
     return {{}, named + " is below 1 kHz" + kInMHz};
   }
-  if (!parsed->frequency || *parsed->frequency > kHighestRadioFrequency) {
+  if (!parsed->frequency || *parsed->frequency > kHighestCsvFrequency) {
     return {{}, named + " is above 100 GHz" + kInMHz};
   }
   return {parsed->frequency, ""};
@@ -192,11 +93,59 @@ std::string CommentOfRow(std::string_view name, std::string_view comment) {
   return std::string(name) + " " + std::string(comment);
 }
 
+// True for a Frequency field that gives no frequency: empty, or 0.
+bool NoFrequency(std::string_view field) {
+  const std::string_view text = Trim(field);
+  if (text.empty()) return true;
+  std::optional<Frequency::Parsed> parsed = Frequency::ParseMHz(text);
+  return parsed && parsed->length == text.size() && parsed->frequency &&
+         parsed->frequency->hz() == 0;
+}
+
+// The filter a ChanboxFilter field gives, or why it gives none.
+struct FilterField {
+  std::optional<FilterCode> filter;
+  std::string error;
+};
+
+FilterField ReadFilter(std::string_view field) {
+  const std::string_view text = Trim(field);
+  if (text.empty()) return {kFilterNone, ""};
+  std::optional<int> number = ReadLocation(text);
+  if (number && *number >= 0 && *number <= kMostFilter) {
+    return {static_cast<FilterCode>(*number), ""};
+  }
+  return {std::nullopt, std::string(kChanboxFilterColumn) + " " + Quoted(field) +
+                            " is not a filter: give 1, 2 or 3, or leave it empty for the "
+                            "mode's own"};
+}
+
+// What a ChanboxMemory field says of its row.
+enum class RowMark { kNone, kUnread, kExact };
+
+// The mark a ChanboxMemory field gives; nullopt, with why, for a word that is none.
+std::optional<RowMark> ReadRowMark(std::string_view field, std::string& error) {
+  const std::string_view text = Trim(field);
+  if (text.empty()) return RowMark::kNone;
+  if (EqualsIgnoringAsciiCase(text, kUnreadMarker)) return RowMark::kUnread;
+  if (EqualsIgnoringAsciiCase(text, kExactMarker)) return RowMark::kExact;
+  error = std::string(kChanboxMemoryColumn) + " " + Quoted(field) + " is none of empty, \"" +
+          std::string(kUnreadMarker) + "\" and \"" + std::string(kExactMarker) + "\"";
+  return std::nullopt;
+}
+
 void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
-             std::map<int, int>& used_on, ChirpCsvImport& result) {
+             std::span<const ModeCode> modes, std::map<int, int>& used_on, ChirpCsvImport& result) {
   // A row kept outside the memories (show lists them) is read as any other.
   const std::optional<int> location = place.channel ? place.channel : place.outside;
-  const FrequencyField frequency = ReadFrequency(columns.Field(row, "Frequency"));
+  const std::string_view frequency_field = columns.Field(row, "Frequency");
+  std::string unread_error;
+  const std::optional<RowMark> unread =
+      ReadRowMark(columns.Field(row, kChanboxMemoryColumn), unread_error);
+  const bool marked = unread == RowMark::kUnread;
+  const FrequencyField frequency =
+      marked ? FrequencyField{} : ReadFrequency(frequency_field, unread == RowMark::kExact);
+  const FilterField filter = ReadFilter(columns.Field(row, kChanboxFilterColumn));
   bool bad = false;
   if (!location) {
     if (!place.error.empty()) result.errors.push_back({row.line, place.error});
@@ -207,12 +156,30 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
                                            std::to_string(earlier->second)});
     bad = true;
   }
-  if (!frequency.frequency) {
+  if (!unread) {
+    result.errors.push_back({row.line, unread_error});
+    bad = true;
+  } else if (marked && !NoFrequency(frequency_field)) {
+    // Which of the two the operator meant is theirs to say.
+    result.errors.push_back(
+        {row.line, std::string(kChanboxMemoryColumn) + " marks this memory as not read, and " +
+                       "its Frequency is " + Quoted(frequency_field) + ": clear one of the two"});
+    bad = true;
+  } else if (!marked && !frequency.frequency) {
     result.errors.push_back({row.line, frequency.error});
+    bad = true;
+  }
+  if (!filter.filter) {
+    result.errors.push_back({row.line, filter.error});
     bad = true;
   }
   if (bad) return;
   used_on.emplace(*location, row.line);
+  if (marked) {
+    // A memory not read holds nothing to keep: the mark alone says it is to be left as it is.
+    if (place.channel) result.marks.Set(*location, MemoryMark{});
+    return;
+  }
 
   // Frequencies other radios tune (HF, 23 cm) are kept; what a receiver does with them is told
   // apart from the warnings about the file itself, by the layer that knows the receiver.
@@ -221,19 +188,10 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
       place.channel ? result.buffer[*location]
                     : result.outside.emplace_back(ChirpOutsideRow{row.line, *location, {}}).channel;
   channel.frequency = *frequency.frequency;
-  std::string_view mode_name = Trim(columns.Field(row, "Mode"));
-  if (std::optional<ModeCode> mode = ModeFromChirpName(mode_name)) {
-    channel.mode = *mode;
-    // WFM and FM both become FM: a write back to CHIRP gives FM, so the change is said.
-    if (AsciiUpper(mode_name) == "WFM") {
-      result.warnings.push_back({row.line, "mode " + Quoted(mode_name) + " read as FM"});
-    }
-  } else {
-    channel.mode = kModeNone;
-    result.warnings.push_back(
-        {row.line,
-         "mode " + Quoted(mode_name) + " is none of AM, FM, FMN and SSB: read without a mode"});
-  }
+  const ChirpModeReading mode = ModeFromChirpName(Trim(columns.Field(row, "Mode")), modes);
+  channel.mode = mode.mode;
+  if (mode.warning) result.warnings.push_back({row.line, *mode.warning});
+  channel.filter = *filter.filter;
   bool changed = false;
   std::string comment =
       OneLine(CommentOfRow(columns.Field(row, "Name"), columns.Field(row, "Comment")), changed);
@@ -244,43 +202,76 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   channel.comment = FitComment(comment);
 }
 
-}  // namespace
-
-CsvRecords ParseCsvRecords(std::string_view text) { return CsvReader(text).ReadAll(); }
-
-std::string CsvField(std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-  std::string quoted = "\"";
-  for (char ch : value) {
-    if (ch == '"') quoted += '"';
-    quoted += ch;
-  }
-  return quoted + '"';
+// The fields of a channel's row, CHIRP's columns as CHIRP writes them for a channel of its own.
+std::vector<std::string> ChannelFields(int n, const Channel& channel, const std::string& mode) {
+  std::string comment(TrimRight(channel.comment));
+  ChirpTuning tuning = ChirpTuningOf(channel.frequency);
+  return {std::to_string(n),
+          ChirpName(comment),
+          tuning.frequency,
+          "",
+          "0.000000",
+          "",
+          "88.5",
+          "88.5",
+          "023",
+          "NN",
+          "023",
+          "Tone->Tone",
+          mode,
+          tuning.step,
+          "",
+          "",
+          comment,
+          "",
+          "",
+          "",
+          ""};
 }
 
-std::optional<std::string> ChirpModeName(ModeCode mode) {
-  switch (mode) {
-    case kModeAm:
-      return "AM";
-    case kModeFm:
-      return "FM";
-    case kModeFmn:
-      return "NFM";
-    case kModeSsb:
-      return "USB";
-    default:
-      return std::nullopt;
-  }
+// A memory not read: no Frequency, so that CHIRP passes the row over, and every other field one
+// that CHIRP's reader takes.
+std::vector<std::string> UnreadFields(int n) {
+  return {std::to_string(n),
+          "",
+          "",
+          "",
+          "0.000000",
+          "",
+          "88.5",
+          "88.5",
+          "023",
+          "NN",
+          "023",
+          "Tone->Tone",
+          kModeWithoutName,
+          "5.00",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          ""};
 }
 
-std::optional<ModeCode> ModeFromChirpName(std::string_view name) {
-  std::string upper = AsciiUpper(Trim(name));
-  if (upper == "NFM") return kModeFmn;
-  if (upper == "FM" || upper == "WFM") return kModeFm;
-  if (upper == "USB" || upper == "LSB") return kModeSsb;
-  if (upper == "AM" || upper == "NAM") return kModeAm;
+// A frequency the CSV reader refuses, if it is one: a file chanbox writes reads back. One below
+// 1 kHz is read back where its row says it is meant (NeedsExactMark).
+std::optional<std::string> WhyNoCsvFrequency(Frequency frequency) {
+  if (frequency > kHighestCsvFrequency) {
+    return frequency.ExactMHzText(4) +
+           " MHz is above 100 GHz, which a CSV file cannot hold (no radio's frequency)";
+  }
   return std::nullopt;
 }
+
+// A channel in use below 1 kHz: the reader takes a Frequency there for a mistake in a file
+// from elsewhere, so chanbox's own row says that it is meant.
+bool NeedsExactMark(const Channel& channel) {
+  return channel.InUse() && channel.frequency < kLowestCsvFrequency;
+}
+
+}  // namespace
 
 std::string ChirpFrequencyText(Frequency frequency) {
   return frequency.MHzText(Frequency::kMHzDecimals);
@@ -294,47 +285,68 @@ std::string ChirpName(std::string_view comment) {
   return std::string(TrimRight(comment.substr(0, end)));
 }
 
-ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
+ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
+                              std::span<const ModeCode> modes) {
   ChirpCsvExport result;
-  result.text = std::string(kChirpCsvHeader) + kLineEnd;
+  auto unread = [&](int n) {
+    const MemoryMark* mark = marks.Of(n);
+    return mark != nullptr && mark->kind == MarkKind::kUnread;
+  };
+  // chanbox's columns only where a row has something to say in them.
+  bool filters = false;
+  bool memory_marks = false;
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
+    const bool written = !unread(n) && buffer[n].InUse();
+    memory_marks = memory_marks || unread(n) || (written && NeedsExactMark(buffer[n]));
+    filters = filters || (written && buffer[n].filter != kFilterNone);
+  }
+  result.text = kChirpCsvHeader;
+  if (filters) result.text += std::string(",") + kChanboxFilterColumn;
+  if (memory_marks) result.text += std::string(",") + kChanboxMemoryColumn;
+  result.text += kLineEnd;
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
     const Channel& channel = buffer[n];
-    if (!channel.InUse()) continue;
-    std::optional<std::string> mode = ChirpModeName(channel.mode);
-    if (!mode) {
-      result.warnings.push_back({n, "mode " + std::to_string(channel.mode) +
-                                        " has no CHIRP name; written as " + kModeWithoutName});
+    std::vector<std::string> fields;
+    if (unread(n)) {
+      fields = UnreadFields(n);
+      if (filters) fields.emplace_back();
+      fields.emplace_back(kUnreadMarker);
+    } else if (channel.InUse()) {
+      if (std::optional<std::string> why = WhyNoCsvFrequency(channel.frequency)) {
+        result.errors.push_back({n, *why});
+        continue;
+      }
+      // A mode is named only where the receiver has it: the IC-R7000's file of a channel in
+      // another model's mode stays as it was.
+      const bool ours = std::find(modes.begin(), modes.end(), channel.mode) != modes.end();
+      std::optional<std::string> mode = ours ? ChirpModeName(channel.mode) : std::nullopt;
+      if (!mode) {
+        result.warnings.push_back({n, "mode " + std::to_string(channel.mode) +
+                                          " has no CHIRP name; written as " + kModeWithoutName});
+      }
+      fields = ChannelFields(n, channel, mode.value_or(kModeWithoutName));
+      if (filters) {
+        fields.push_back(channel.filter == kFilterNone ? "" : std::to_string(channel.filter));
+      }
+      if (memory_marks) fields.emplace_back(NeedsExactMark(channel) ? kExactMarker : "");
+    } else {
+      continue;
     }
-    std::string comment(TrimRight(channel.comment));
-    ChirpTuning tuning = ChirpTuningOf(channel.frequency);
-    result.text += FormatRecord({std::to_string(n),
-                                 ChirpName(comment),
-                                 tuning.frequency,
-                                 "",
-                                 "0.000000",
-                                 "",
-                                 "88.5",
-                                 "88.5",
-                                 "023",
-                                 "NN",
-                                 "023",
-                                 "Tone->Tone",
-                                 mode.value_or(kModeWithoutName),
-                                 tuning.step,
-                                 "",
-                                 "",
-                                 comment,
-                                 "",
-                                 "",
-                                 "",
-                                 ""});
+    result.text += CsvLine(fields);
   }
   return result;
 }
 
-ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering) {
+ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
+  return FormatChirpCsv(buffer, MemoryMarks(buffer.numbers()));
+}
+
+ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
+                             std::span<const ModeCode> modes) {
   ChirpCsvImport result;
-  CsvRecords parsed = ParseCsvRecords(text);
+  result.buffer = ChannelBuffer(numbering.Span());
+  result.marks = MemoryMarks(numbering.Span());
+  CsvRecords parsed = ParseCsvRecords(text, CsvBoundsFor(static_cast<size_t>(numbering.Count())));
   const std::vector<CsvRecord>& records = parsed.records;
   if (records.empty() && !parsed.error) {
     result.errors.push_back({1, "no CHIRP header (Location,Name,Frequency,...)"});
@@ -360,7 +372,7 @@ ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering) {
     ChirpRowNumbers numbers(numbering, locations);
     std::map<int, int> used_on;  // channel -> line
     for (size_t i = 0; i < rows.size(); ++i) {
-      ReadRow(*rows[i], columns, numbers.Next(locations[i]), used_on, result);
+      ReadRow(*rows[i], columns, numbers.Next(locations[i]), modes, used_on, result);
     }
   }
   if (parsed.error) result.errors.push_back(*parsed.error);

@@ -1,5 +1,6 @@
 #include "freqfile/freq_file_format.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -15,9 +16,22 @@ constexpr const char* kLineEnd = "\r\n";
 
 // The fixed template covers every frequency below this; larger ones are written in full.
 constexpr Frequency kTemplateLimit = Frequency::FromMHz(10'000'000);
-constexpr int kFileDecimals = 4;
-// Below this a frequency rounds to 0.0000 (half a unit of the fourth decimal rounds up).
-constexpr Frequency kSmallestFixedFrequency = Frequency::FromHz(50);
+
+// `hz` rounded to `decimals` decimals of MHz, halves away from zero.
+int64_t RoundedHz(int64_t hz, int decimals) {
+  int64_t unit = 1;
+  for (int d = decimals; d < Frequency::kMHzDecimals; ++d) unit *= 10;
+  return (hz + unit / 2) / unit * unit;
+}
+
+// The decimals a frequency in use is written with: four, and more up to `most` where the
+// hertz it keeps at `most` decimals need them.
+int DecimalsNeeded(Frequency frequency, int most) {
+  const int64_t kept = RoundedHz(frequency.hz(), most);
+  int decimals = kFrequencyFileDecimals;
+  while (decimals < most && RoundedHz(kept, decimals) != kept) ++decimals;
+  return decimals;
+}
 
 bool IsBlank(char ch) { return ch == ' ' || ch == kTab; }
 
@@ -36,18 +50,20 @@ std::string_view TakeToken(std::string_view& text) {
   return token;
 }
 
-std::string FrequencyField(Frequency frequency) {
+std::string FrequencyField(Frequency frequency, int most_decimals) {
+  const int decimals = DecimalsNeeded(frequency, most_decimals);
   if (frequency >= kTemplateLimit) {
     // The template's exponent form keeps only seven digits; the full fixed form keeps the
     // channel as it was, and the reader takes "%" and a number as that number.
-    return "%" + frequency.MHzText(kFileDecimals);
+    return "%" + frequency.MHzText(decimals);
   }
-  if (frequency.InUse() && frequency < kSmallestFixedFrequency) {
-    // Four decimals would write 0.0000 and the channel would come back unused: every decimal
-    // of it keeps it in use.
+  if (frequency.InUse() && RoundedHz(frequency.hz(), most_decimals) == 0) {
+    // The decimals kept would write 0.0000 and the channel would come back unused: every
+    // decimal of it keeps it in use.
     return "%" + frequency.MHzText(Frequency::kMHzDecimals);
   }
-  return FormatTemplate("###.####", {frequency.ExactMHz()});
+  return FormatTemplate("###." + std::string(static_cast<size_t>(decimals), '#'),
+                        {frequency.ExactMHz()});
 }
 
 // The frequency a token gives: the number it begins with, or after a "%" (the writer's form
@@ -114,18 +130,38 @@ std::string ModeText(ModeCode mode) {
   }
 }
 
-std::string FormatFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& marks) {
+int FrequencyFileDecimalsFor(Frequency resolution) {
+  int decimals = kFrequencyFileDecimals;
+  int64_t unit = 100;  // the hertz of the fourth decimal
+  while (decimals < Frequency::kMHzDecimals && resolution.hz() > 0 && resolution.hz() < unit) {
+    ++decimals;
+    unit /= 10;
+  }
+  return decimals;
+}
+
+bool FrequencyFileServes(MemoryNumbers memories) {
+  return memories.Count() > 0 && memories.first == kFrequencyFileMemories.first &&
+         memories.last <= kFrequencyFileMemories.last;
+}
+
+std::string FormatFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& marks,
+                                int most_decimals) {
+  // Line n is memory n, whatever numbers the buffer has: a channel outside the lines is not
+  // written (OutsideFrequencyFile names them for the caller).
+  const int first = std::max(buffer.first(), kFrequencyFileMemories.first);
   int last_line = 0;
-  for (int n = buffer.last(); n >= buffer.first() && last_line == 0; --n) {
+  for (int n = std::min(buffer.last(), kFrequencyFileMemories.last); n >= first && last_line == 0;
+       --n) {
     if (buffer[n].InUse() || marks.Marked(n)) last_line = n;
   }
   std::string file;
-  for (int n = buffer.first(); n <= last_line; ++n) {
-    const Channel& channel = buffer[n];
+  for (int n = kFrequencyFileMemories.first; n <= last_line; ++n) {
     if (const MemoryMark* mark = marks.Of(n)) {
       file += mark->kind == MarkKind::kUnread ? std::string(kUnreadMarker) : mark->line;
-    } else if (channel.InUse()) {
-      file += FrequencyField(channel.frequency);
+    } else if (buffer.Has(n) && buffer[n].InUse()) {
+      const Channel& channel = buffer[n];
+      file += FrequencyField(channel.frequency, most_decimals);
       file += kTab;
       file += ModeText(channel.mode);
       size_t last_text = channel.comment.find_last_not_of(' ');
@@ -145,6 +181,24 @@ std::string FormatFrequencyFile(const ChannelBuffer& buffer, const std::vector<i
 
 std::string FormatFrequencyFile(const ChannelBuffer& buffer) {
   return FormatFrequencyFile(buffer, MemoryMarks(buffer.numbers()));
+}
+
+std::vector<int> OutsideFrequencyFile(const ChannelBuffer& buffer, const MemoryMarks& marks) {
+  std::vector<int> outside;
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
+    if (!kFrequencyFileMemories.Has(n) && (buffer[n].InUse() || marks.Marked(n))) {
+      outside.push_back(n);
+    }
+  }
+  return outside;
+}
+
+std::vector<int> ChannelsWithFilters(const ChannelBuffer& buffer) {
+  std::vector<int> channels;
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
+    if (buffer[n].InUse() && buffer[n].filter != kFilterNone) channels.push_back(n);
+  }
+  return channels;
 }
 
 Channel ParseFrequencyLine(std::string_view line) {

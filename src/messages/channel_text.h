@@ -7,6 +7,7 @@
 
 #include "base/frequency.h"
 #include "base/mode.h"
+#include "radio/receiver_description.h"
 
 namespace chanbox {
 
@@ -14,8 +15,13 @@ namespace chanbox {
 /// 1000 MHz on ("1296.0000"); with more where its hertz need them ("24.99995", "0.00001"), so
 /// that a frequency is named as it was given, never as a limit it is just below or as 0.
 std::string FrequencyText(Frequency frequency);
-/// "AM", "FM", "FMN", "SSB", "none" for ModeCode 0, the number for any other code.
+/// "AM", "FM", "FMN", "SSB", "none" for ModeCode 0, the number for any other code: the names
+/// the IC-R7000's files have always shown.
 std::string ModeName(ModeCode mode);
+/// The mode's name in the one table of modes ("LSB", "CW-R") where `model` has the mode, as
+/// ModeName otherwise: a file's mode the model lacks is shown as the number it holds, so that
+/// the IC-R7000's tables stay as they were.
+std::string ModeName(ModeCode mode, const ReceiverDescription& model);
 
 /// A count and its noun, the noun as `one` says it for 1 and as `many` for every other count:
 /// "1 memory", "3 memories", "0 memories".

@@ -1,6 +1,7 @@
 #pragma once
-// The speed a receiver that stopped answering at its own speed does answer at: the model's
-// other speeds tried once, then the link opened again as it was. The faces say what was found.
+// Where a receiver that stopped answering at its own speed and address is to be found: the
+// model's other speeds tried once, then the other models at their own addresses, then the link
+// opened again as it was. The faces say what was found.
 
 #include <optional>
 #include <vector>
@@ -20,5 +21,11 @@ struct OtherSpeedsProbe {
 /// had, whatever the probe found. A port that no longer opens at all gives nullopt and is left
 /// closed if it does not reopen either, for its next use to say so.
 std::optional<OtherSpeedsProbe> ProbeOtherSpeeds(Receiver& receiver);
+
+/// The other models at their factory addresses (every one but the receiver's own address), at
+/// the speed in force: a receiver of another model on the line, or the one meant, set to
+/// another model's address, answers there. The link is opened again as it was; nullopt as
+/// ProbeOtherSpeeds.
+std::optional<LineProbe> ProbeOtherReceivers(Receiver& receiver);
 
 }  // namespace chanbox

@@ -90,6 +90,8 @@ class CivLink {
 
   uint8_t radio_address() const { return radio_address_; }
   uint8_t controller_address() const { return controller_address_; }
+  /// A receiver set to another address than its model's (or, for a probe, another receiver).
+  void SetRadioAddress(uint8_t address) { radio_address_ = address; }
 
   void SetDevice(std::string device) { device_ = std::move(device); }
   const std::string& device() const { return device_; }

@@ -47,7 +47,9 @@ struct ScanFrames {
   Bytes answer;
 };
 
-struct SpeedProbe;
+struct LineProbe;
+struct ProbeTarget;
+enum class ProbeSpeeds;
 
 class Receiver : private ReceiverExchanges {
  public:
@@ -75,8 +77,10 @@ class Receiver : private ReceiverExchanges {
   std::vector<std::string> OpenNotes() const { return link_.OpenNotes(); }
   /// Where every frame and port event goes besides the line; none when null.
   void SetTrace(LinkTrace* trace) { link_.SetTrace(trace); }
-  /// The receiver's address on the bus.
+  /// The receiver's address on the bus: its model's until set, as the device is, for a
+  /// receiver set to another.
   uint8_t address() const { return link_.radio_address(); }
+  void SetAddress(uint8_t address) { link_.SetRadioAddress(address); }
   /// The traces of the last frame sent and the last answer judged.
   const FrameTraces& traces() const { return link_.traces(); }
 
@@ -150,8 +154,9 @@ class Receiver : private ReceiverExchanges {
   int recoveries() const { return total_recoveries_; }
 
  private:
-  // The speed probe tries other speeds over the link's own port.
-  friend SpeedProbe ProbeReceiverSpeeds(Receiver& receiver, const std::vector<int>& speeds);
+  // The speed probe tries other speeds and addresses over the link's own port.
+  friend LineProbe ProbeLine(Receiver& receiver, const std::vector<ProbeTarget>& targets,
+                             const std::vector<int>& speeds, ProbeSpeeds which);
   CivLink& link() { return link_; }
 
   /// One exchange; an NG is told to the observer.

@@ -1,6 +1,8 @@
 #include "radio/speed_probe.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "radio/radio_commands.h"
 
@@ -28,10 +30,10 @@ class ProbePort : public SerialPort {
   SerialPort& port_;
 };
 
-// One speed: the outcome there, with the frequency and mode when it answered.
-SpeedProbe ProbeOneSpeed(CivLink& link, const ReceiverDescription& model, int baud_rate) {
+// One receiver on the open line: the outcome there, with the frequency and mode when it
+// answered.
+SpeedProbe ProbeOneTarget(CivLink& link, const ReceiverDescription& model, int baud_rate) {
   SpeedProbe probe;
-  link.Open(baud_rate);
   try {
     const CivAnswer frequency =
         link.Exchange(kReadFrequency, {}, AnswerKind::kData, kFrequencyAnswerLength);
@@ -51,7 +53,27 @@ SpeedProbe ProbeOneSpeed(CivLink& link, const ReceiverDescription& model, int ba
   return probe;
 }
 
+bool Offers(const ReceiverDescription& model, int baud_rate) {
+  return std::find(model.speeds.begin(), model.speeds.end(), baud_rate) != model.speeds.end();
+}
+
+bool Found(SpeedProbe::Outcome outcome) {
+  return outcome == SpeedProbe::Outcome::kAnswers || outcome == SpeedProbe::Outcome::kRefuses;
+}
+
 }  // namespace
+
+bool LineProbe::AnyAnswers() const {
+  return std::any_of(answers.begin(), answers.end(), [](const TargetAnswer& answer) {
+    return answer.probe.outcome == SpeedProbe::Outcome::kAnswers;
+  });
+}
+
+SpeedProbe::Outcome LineProbe::Outcome() const {
+  if (AnyAnswers()) return SpeedProbe::Outcome::kAnswers;
+  if (!answers.empty()) return SpeedProbe::Outcome::kRefuses;
+  return echo_came ? SpeedProbe::Outcome::kEchoOnly : SpeedProbe::Outcome::kNothing;
+}
 
 std::vector<int> OtherReceiverSpeeds(const ReceiverDescription& model, int speed) {
   std::vector<int> others;
@@ -61,33 +83,67 @@ std::vector<int> OtherReceiverSpeeds(const ReceiverDescription& model, int speed
   return others;
 }
 
-SpeedProbe ProbeReceiverSpeeds(Receiver& receiver, const std::vector<int>& speeds) {
+std::vector<int> SpeedsOfModels(std::span<const ReceiverDescription* const> models) {
+  std::vector<int> speeds;
+  for (size_t rank = 0;; ++rank) {
+    bool any = false;
+    for (const ReceiverDescription* model : models) {
+      if (rank >= model->speeds.size()) continue;
+      any = true;
+      const int speed = model->speeds[rank];
+      if (std::find(speeds.begin(), speeds.end(), speed) == speeds.end()) speeds.push_back(speed);
+    }
+    if (!any) return speeds;
+  }
+}
+
+LineProbe ProbeLine(Receiver& receiver, const std::vector<ProbeTarget>& targets,
+                    const std::vector<int>& speeds, ProbeSpeeds which) {
   ProbePort port(receiver.link().port());
   CivLink probe_link(port, receiver.link());
 
-  SpeedProbe found;
+  LineProbe found;
   bool opened_once = false;
+  std::optional<std::string> open_failure;
   for (int baud_rate : speeds) {
+    std::vector<ProbeTarget> here;
+    for (const ProbeTarget& target : targets) {
+      if (which == ProbeSpeeds::kEveryTarget || Offers(*target.model, baud_rate)) {
+        here.push_back(target);
+      }
+    }
+    if (here.empty()) continue;
     port.Close();
-    SpeedProbe probe;
     try {
-      probe = ProbeOneSpeed(probe_link, receiver.model(), baud_rate);
+      probe_link.Open(baud_rate);
       opened_once = true;
-    } catch (const PortError&) {
-      // A device that opens at none of the speeds is the caller's to report; one that refuses
-      // a single speed is only not answering there.
-      if (!opened_once && baud_rate == speeds.back()) throw;
+    } catch (const PortError& error) {
+      // A device that refuses a single speed is only not answering there.
+      open_failure = error.what();
       continue;
     }
-    if (probe.outcome == SpeedProbe::Outcome::kAnswers ||
-        probe.outcome == SpeedProbe::Outcome::kRefuses) {
-      found = probe;
+    for (const ProbeTarget& target : here) {
+      probe_link.SetRadioAddress(target.address);
+      const SpeedProbe probe = ProbeOneTarget(probe_link, *target.model, baud_rate);
+      if (Found(probe.outcome)) found.answers.push_back({target, probe});
+      if (probe.outcome != SpeedProbe::Outcome::kNothing) found.echo_came = true;
+    }
+    if (!found.answers.empty()) {
+      found.baud_rate = baud_rate;
       break;
     }
-    if (probe.outcome == SpeedProbe::Outcome::kEchoOnly) found.outcome = probe.outcome;
   }
   receiver.Close();
+  // A device that opens at none of the speeds is the caller's to report.
+  if (!opened_once && open_failure) throw PortError(*open_failure);
   return found;
+}
+
+SpeedProbe ProbeReceiverSpeeds(Receiver& receiver, const std::vector<int>& speeds) {
+  const ProbeTarget itself{&receiver.model(), receiver.address()};
+  const LineProbe line = ProbeLine(receiver, {itself}, speeds, ProbeSpeeds::kEveryTarget);
+  if (!line.answers.empty()) return line.answers.front().probe;
+  return SpeedProbe{line.Outcome(), 0, Frequency(), kModeNone};
 }
 
 }  // namespace chanbox

@@ -51,6 +51,7 @@ std::string SettingsNotKeptNote(const std::string& directory, const std::string&
 
 RunSettings CommandSettings(FileSystem& files, const SettingsSources& sources) {
   RunSettings run;
+  run.settings.baud_rate = sources.default_baud_rate;
   std::optional<Settings> from_file;
   // An unreadable file stops the command as it stops the menu's start: a run at another
   // speed than the user's would only fail on the line.
@@ -65,9 +66,9 @@ RunSettings CommandSettings(FileSystem& files, const SettingsSources& sources) {
   if (!sources.port || (!sources.baud_rate && !from_file)) ReadKept(files, sources, run);
   run.port = sources.port.value_or(run.kept.port.value_or(kDefaultPort));
   if (sources.baud_rate) {
-    run.settings.baud_rate = static_cast<int16_t>(*sources.baud_rate);
+    run.settings.baud_rate = *sources.baud_rate;
   } else if (!from_file && run.kept.baud_rate) {
-    run.settings.baud_rate = static_cast<int16_t>(*run.kept.baud_rate);
+    run.settings.baud_rate = *run.kept.baud_rate;
   }
   return run;
 }
@@ -85,7 +86,7 @@ RunSettings MenuSettings(FileSystem& files, const SettingsSources& sources) {
     run.settings_file_there = true;
   } else {
     Settings defaults;
-    if (run.kept.baud_rate) defaults.baud_rate = static_cast<int16_t>(*run.kept.baud_rate);
+    defaults.baud_rate = run.kept.baud_rate.value_or(sources.default_baud_rate);
     run.settings = defaults;
     try {
       SaveSettings(files, defaults);
@@ -95,7 +96,7 @@ RunSettings MenuSettings(FileSystem& files, const SettingsSources& sources) {
       run.notes.push_back(SettingsNotKeptNote(files.CurrentDirectory(), ReasonOf(failure.what())));
     }
   }
-  if (sources.baud_rate) run.settings.baud_rate = static_cast<int16_t>(*sources.baud_rate);
+  if (sources.baud_rate) run.settings.baud_rate = *sources.baud_rate;
   return run;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The settings of one run, each from the first place that gives it: the command line, then
 // chanbox.cfg of the working directory (speed, editor), then the per-user settings file (port,
-// speed), then the defaults (/dev/ttyS0, 9600 bit/s, vi).
+// speed), then the defaults (/dev/ttyS0, 9600 bit/s or the model's own speed, vi). The model
+// and its address are the faces' to choose (the per-user file keeps them, chanbox.cfg not).
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,8 @@ struct SettingsSources {
   std::optional<std::string> port;       // --port
   std::optional<int> baud_rate;          // --baud
   std::optional<std::string> user_file;  // UserSettingsPath's
+  /// The speed when nothing else gives one: 9600, or the factory speed of a model without it.
+  int default_baud_rate = kDefaultBaudRate;
 };
 
 struct RunSettings {

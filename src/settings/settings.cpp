@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -86,6 +87,18 @@ class SettingsReader {
 
 }  // namespace
 
+bool IsUsableBaudRate(int baud_rate) {
+  return baud_rate <= kFastestBaudRate && IsSerialSpeed(baud_rate);
+}
+
+std::vector<int> UsableBaudRates() {
+  std::vector<int> speeds;
+  for (int speed : SerialSpeeds()) {
+    if (IsUsableBaudRate(speed)) speeds.push_back(speed);
+  }
+  return speeds;
+}
+
 std::string FormatSettingsFile(const Settings& settings) {
   int speed = settings.baud_rate;
   std::string line = speed < 0 ? "-" : " ";
@@ -112,14 +125,15 @@ Settings ParseSettingsFile(const std::string& content) {
     throw Failure(std::string(kSettingsFileName) + ": the speed \"" + Shown(speed_text) +
                   "\" is not a number");
   }
-  int rounded = RoundHalfEven(speed->value);
-  if (rounded < INT16_MIN || rounded > INT16_MAX) {
+  // The speed is a whole number wider than the file's first readers held (16 bits): what fits
+  // in an int is read, and ParseUsableSettings judges it as a speed.
+  if (!(speed->value > INT_MIN && speed->value < INT_MAX)) {
     throw Failure(std::string(kSettingsFileName) + ": the speed " + Shown(speed_text) +
                   " is out of range");
   }
   reader.SkipSpaces();
   Settings settings;
-  settings.baud_rate = static_cast<int16_t>(rounded);
+  settings.baud_rate = RoundHalfEven(speed->value);
   // A file that ends after the speed holds an empty editor command: that is how the file is
   // written for one, so the program always reads back what it wrote.
   settings.editor_command = reader.AtEnd() ? "" : reader.TextField();
@@ -129,11 +143,14 @@ Settings ParseSettingsFile(const std::string& content) {
 Settings ParseUsableSettings(const std::string& content) {
   Settings settings = ParseSettingsFile(content);
   // Caught here, the fault is the file's; the port would only say it cannot take the speed.
-  if (!IsSerialSpeed(settings.baud_rate)) {
+  if (!IsUsableBaudRate(settings.baud_rate)) {
+    const std::string why = IsSerialSpeed(settings.baud_rate)
+                                ? "it is faster than the " + std::to_string(kFastestBaudRate) +
+                                      " bit/s chanbox sets a line to"
+                                : "no serial port takes it";
     throw Failure(std::string(kSettingsFileName) + " holds the speed " +
-                  std::to_string(settings.baud_rate) +
-                  " bit/s, which chanbox cannot use: no serial port takes it. Write 300, 1200, "
-                  "2400 or 9600 there, or remove the file to start at 9600");
+                  std::to_string(settings.baud_rate) + " bit/s, which chanbox cannot use: " + why +
+                  ". Write 300, 1200, 2400 or 9600 there, or remove the file to start at 9600");
   }
   return settings;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace chanbox {
 
@@ -14,8 +15,21 @@ struct FileOwnership;
 
 inline constexpr const char* kSettingsFileName = "chanbox.cfg";
 
+/// The speed a run starts at when nothing chooses one (a model without it starts at its own
+/// factory speed).
+inline constexpr int kDefaultBaudRate = 9600;
+/// The fastest speed chanbox sets a line to.
+inline constexpr int kFastestBaudRate = 115200;
+
+/// A speed chanbox opens a line at: one a serial line takes, up to kFastestBaudRate.
+bool IsUsableBaudRate(int baud_rate);
+/// Those speeds, slowest first.
+std::vector<int> UsableBaudRates();
+
 struct Settings {
-  int16_t baud_rate = 9600;
+  /// A plain number: the file's line holds any speed a line is set to, up to 115200 bit/s,
+  /// with the editor command still in column 15.
+  int baud_rate = kDefaultBaudRate;
   std::string editor_command = "vi";
   bool operator==(const Settings&) const = default;
 };

@@ -1,11 +1,13 @@
 #include "settings/user_settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
+#include "base/hex_text.h"
 #include "base/printable_text.h"
-#include "platform/serial/serial_speed.h"
 #include "seam/file_system.h"
 #include "settings/settings.h"
 
@@ -94,6 +96,17 @@ std::string Mend(const std::string& path) {
          ")";
 }
 
+// Each setting's name and its line for these settings ("port=/dev/ttyUSB0"), in the file's
+// order; the line is empty for a setting not given.
+std::vector<std::pair<std::string_view, std::string>> SettingLines(const UserSettings& settings) {
+  return {
+      {"port", settings.port ? "port=" + *settings.port : ""},
+      {"baud", settings.baud_rate ? "baud=" + std::to_string(*settings.baud_rate) : ""},
+      {"model", settings.model ? "model=" + *settings.model : ""},
+      {"address", settings.address ? "address=" + HexByteWithSuffix(*settings.address) : ""},
+  };
+}
+
 }  // namespace
 
 std::optional<std::string> UserSettingsPath(std::optional<std::string_view> xdg_config_home,
@@ -120,8 +133,9 @@ std::string UserSettingsDirectoryOf(const std::string& path) {
 std::string FormatUserSettings(const UserSettings& settings) {
   std::string content =
       "# chanbox: the receiver's port and speed, kept by detect --save and menu key 8\n";
-  if (settings.port) content += "port=" + *settings.port + "\n";
-  if (settings.baud_rate) content += "baud=" + std::to_string(*settings.baud_rate) + "\n";
+  for (const auto& [name, line] : SettingLines(settings)) {
+    if (!line.empty()) content += line + "\n";
+  }
   return content;
 }
 
@@ -134,7 +148,8 @@ UserSettings ParseUserSettings(std::string_view content, const std::string& path
     const std::string where = path + " line " + std::to_string(n + 1) + ": ";
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      throw Failure(where + "\"" + Shown(line) + "\" is no setting (port=DEVICE or baud=N)" +
+      throw Failure(where + "\"" + Shown(line) +
+                    "\" is no setting (port=DEVICE or baud=N), nor model=NAME or address=HEX" +
                     Mend(path));
     }
     const std::string_view name = Trimmed(line.substr(0, equals));
@@ -146,14 +161,26 @@ UserSettings ParseUserSettings(std::string_view content, const std::string& path
       settings.port = std::string(value);
     } else if (name == "baud") {
       std::optional<int> speed = WholeNumber(value);
-      if (!speed || !IsSerialSpeed(*speed)) {
+      if (!speed || !IsUsableBaudRate(*speed)) {
         throw Failure(where + "the speed \"" + Shown(value) +
                       "\" is none a serial port takes, such as 1200 or 9600" + Mend(path));
       }
       settings.baud_rate = *speed;
+    } else if (name == "model") {
+      if (value.empty() || value.size() > kMaxKeptModelLength || HasControlCharacter(value)) {
+        throw Failure(where + "the model \"" + Shown(value) + "\" is no model name" + Mend(path));
+      }
+      settings.model = std::string(value);
+    } else if (name == "address") {
+      const std::optional<uint8_t> address = ParseHexByte(value);
+      if (!address) {
+        throw Failure(where + "the address \"" + Shown(value) +
+                      "\" is no CI-V address in hexadecimal, such as 34h" + Mend(path));
+      }
+      settings.address = *address;
     } else {
-      throw Failure(where + "\"" + Shown(name) + "\" is no setting chanbox knows (port, baud)" +
-                    Mend(path));
+      throw Failure(where + "\"" + Shown(name) +
+                    "\" is no setting chanbox knows (port, baud, model, address)" + Mend(path));
     }
   }
   return settings;
@@ -189,34 +216,29 @@ UserSettingsReading ReadUserSettings(FileSystem& files, const std::string& path)
 }
 
 std::string UpdatedUserSettings(std::string_view content, const UserSettings& settings) {
+  auto lines = SettingLines(settings);
+  std::vector<bool> written(lines.size(), false);
   std::string updated;
-  bool port_written = false;
-  bool baud_written = false;
-  const std::string port_line = settings.port ? "port=" + *settings.port : "";
-  const std::string baud_line =
-      settings.baud_rate ? "baud=" + std::to_string(*settings.baud_rate) : "";
-  // The first line of a name takes the new value; the later ones, which would come before it
-  // when read, go.
-  auto put = [&](std::string_view line, const std::string& setting, bool& written) {
-    if (setting.empty() || written) return;
-    std::string_view end = line.ends_with("\r\n") ? "\r\n" : "\n";
-    updated += setting;
-    updated += end;
-    written = true;
-  };
   for (std::string_view line : LinesWithEnds(content)) {
     const std::string_view name = SettingName(line);
-    if (name == "port") {
-      put(line, port_line, port_written);
-    } else if (name == "baud") {
-      put(line, baud_line, baud_written);
-    } else {
+    const auto setting = std::find_if(lines.begin(), lines.end(),
+                                      [&](const auto& known) { return known.first == name; });
+    if (setting == lines.end()) {
       updated += line;
+      continue;
     }
+    // The first line of a name takes the new value; the later ones, which would come before it
+    // when read, go.
+    const size_t n = static_cast<size_t>(setting - lines.begin());
+    if (setting->second.empty() || written[n]) continue;
+    updated += setting->second;
+    updated += line.ends_with("\r\n") ? "\r\n" : "\n";
+    written[n] = true;
   }
   if (!updated.empty() && !updated.ends_with('\n')) updated += '\n';
-  if (!port_written && !port_line.empty()) updated += port_line + "\n";
-  if (!baud_written && !baud_line.empty()) updated += baud_line + "\n";
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (!written[n] && !lines[n].second.empty()) updated += lines[n].second + "\n";
+  }
   return updated;
 }
 

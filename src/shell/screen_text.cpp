@@ -67,9 +67,13 @@ void PrintAt(ProgramState& state, int row, int column, std::string_view alignmen
   screen.Write(text);
 }
 
+std::string BannerFor(const ReceiverDescription& model) {
+  return "*** ICOM " + std::string(model.name) + " Memory Backup and Restore Utility ***";
+}
+
 void ShowHeader(ProgramState& state) {
   state.io.screen.Clear();
-  PrintAt(state, 1, 0, "C", kBanner);
+  PrintAt(state, 1, 0, "C", BannerFor(state.receiver.model()));
   if (!state.current_file_name.empty()) {
     PrintAt(state, 3, 0, "C", "Current frequency file: " + state.current_file_name);
   }

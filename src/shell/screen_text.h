@@ -11,6 +11,8 @@
 namespace chanbox {
 
 inline constexpr const char* kBanner = "*** ICOM IC-R7000 Memory Backup and Restore Utility ***";
+/// The banner naming the model the menu serves: kBanner for the IC-R7000.
+std::string BannerFor(const ReceiverDescription& model);
 inline constexpr const char* kPressAnyKey = "Press any key to continue...";
 
 /// Prints text on a row: alignment "C" centres, "L" puts it in column 1, "R" ends it in

@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "base/number_text.h"
 #include "base/sentence_text.h"
+#include "messages/kept_receiver.h"
 #include "platform/network/network_address.h"
 #include "platform/terminal/screen_grid.h"
 #include "settings/menu_speeds.h"
@@ -32,18 +33,18 @@ void ShowBaudRateScreen(ProgramState& state) {
 }
 
 // The speed an answer selects, if any: the number it begins with, rounded half to even.
-std::optional<int16_t> ChosenSpeed(std::string_view answer) {
+std::optional<int> ChosenSpeed(std::string_view answer) {
   size_t start = answer.find_first_not_of(" \t");
   std::optional<LeadingNumber> number =
       start == std::string_view::npos ? std::nullopt : ParseLeadingNumber(answer.substr(start));
   // The answer is the speed's place in the list, from 1.
   int choice = number ? RoundHalfEven(number->value) : 0;
   if (choice < 1 || choice > static_cast<int>(kMenuSpeeds.size())) return std::nullopt;
-  return static_cast<int16_t>(kMenuSpeeds[choice - 1]);
+  return static_cast<int>(kMenuSpeeds[choice - 1]);
 }
 
 // Closes the port and opens it at `speed`; returns why it failed, if it did.
-std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
+std::optional<std::string> ReopenAt(ProgramState& state, int speed) {
   CloseRadioPort(state);
   state.settings.baud_rate = speed;
   try {
@@ -56,7 +57,7 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
 
 // Puts the old speed back after a failed change and reports both what failed and where the
 // port stands now.
-[[noreturn]] void RollBack(ProgramState& state, int16_t old_speed, const std::string& why) {
+[[noreturn]] void RollBack(ProgramState& state, int old_speed, const std::string& why) {
   std::optional<std::string> reopen_failure = ReopenAt(state, old_speed);
   std::string message = why + ". The speed stays at " + std::to_string(old_speed) + " bit/s";
   if (reopen_failure) message += ", but the port could not be opened again: " + *reopen_failure;
@@ -65,8 +66,8 @@ std::optional<std::string> ReopenAt(ProgramState& state, int16_t speed) {
 
 }  // namespace
 
-std::string ChangeBaudRate(ProgramState& state, int16_t speed) {
-  const int16_t old_speed = state.settings.baud_rate;
+std::string ChangeBaudRate(ProgramState& state, int speed) {
+  const int old_speed = state.settings.baud_rate;
   if (std::optional<std::string> open_failure = ReopenAt(state, speed)) {
     RollBack(state, old_speed, *open_failure);
   }
@@ -80,7 +81,10 @@ std::string ChangeBaudRate(ProgramState& state, int16_t speed) {
   if (!state.keep_for_user || !state.sources.user_file) return "";
   // Over raw TCP the speed is the server's: only the port is worth keeping.
   const std::string& device = state.receiver.device();
-  UserSettings kept{device, IsRawTcpAddress(device) ? std::nullopt : std::optional<int>(speed)};
+  // The model and address in force go with them: the port and speed are that receiver's.
+  const UserSettings kept = KeptReceiverSettings(
+      device, IsRawTcpAddress(device) ? std::nullopt : std::optional<int>(speed),
+      state.receiver.model(), state.receiver.address());
   try {
     SaveUserSettings(state.io.files, *state.sources.user_file, kept);
   } catch (const Failure& failure) {
@@ -91,7 +95,7 @@ std::string ChangeBaudRate(ProgramState& state, int16_t speed) {
 }
 
 void SetBaudRate(ProgramState& state) {
-  std::optional<int16_t> speed;
+  std::optional<int> speed;
   while (!speed) {
     ShowBaudRateScreen(state);
     std::string answer = ReadAnswer(state);

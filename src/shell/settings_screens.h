@@ -16,7 +16,7 @@ void SetBaudRate(ProgramState& state);
 /// be written, the old speed is put back and the port reopened at it before a Failure says
 /// what happened: memory, file and port never disagree. A per-user file that cannot be written
 /// leaves the change made here; the text returned says so (empty when all was kept).
-std::string ChangeBaudRate(ProgramState& state, int16_t speed);
+std::string ChangeBaudRate(ProgramState& state, int speed);
 /// Menu key "9".
 void SetEditor(ProgramState& state);
 

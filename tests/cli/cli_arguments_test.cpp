@@ -126,9 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"backup", "a.frq", "--port="}, "--port needs a device"},
         BadLine{{"backup", "a.frq", "--baud"}, "--baud needs a speed"},
         BadLine{{"backup", "a.frq", "--baud", "fast"}, "fast"},
-        BadLine{{"backup", "a.frq", "--baud", "0"}, "from 1 to 32767"},
-        BadLine{{"backup", "a.frq", "--baud", "-300"}, "from 1 to 32767"},
-        BadLine{{"backup", "a.frq", "--baud", "38400"}, "from 1 to 32767"},
+        BadLine{{"backup", "a.frq", "--baud", "0"}, "not 0: 50, 75, "},
+        BadLine{{"backup", "a.frq", "--baud", "-300"}, "not -300: 50, 75, "},
+        // Plain speeds up to 115200: one no line takes, or faster, is refused with the list.
+        BadLine{{"backup", "a.frq", "--baud", "12345"}, "57600 or 115200"},
+        BadLine{{"backup", "a.frq", "--baud", "230400"}, "57600 or 115200"},
         BadLine{{"backup", "a.frq", "--baud", "12x"}, "12x"},
         BadLine{{"backup", "a.frq", "--partial=1"}, "takes no value"},
         BadLine{{"backup", "a.frq", "--offset", "1"}, "does not take the option --offset"},
@@ -369,7 +371,7 @@ TEST(CliArguments, KnowsTheCommandNames) {
   for (CliCommand command : CliCommands()) {
     EXPECT_TRUE(IsCliCommandName(CliCommandName(command))) << CliCommandName(command);
   }
-  EXPECT_EQ(CliCommands().size(), 7u);
+  EXPECT_EQ(CliCommands().size(), 8u);  // backup .. detect, models
   for (const char* name : {"", "--port", "Backup", "help"}) EXPECT_FALSE(IsCliCommandName(name));
 }
 

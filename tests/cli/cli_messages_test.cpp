@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "radio/receiver_description.h"
+#include "radio/speed_probe.h"
 #include "settings/user_settings.h"
 #include "support/cli_fixture.h"
 
@@ -95,7 +96,10 @@ TEST_F(CliMessages, DetectTriesTheKeptPortFirstThenEachOther) {
   files.files[*user_settings_path] = FormatUserSettings({"/dev/serial/by-id/usb-FTDI-if00", 1200});
   ASSERT_EQ(Chanbox({"detect"}), kCliSuccess) << err.str();
   EXPECT_EQ(port.device(), "/dev/serial/by-id/usb-FTDI-if00");
-  const size_t receiver_speeds = kIcR7000.speeds.size();  // each tried once on a port
+  // Each speed of every model, tried once on a port.
+  std::vector<const ReceiverDescription*> models;
+  for (const ReceiverDescription& model : ReceiverModels()) models.push_back(&model);
+  const size_t receiver_speeds = SpeedsOfModels(models).size();
   EXPECT_TRUE(Contains(out.str(), "IC-R7000 answers on /dev/serial/by-id/usb-FTDI-if00 at 1200"))
       << out.str();
   // The kept port does not open: the others are tried, but not the device it leads to.

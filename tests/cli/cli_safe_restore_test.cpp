@@ -115,14 +115,21 @@ TEST_F(CliSafeRestore, ARestoreOfAPartialBackupLeavesTheMemoriesItDidNotRead) {
   EXPECT_TRUE(Contains(err.str(), "scan.frq marks memories 1-79 as not read")) << err.str();
 }
 
-TEST_F(CliSafeRestore, ABackupOfSomeMemoriesIntoACsvIsRefused) {
-  for (const char* option : {"--scan-only", "--partial"}) {
-    receiver.frames_received.clear();
-    EXPECT_EQ(Chanbox({"backup", "some.csv", option}), kCliFailure);
-    EXPECT_TRUE(Contains(err.str(), "which a CSV cannot mark")) << err.str();
-    EXPECT_TRUE(receiver.frames_received.empty());
-    EXPECT_FALSE(files.files.contains("some.csv"));
-  }
+// A CSV marks the memories a backup did not read (ChanboxMemory "unread"), so that a restore
+// of it leaves them as they are, as it does for a frequency file.
+TEST_F(CliSafeRestore, ABackupOfSomeMemoriesIntoACsvMarksTheOthers) {
+  receiver.SetMemory(80, 121.5_sim_MHz, kModeAm);
+  ASSERT_EQ(Chanbox({"backup", "scan.csv", "--scan-only"}), kCliSuccess) << err.str();
+  EXPECT_TRUE(Contains(files.files["scan.csv"], "unread")) << files.files["scan.csv"];
+  receiver.SetMemory(1, 146.52_sim_MHz, kModeFm);
+  receiver.SetMemory(80, 146.52_sim_MHz, kModeFm);
+  receiver.frames_received.clear();
+  answer = true;
+  ASSERT_EQ(Chanbox({"restore", "scan.csv"}), kCliSuccess) << err.str();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(Contains(questions[0], "not read when it was saved: 1-79.")) << questions[0];
+  EXPECT_EQ(receiver.memory(1).frequency_hz, 146.52_sim_MHz) << "not read, so left alone";
+  EXPECT_EQ(receiver.memory(80).frequency_hz, 121.5_sim_MHz) << "read, so put back";
 }
 
 // Memories above 1000 MHz are read and saved; a restore of the backup leaves them as they are

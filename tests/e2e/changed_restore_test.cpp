@@ -137,3 +137,101 @@ TEST_F(ChangedRestore, ABadRangeIsAWrongCommandLineAndNothingIsSent) {
 
 }  // namespace
 }  // namespace chanbox::e2e
+
+namespace chanbox::e2e {
+namespace {
+
+// The frames of a trace that store or clear a memory on a memory-content receiver: memory-
+// content frames longer than a read (the first of them, the trace starting with a read), and
+// memory clears.
+int RecordWrites(const std::string& trace) {
+  std::istringstream lines(trace);
+  size_t read_length = 0;
+  int writes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.ends_with("  sent") || line.find(" > FE FE ") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::vector<std::string> word;
+    for (std::string w; words >> w;) word.push_back(w);
+    if (word.size() < 8) continue;
+    if (word[6] == "0B") ++writes;
+    if (word[6] != "1A") continue;
+    if (read_length == 0) read_length = word.size();
+    writes += word.size() > read_length;
+  }
+  return writes;
+}
+
+// The CSV with the Frequency of its first channel in use moved up by 5 kHz.
+std::string WithOneFrequencyMoved(const std::string& csv) {
+  std::istringstream lines(csv);
+  std::string out;
+  bool moved = false;
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    if (!moved && fields.size() > 2 && !fields[2].empty() && fields[0] != "Location") {
+      fields[2] = std::to_string(std::stod(fields[2]) + 0.005);
+      moved = true;
+      line.clear();
+      for (size_t k = 0; k < fields.size(); ++k) line += (k > 0 ? "," : "") + fields[k];
+    }
+    out += line + "\n";
+  }
+  EXPECT_TRUE(moved);
+  return out;
+}
+
+// A model and the memories a test works on: the IC-R8600's first two groups, where its
+// simulator holds memories.
+struct RecordModel {
+  const char* name;
+  const char* memories;
+};
+
+class ChangedRecords : public SimulatorCommands, public ::testing::TestWithParam<RecordModel> {};
+
+INSTANTIATE_TEST_SUITE_P(Models, ChangedRecords,
+                         ::testing::Values(RecordModel{"IC-R75", "1-99"},
+                                           RecordModel{"IC-R8600", "0-199"}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) ch = ch == '-' ? '_' : ch;
+                           return name;
+                         });
+
+TEST_P(ChangedRecords, AMemoryIsWrittenOnlyWhereTheRecordSentWouldDiffer) {
+  const std::vector<std::string> receiver = {"--model", GetParam().name, "--memories",
+                                             GetParam().memories};
+  auto with = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), receiver.begin(), receiver.end());
+    return Chanbox(arguments);
+  };
+  StartSimulator({"--model", GetParam().name});
+  const CommandResult backup = with({"backup", "own.csv"});
+  ASSERT_EQ(backup.exit_status, 0) << Describe(backup);
+
+  // The first restore may write the memories whose records the CSV does not carry whole; once
+  // the receiver holds what it sent, the same file sends nothing.
+  const CommandResult first = with({"restore", "own.csv", "--changed", "--yes"});
+  ASSERT_EQ(first.exit_status, 0) << Describe(first);
+  const CommandResult again =
+      with({"restore", "own.csv", "--changed", "--yes", "--trace", "again.log"});
+  ASSERT_EQ(again.exit_status, 0) << Describe(again);
+  EXPECT_NE(again.out.find("Sent nothing"), std::string::npos) << Describe(again);
+  EXPECT_EQ(RecordWrites(directory_.ReadFile("again.log").value()), 0);
+
+  // One frequency edited: one record written.
+  directory_.WriteFile("edited.csv", WithOneFrequencyMoved(*directory_.ReadFile("own.csv")));
+  const CommandResult edited =
+      with({"restore", "edited.csv", "--changed", "--yes", "--verify", "--trace", "edited.log"});
+  ASSERT_EQ(edited.exit_status, 0) << Describe(edited);
+  EXPECT_NE(edited.err.find(": 1 of them differs from edited.csv"), std::string::npos)
+      << Describe(edited);
+  EXPECT_NE(edited.out.find("Verified 1 memory"), std::string::npos) << Describe(edited);
+  EXPECT_EQ(RecordWrites(directory_.ReadFile("edited.log").value()), 1);
+}
+
+}  // namespace
+}  // namespace chanbox::e2e

@@ -90,6 +90,23 @@ TEST_F(DiffAndCsv, RestoreFromACsvFile) {
   EXPECT_EQ(SimulatorMemories(), "145.5000\tFM\r\n446.0063\tFMN\r\n");
 }
 
+// A frequency file through CHIRP's CSV and back is the same file, byte for byte: a channel of
+// 10 Hz (the CSV says it is meant, so that its reader takes it) and a memory a backup did not
+// read (a row CHIRP passes over) included.
+TEST_F(DiffAndCsv, AFrequencyFileThroughACsvComesBackTheSame) {
+  const std::string frq = "%0.000010\tAM\tten hertz\r\nunread\r\n145.5000\tFM\tTower\r\n";
+  directory_.WriteFile("mem.frq", frq);
+  CommandResult to_csv = RunChanbox({"convert", "mem.frq", "mem.csv"}, directory_.Path());
+  ASSERT_EQ(to_csv.exit_status, 0) << Describe(to_csv);
+  const std::string csv = directory_.ReadFile("mem.csv").value_or("");
+  EXPECT_TRUE(Contains(csv, "\r\n1,ten hert,0.000010,")) << csv;
+  EXPECT_TRUE(Contains(csv, ",exact\r\n2,,,")) << csv;
+  EXPECT_TRUE(Contains(csv, ",unread\r\n3,Tower,145.500000,")) << csv;
+  CommandResult back = RunChanbox({"convert", "mem.csv", "back.frq"}, directory_.Path());
+  ASSERT_EQ(back.exit_status, 0) << Describe(back);
+  EXPECT_EQ(directory_.ReadFile("back.frq"), frq);
+}
+
 TEST_F(DiffAndCsv, DashIsStandardOutputAndInput) {
   StartSimulator();
   const std::string chanbox = "'" + kChanboxBinary + "'";

@@ -166,19 +166,33 @@ TEST_F(SpeedDetection, FindsTheReceiversOwnSpeedAndKeepsItWithSave) {
 TEST_F(SpeedDetection, SaysWhatIsWrongWhenNoSpeedIsAnswered) {
   struct Case {
     const char* fault;
+    std::vector<std::string> model;  // the options that choose the receiver, if any
     const char* said;
   };
   for (const Case& test :
-       {Case{"--silent-with-echo", "frames are echoed but not answered: is the REMOTE switch on?"},
+       {Case{"--silent-with-echo",
+             {},
+             "frames are echoed but not answered: is the REMOTE switch on?"},
         Case{"--silent",
+             {"--model", "IC-R7000"},
              "nothing answers on @ at 1200, 9600, 300, 2400, 4800 or 19200 bit/s: check that the "
              "receiver is switched on, that its REMOTE switch is on, that it is an IC-R7000 at "
-             "CI-V address 08, and the cable"}}) {
+             "CI-V address 08, and the cable"},
+        // Without a model, every model's speeds and addresses.
+        Case{"--silent",
+             {},
+             "nothing answers on @ at 1200, 9600, 19200, 600, 300, 4800, 115200, 2400, 57600 or "
+             "38400 bit/s: check that the receiver is switched on, that its REMOTE switch is on, "
+             "that it is at one of the CI-V addresses tried (08 IC-R7000, 34 IC-R7100, 2A "
+             "IC-R9000, 1A IC-R71, 5A IC-R75, 4A IC-R8500 and 96 IC-R8600; another is given with "
+             "--model and --address), and the cable"}}) {
     SCOPED_TRACE(test.fault);
     StartSimulator({test.fault});
     std::string said = test.said;
     if (size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, Device());
-    CommandResult detect = RunChanbox({"detect", "--port", Device(), "--save"}, directory_.Path());
+    std::vector<std::string> arguments = {"detect", "--port", Device(), "--save"};
+    arguments.insert(arguments.end(), test.model.begin(), test.model.end());
+    CommandResult detect = RunChanbox(arguments, directory_.Path());
     EXPECT_EQ(detect.exit_status, 1) << Describe(detect);
     EXPECT_TRUE(Contains(detect.out, said)) << Describe(detect);
     EXPECT_TRUE(Contains(detect.err, "nothing was saved")) << Describe(detect);

@@ -79,6 +79,21 @@ TEST(SpeedHint, NamesTheSpeedAndHowToChooseIt) {
             "it answers at 1200 bit/s: keep it with chanbox detect --save (or --baud 1200)");
 }
 
+// What a probe of the line finds when it looks for one receiver alone, as detect --model does.
+LineProbe OneReceiverProbe(const SpeedProbe& probe,
+                           ProbeTarget target = ProbeTarget::Factory(kIcR7000)) {
+  LineProbe line;
+  if (probe.outcome == SpeedProbe::Outcome::kAnswers ||
+      probe.outcome == SpeedProbe::Outcome::kRefuses) {
+    line.answers.push_back({target, probe});
+    line.baud_rate = probe.baud_rate;
+  }
+  line.echo_came = probe.outcome != SpeedProbe::Outcome::kNothing;
+  return line;
+}
+
+const std::vector<ProbeTarget> kIcR7000Alone = {ProbeTarget::Factory(kIcR7000)};
+
 TEST(DetectFinding, SaysWhatAnswered) {
   using Outcome = SpeedProbe::Outcome;
   struct Case {
@@ -100,18 +115,20 @@ TEST(DetectFinding, SaysWhatAnswered) {
             "is switched on, that its REMOTE switch is on, that it is an IC-R7000 at CI-V "
             "address 08, and the cable"},
        }) {
-    EXPECT_EQ(DetectFinding(test.probe, "/dev/ttyUSB0", {1200, 9600, 300}, kIcR7000), test.said);
+    EXPECT_EQ(DetectFinding(OneReceiverProbe(test.probe), "/dev/ttyUSB0", {1200, 9600, 300},
+                            kIcR7000Alone),
+              test.said);
   }
   // Over raw TCP the speed tried is the server's, whatever chanbox asked for.
-  EXPECT_EQ(DetectFinding(SpeedProbe{Outcome::kAnswers, 1200, 145.5_MHz, kModeFm}, "tcp://pi:3001",
-                          {}, kIcR7000),
+  EXPECT_EQ(DetectFinding(OneReceiverProbe({Outcome::kAnswers, 1200, 145.5_MHz, kModeFm}),
+                          "tcp://pi:3001", {}, kIcR7000Alone),
             "IC-R7000 answers on tcp://pi:3001 at the server's speed (on 145.5000 MHz FM)");
-  EXPECT_EQ(DetectFinding(SpeedProbe{Outcome::kNothing, 0, 0.0_MHz, kModeNone}, "tcp://pi:3001", {},
-                          kIcR7000),
+  EXPECT_EQ(DetectFinding(OneReceiverProbe({Outcome::kNothing, 0, 0.0_MHz, kModeNone}),
+                          "tcp://pi:3001", {}, kIcR7000Alone),
             "nothing answers on tcp://pi:3001 at the server's speed: check the speed in its "
             "configuration, the cable and the power");
-  EXPECT_EQ(DetectFinding(SpeedProbe{Outcome::kAnswers, 1200, 0.0_MHz, kModeNone},
-                          "rfc2217://pi:3001", {}, kIcR7000),
+  EXPECT_EQ(DetectFinding(OneReceiverProbe({Outcome::kAnswers, 1200, 0.0_MHz, kModeNone}),
+                          "rfc2217://pi:3001", {}, kIcR7000Alone),
             "IC-R7000 answers on rfc2217://pi:3001 at 1200 bit/s");
 }
 

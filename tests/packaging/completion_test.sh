@@ -102,19 +102,20 @@ check() {
 }
 chanbox() { check _chanbox "$1" "chanbox $2"; }
 sim() { check _chanbox_sim "$1" "chanbox-sim $2"; }
-commands="backup convert detect diff help ports restore show "
+commands="backup convert detect diff help models ports restore show "
 receiver_commands="backup detect diff help restore "
 
 # The commands and their options.
 chanbox "backup " "ba"
 chanbox "detect " "det"
 chanbox "$commands" ""
-chanbox "--baud --help --port --quiet --simulate --trace --version " "--"
+chanbox "--address --baud --help --model --port --quiet --simulate --trace --version " "--"
 chanbox "--quiet " "restore x.csv --q"
 chanbox "--partial --port " "backup x.frq --p"
-chanbox "--help --port --save --simulate --trace " "detect --"
+chanbox "--address --help --model --port --save --simulate --trace " "detect --"
 # Each command's options, the global ones it takes among them.
-chanbox "--baud --help --memories --partial --port --quiet --scan-only --simulate --trace " "backup x.frq --"
+chanbox "--address --baud --help --memories --model --partial --port --quiet --scan-only --simulate --trace " \
+  "backup x.frq --"
 chanbox "--simulate " "restore x.frq --sim"
 chanbox "--changed " "restore x.frq --ch"
 chanbox "--memories " "diff a.frq radio --me"
@@ -125,17 +126,22 @@ chanbox "" "show a.frq --sim"
 chanbox "" "convert a.csv b.frq --sim"
 chanbox "" "ports --tr"
 chanbox "1200 " "restore x.frq --baud 12"
+chanbox "115200 " "backup x.frq --baud 11"
+# The models after --model; the options that choose the receiver take a value.
+chanbox "IC-R7000 IC-R71 IC-R7100 " "backup x.csv --model IC-R7"
+chanbox "backup convert detect diff help restore show " "--model IC-R7100 "
+chanbox "$receiver_commands" "--address 36 "
 # After the files a command takes, only its options.
-chanbox "--help --offset --renumber " "show a.frq "
-chanbox "--help --offset --renumber " "convert a.frq b.csv "
+chanbox "--help --model --offset --renumber " "show a.frq "
+chanbox "--help --model --offset --renumber " "convert a.frq b.csv "
 # help takes one command.
-chanbox "backup convert detect diff ports restore show " "help "
+chanbox "backup convert detect diff models ports restore show " "help "
 chanbox "restore " "help re"
 chanbox "" "help restore "
 # The cursor past the last word, as some callers give it: the commands in the help's order.
 COMP_LINE='chanbox' COMP_POINT=7 COMP_WORDS=(chanbox) COMP_CWORD=1 COMPREPLY=()
 _chanbox
-[ "${COMPREPLY[*]}" = "backup restore show diff convert ports detect help" ] ||
+[ "${COMPREPLY[*]}" = "backup restore show diff convert ports detect models help" ] ||
   fail "chanbox with the cursor after it: \"${COMPREPLY[*]}\""
 
 # After the options that may come before one, only the commands that take them: --simulate,
@@ -195,11 +201,11 @@ chanbox "my dir my file.frq my list.csv my notes.txt " "--trace my"
 # --option=VALUE: bash gives "--backup" "=" "my", and only "my" is replaced.
 chanbox "my dir my file.frq my list.csv " "restore a.frq --backup=my"
 chanbox "$files" "restore a.frq --backup="
-chanbox "1200 19200 " "--baud=1"
+chanbox "115200 1200 19200 " "--baud=1"
 # With = not a word-break character the word is whole, and so is what replaces it.
 COMP_WORDBREAKS=${default_breaks//=/}
 chanbox "--backup=my dir --backup=my file.frq --backup=my list.csv " "restore a.frq --backup=my"
-chanbox "--baud=1200 --baud=19200 " "backup x.frq --baud=1"
+chanbox "--baud=115200 --baud=1200 --baud=19200 " "backup x.frq --baud=1"
 COMP_WORDBREAKS=$default_breaks
 
 # --port: the serial devices there are, and a network port's beginnings.
@@ -252,19 +258,19 @@ fi
 
 # Every option of a command's help is offered after the command, and no other.
 if [ -n "$chanbox_program" ]; then
-  for command in backup restore show diff convert ports detect; do
+  for command in backup restore show diff convert ports detect models; do
     # The options the help lists, one a line in its first column ("  -p, --port DEVICE").
     wanted=$("$chanbox_program" help "$command" | grep -oE -- '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' |
       grep -o -- '--[a-z-]*' | LC_ALL=C sort -u | tr '\n' ' ')
     files=a.frq
-    [ "$command" = ports ] || [ "$command" = detect ] && files=
+    [ "$command" = ports ] || [ "$command" = detect ] || [ "$command" = models ] && files=
     [ "$command" = diff ] || [ "$command" = convert ] && files="a.frq b.csv"
     chanbox "$wanted" "$command $files --"
   done
   # The commands offered after a global option are those whose help lists it.
-  for option in --port --baud --simulate --quiet --trace; do
+  for option in --port --baud --model --address --simulate --quiet --trace; do
     wanted=
-    for command in backup convert detect diff ports restore show; do
+    for command in backup convert detect diff models ports restore show; do
       "$chanbox_program" help "$command" | grep -qE -- "^ +(-[a-zA-Z], )?$option( |\$)" &&
         wanted+="$command "
     done

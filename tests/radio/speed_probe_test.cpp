@@ -159,5 +159,37 @@ TEST(OtherReceiverSpeeds, LeavesOutTheSpeedInForceAndKeepsTheOrder) {
   EXPECT_EQ(OtherReceiverSpeeds(kIcR7000, 1200), (std::vector<int>{9600, 300, 2400, 4800, 19200}));
 }
 
+// Each model's factory speed first, then each one's second, and so on, each speed once.
+TEST(SpeedsOfModels, TakesTheFactorySpeedsFirst) {
+  const ReceiverDescription* r7100 = FindReceiverModel("IC-R7100");
+  EXPECT_EQ(SpeedsOfModels(std::vector{&kIcR7000}),
+            (std::vector<int>{1200, 9600, 300, 2400, 4800, 19200}));
+  EXPECT_EQ(SpeedsOfModels(std::vector{&kIcR7000, r7100}),
+            (std::vector<int>{1200, 9600, 600, 300, 2400, 4800, 19200}));
+  EXPECT_EQ(SpeedsOfModels(std::vector{r7100, &kIcR7000}),
+            (std::vector<int>{1200, 600, 9600, 300, 2400, 4800, 19200}));
+}
+
+// The in-process receiver is an IC-R7000 at 08h: of the targets, only it answers, and the
+// receiver is left at its own address whatever was tried.
+TEST(ProbeLine, NamesTheTargetsThatAnswerAndLeavesTheAddressAsItWas) {
+  SimulatedRadio radio;
+  const ReceiverDescription& r7100 = *FindReceiverModel("IC-R7100");
+  const std::vector<ProbeTarget> targets = {
+      ProbeTarget::Factory(r7100), ProbeTarget::Factory(kIcR7000), {&r7100, 0x36}};
+  LineProbe probe = ProbeLine(radio.receiver, targets, {9600, 1200}, ProbeSpeeds::kEveryTarget);
+  ASSERT_EQ(probe.answers.size(), 1u);
+  EXPECT_EQ(probe.answers.front().target, ProbeTarget::Factory(kIcR7000));
+  EXPECT_EQ(probe.answers.front().probe.outcome, Outcome::kAnswers);
+  EXPECT_EQ(probe.baud_rate, 9600) << "the first speed answered";
+  EXPECT_EQ(radio.receiver.address(), 0x08);
+  // At the models' own speeds the IC-R7100 is not tried at 9600; nothing at 34h answers.
+  probe = ProbeLine(radio.receiver, {ProbeTarget::Factory(r7100)}, {9600, 1200},
+                    ProbeSpeeds::kTheModelsOwn);
+  EXPECT_TRUE(probe.answers.empty());
+  EXPECT_TRUE(probe.echo_came) << "the bus echoes the frames to 34h";
+  EXPECT_EQ(probe.Outcome(), Outcome::kEchoOnly);
+}
+
 }  // namespace
 }  // namespace chanbox::testing

@@ -69,8 +69,9 @@ TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
   } cases[] = {
       {"", "chanbox.cfg is empty: expected a speed and an editor command"},
       {"   \r\n", "chanbox.cfg is empty: expected a speed and an editor command"},
-      {" 70000        vi\r\n", "chanbox.cfg: the speed 70000 is out of range"},
-      {"-32769 vi\r\n", "chanbox.cfg: the speed -32769 is out of range"},
+      // Speeds are plain numbers (115200 fits); one no int holds is out of range.
+      {" 4294967296   vi\r\n", "chanbox.cfg: the speed 4294967296 is out of range"},
+      {"-4294967296 vi\r\n", "chanbox.cfg: the speed -4294967296 is out of range"},
       {"abc vi\r\n", "chanbox.cfg: the speed \"abc\" is not a number"},
       {",vi\r\n", "chanbox.cfg: the speed \"\" is not a number"},
       {"\x01\x02\xff\x7f vi", "chanbox.cfg: the speed \"????\" is not a number"},
@@ -83,6 +84,22 @@ TEST(ParseSettingsFile, RefusesContentWithoutASpeedAndAnEditorNamingTheFile) {
       ADD_FAILURE() << "accepted: " << c.content;
     } catch (const Failure& failure) {
       EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+  }
+}
+
+// Speeds are plain numbers up to the fastest chanbox sets a line to.
+TEST(ParseUsableSettings, TakesEverySpeedALineTakesUpTo115200) {
+  for (int speed : {300, 1200, 38400, 57600, 115200}) {
+    EXPECT_EQ(ParseUsableSettings(FormatSettingsFile({speed, "vi"})).baud_rate, speed);
+  }
+  for (const auto& [speed, why] : std::vector<std::pair<int, std::string>>{
+           {230400, "faster than the 115200 bit/s"}, {12345, "no serial port takes it"}}) {
+    try {
+      ParseUsableSettings(FormatSettingsFile({speed, "vi"}));
+      ADD_FAILURE() << speed;
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(why), std::string::npos) << failure.what();
     }
   }
 }

@@ -190,6 +190,27 @@ TEST(UserSettingsFile, AnUpdateChangesItsOwnLinesInPlaceAndKeepsTheUsers) {
   }
 }
 
+// Another receiver's model and address beside the port and speed, up to 115200 bit/s; a save
+// for the IC-R7000 at its own address leaves no model line behind.
+TEST(UserSettingsFile, KeepsAnotherReceiversModelAndAddress) {
+  UserSettings r7100{"/dev/ttyUSB0", 115200};
+  r7100.model = "IC-R7100";
+  r7100.address = 0x36;
+  EXPECT_EQ(FormatUserSettings(r7100),
+            FormatUserSettings({"/dev/ttyUSB0", 115200}) + "model=IC-R7100\naddress=36h\n");
+  EXPECT_EQ(ParseUserSettings(FormatUserSettings(r7100), kPath), r7100);
+  EXPECT_EQ(ParseUserSettings("address = 0x36\n", kPath).address, 0x36);
+  const std::string kept = "# mine\nmodel=IC-R7100\nport=/dev/a\naddress=36h\nbaud=1200\n";
+  EXPECT_EQ(UpdatedUserSettings(kept, UserSettings{"/dev/a", 1200}),
+            "# mine\nport=/dev/a\nbaud=1200\n");
+  EXPECT_EQ(UpdatedUserSettings("# mine\nport=/dev/a\n", r7100),
+            "# mine\nport=/dev/ttyUSB0\nbaud=115200\nmodel=IC-R7100\naddress=36h\n");
+  for (const char* content : {"baud=230400\n", "address=136\n", "address=\n", "model=\n",
+                              "model=IC\x1b[2J\n"}) {
+    EXPECT_THROW(ParseUserSettings(content, kPath), Failure) << content;
+  }
+}
+
 TEST(UserSettingsFile, ASaveKeepsWhatTheFileHeldOrLeavesItAsItIs) {
   FakeFileSystem files;
   files.files[kPath] = "# the CT-17 on the desk\nport=/dev/ttyUSB1\nbaud=fast\n";

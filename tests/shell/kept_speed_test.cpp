@@ -40,6 +40,15 @@ TEST_F(KeptSpeed, KeyEightKeepsThePortAndTheSpeedForEveryDirectory) {
   EXPECT_EQ(program_.fakes.port.baud_rate, 1200);
 }
 
+// The port and speed are the receiver's: one at another address than its model's keeps it.
+TEST_F(KeptSpeed, KeyEightKeepsTheAddressOfAReceiverSetToAnother) {
+  state().receiver.SetAddress(0x36);
+  EXPECT_EQ(ChangeBaudRate(state(), 1200), "");
+  UserSettings kept{"/dev/ttyFAKE", 1200};
+  kept.address = 0x36;
+  EXPECT_EQ(files().files.at(kUserFile), FormatUserSettings(kept));
+}
+
 TEST_F(KeptSpeed, NothingOfASimulatedReceiverIsKept) {
   state().keep_for_user = false;
   EXPECT_EQ(ChangeBaudRate(state(), 2400), "");

@@ -1,5 +1,7 @@
 #include "support/cli_fixture.h"
 
+#include "base/failure.h"
+
 namespace chanbox::testing {
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -7,9 +9,20 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 int CliFixture::ChanboxOn(SerialPort& line, const std::vector<std::string>& arguments) {
+  return ChanboxAs(kIcR7000, line, arguments);
+}
+
+int CliFixture::ChanboxAs(const ReceiverDescription& model, SerialPort& line,
+                          const std::vector<std::string>& arguments) {
   out.str("");
   err.str("");
-  CliParse parse = ParseCliArguments(arguments);
+  // Every model but the default is asked for as a user asks for it.
+  std::vector<std::string> line_arguments = arguments;
+  if (&model != &kIcR7000) {
+    line_arguments.push_back("--model");
+    line_arguments.push_back(std::string(model.name));
+  }
+  CliParse parse = ParseCliArguments(line_arguments);
   if (!parse.request) {
     err << parse.error;
     return kCliUsageError;

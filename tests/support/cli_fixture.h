@@ -13,6 +13,7 @@
 #include "channels/channel_buffer.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
+#include "radio/receiver_description.h"
 #include "receiver_model.h"
 #include "seam/serial_port_list.h"
 #include "simulated_serial_port.h"
@@ -28,6 +29,10 @@ class CliFixture {
   int Chanbox(const std::vector<std::string>& arguments) { return ChanboxOn(port, arguments); }
   /// The same on another line (one that fails in a way the test makes).
   int ChanboxOn(SerialPort& line, const std::vector<std::string>& arguments);
+  /// The same for `model` on `line`: the file commands (backup, restore, show, diff,
+  /// convert) are run for that model, as the command line's --model will choose it.
+  int ChanboxAs(const ReceiverDescription& model, SerialPort& line,
+                const std::vector<std::string>& arguments);
   /// The memories the receiver was asked to select, in order.
   std::vector<int> SelectedMemories() const;
 

@@ -51,4 +51,11 @@ std::optional<int> BaudRateOf(SpeedCode speed) {
 
 bool IsSerialSpeed(int baud_rate) { return SpeedConstant(baud_rate).has_value(); }
 
+std::vector<int> SerialSpeeds() {
+  std::vector<int> speeds;
+  for (const auto& [rate, constant] : kSpeeds) speeds.push_back(rate);
+  speeds.push_back(230400);
+  return speeds;
+}
+
 }  // namespace chanbox

@@ -2,6 +2,7 @@
 // The speeds a serial line can be set to, and their termios constants.
 
 #include <optional>
+#include <vector>
 
 namespace chanbox {
 
@@ -15,5 +16,7 @@ std::optional<SpeedCode> SpeedConstant(int baud_rate);
 std::optional<int> BaudRateOf(SpeedCode speed);
 /// Whether a serial line can be set to this speed in bit/s.
 bool IsSerialSpeed(int baud_rate);
+/// Every speed a serial line can be set to, slowest first.
+std::vector<int> SerialSpeeds();
 
 }  // namespace chanbox
