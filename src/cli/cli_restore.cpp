@@ -293,14 +293,15 @@ int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDes
   // --changed: the question comes after the reads, with what they found.
   std::optional<RestoreRead> held;
   if (request.changed) {
-    held = ReadBeforeRestore(receiver, context, *chosen, request.safety_backup.has_value());
+    held = ReadBeforeRestore(receiver, context, plan, *chosen, request.safety_backup.has_value());
     if (!held) {
       receiver.Close();
       return kCliFailure;
     }
     plan = PlanChanged(std::move(plan), buffer, held->held, held->transfer.outcome);
   }
-  const std::string before = NarrowedRestoreLines(request, plan, *chosen, path, receiver.device());
+  const std::string before =
+      NarrowedRestoreLines(plan, *chosen, held ? &*held : nullptr, path, receiver.device());
   if (held && plan.Empty()) {
     if (!context.quiet) context.err << before << LeftAloneLines(plan, buffer, receiver.model());
     if (request.safety_backup)

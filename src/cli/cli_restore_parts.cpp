@@ -26,14 +26,22 @@ std::vector<int> NotRead(const TransferOutcome& outcome, const MemoryChoice& cho
 }  // namespace
 
 std::optional<RestoreRead> ReadBeforeRestore(Receiver& receiver, CliContext& context,
-                                             const MemoryChoice& chosen, bool backup_asked) {
+                                             const WritePlan& plan, const MemoryChoice& chosen,
+                                             bool backup_asked) {
+  // A memory the restore leaves alone whatever it holds need not be read, but for the backup.
+  std::vector<int> written;
+  for (int n : chosen.Chosen()) {
+    if (plan.Of(n) == MemoryPlan::kProgram || plan.Of(n) == MemoryPlan::kClear) {
+      written.push_back(n);
+    }
+  }
+  const MemoryChoice read = backup_asked ? chosen : MemoryChoice::Of(chosen.numbers(), written);
   ChannelBuffer held(receiver.model().memories);
   CliTransfer transfer = RunCliTransferOver(
-      receiver, context, chosen, [&] { return RetrieveChannels(receiver, held, chosen); },
-      "reading");
+      receiver, context, read, [&] { return RetrieveChannels(receiver, held, read); }, "reading");
   const TransferOutcome& outcome = transfer.outcome;
-  const std::vector<int> missed = NotRead(outcome, chosen);
-  if (missed.empty()) return RestoreRead{std::move(held), std::move(transfer)};
+  const std::vector<int> missed = NotRead(outcome, read);
+  if (missed.empty()) return RestoreRead{read, std::move(held), std::move(transfer)};
   const bool ended = outcome.aborted() || outcome.stopped_by_operator();
   if (ended || backup_asked) {
     context.err << "chanbox: the read of " << receiver.device()
@@ -54,11 +62,11 @@ std::optional<RestoreRead> ReadBeforeRestore(Receiver& receiver, CliContext& con
                           (one ? "it holds" : "they hold") +
                           " is not known: " + (one ? "it is" : "they are") +
                           " written as the file gives " + (one ? "it." : "them."));
-  return RestoreRead{std::move(held), std::move(transfer)};
+  return RestoreRead{read, std::move(held), std::move(transfer)};
 }
 
-std::string NarrowedRestoreLines(const CliRequest& request, const WritePlan& plan,
-                                 const MemoryChoice& chosen, const std::string& path,
+std::string NarrowedRestoreLines(const WritePlan& plan, const MemoryChoice& chosen,
+                                 const RestoreRead* held_read, const std::string& path,
                                  const std::string& device) {
   std::string lines;
   if (!chosen.Whole()) {
@@ -68,11 +76,12 @@ std::string NarrowedRestoreLines(const CliRequest& request, const WritePlan& pla
              std::to_string(others) + (others == 1 ? " is" : " are") + " left as " +
              (others == 1 ? "it is" : "they are") + ".\n";
   }
-  if (request.changed) {
+  if (held_read != nullptr) {
     const size_t held = plan.With(MemoryPlan::kHeld).size();
     const size_t differ =
         plan.With(MemoryPlan::kProgram).size() + plan.With(MemoryPlan::kClear).size();
-    lines += "Read " + Memories(static_cast<size_t>(chosen.Count())) + " of the receiver on " +
+    lines += "Read " + Memories(static_cast<size_t>(held_read->read.Count())) +
+             " of the receiver on " +
              device + ": " + std::to_string(differ) + " of them " +
              (differ == 1 ? "differs" : "differ") + " from " + path + ", " + std::to_string(held) +
              " already " + (held == 1 ? "holds" : "hold") + " what it says.\n";

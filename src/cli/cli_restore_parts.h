@@ -18,22 +18,26 @@ namespace chanbox {
 
 /// What restore --changed read of the receiver before its question.
 struct RestoreRead {
+  MemoryChoice read;  // the memories read
   ChannelBuffer held;
   CliTransfer transfer;
 };
-/// The chosen memories read into a buffer, before the question. Nullopt, after saying why, when
-/// the read did not come through (the link gave up, the operator stopped it) or, with a backup
-/// asked for (`backup_asked`), when a memory could not be read: nothing is sent then. Otherwise
-/// the memories that could not be read are named; their plan is kept, as nothing says what they
-/// hold.
+/// The memories the plan programs or clears read into a buffer, before the question; with a
+/// backup asked for (`backup_asked`), every chosen memory, so that the backup is whole. Nullopt,
+/// after saying why, when the read did not come through (the link gave up, the operator stopped
+/// it) or, with a backup asked for, when a memory could not be read: nothing is sent then.
+/// Otherwise the memories that could not be read are named; their plan is kept, as nothing says
+/// what they hold.
 std::optional<RestoreRead> ReadBeforeRestore(Receiver& receiver, CliContext& context,
-                                             const MemoryChoice& chosen, bool backup_asked);
+                                             const WritePlan& plan, const MemoryChoice& chosen,
+                                             bool backup_asked);
 
-/// The lines the question starts with: what --changed read and how many of the memories differ
-/// ("Read 10000 memories of the receiver on /dev/ttyUSB0: 14 differ from FILE, 9986 already
-/// hold what it says."), and which memories --memories leaves out. Empty for a plain restore.
-std::string NarrowedRestoreLines(const CliRequest& request, const WritePlan& plan,
-                                 const MemoryChoice& chosen, const std::string& path,
+/// The lines the question starts with: which memories --memories leaves out, and what --changed
+/// read (`held`, null for a plain restore) and how many of the memories differ ("Read 10000
+/// memories of the receiver on /dev/ttyUSB0: 14 of them differ from FILE, 9986 already hold
+/// what it says."). Empty for a plain restore of every memory.
+std::string NarrowedRestoreLines(const WritePlan& plan, const MemoryChoice& chosen,
+                                 const RestoreRead* held, const std::string& path,
                                  const std::string& device);
 
 /// After what the write did: the memories it left as they were because they held it already.

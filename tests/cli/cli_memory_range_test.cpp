@@ -119,15 +119,16 @@ TEST(CliRestoreChanged, AsksAfterTheReadsWithTheCountsAndSendsNothingOnANo) {
   cli.answer = false;
   EXPECT_EQ(cli.Chanbox({"restore", "mem.frq", "--changed"}), kCliFailure);
   ASSERT_EQ(cli.questions.size(), 1u);
-  // Memories 44 and 45 are above 1000 MHz: left alone whatever they hold.
+  // Memories 44 and 45 are above 1000 MHz: left alone whatever they hold, so not read.
   EXPECT_TRUE(Contains(cli.questions[0],
-                       "Read 99 memories of the receiver on /dev/ttyS0: 3 of them differ from "
+                       "Read 97 memories of the receiver on /dev/ttyS0: 3 of them differ from "
                        "mem.frq, 94 already hold what it says.\n"
                        "This will overwrite 3 of the 99 memory channels of the receiver on "
                        "/dev/ttyS0.\nmem.frq: 2 memories to be programmed, 1 to be cleared, 96 "
                        "left as they are.\n"))
       << cli.questions[0];
-  EXPECT_EQ(cli.SelectedMemories().size(), 99u) << "every memory read before the question";
+  // Every memory read before the question but those no write could set.
+  EXPECT_EQ(cli.SelectedMemories().size(), 97u);
   EXPECT_EQ(WritesSent(cli.receiver), 0);
   EXPECT_TRUE(cli.files.writes.empty());
 }

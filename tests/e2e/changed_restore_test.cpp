@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -76,6 +77,39 @@ TEST_F(ChangedRestore, WritesOnlyTheMemoriesThatDifferAndReadsBackOnlyThose) {
   const std::map<std::string, int> second = SentCommands(directory_.ReadFile("again.log").value());
   EXPECT_FALSE(second.contains("09"));
   EXPECT_FALSE(second.contains("0B"));
+}
+
+TEST_F(ChangedRestore, AMemoryNotReadIsWrittenAsTheFileGivesItUnlessABackupIsAsked) {
+  const struct {
+    std::vector<std::string> options;
+    int status;
+    std::string said;
+    int writes;  // stores and clears sent
+  } cases[] = {
+      // Memory 7 is not edited, but cannot be read: it is written too.
+      {{},
+       0,
+       "memory 7 was not read, so what it holds is not known: it is written as the file "
+       "gives it.",
+       4},
+      // A backup with a memory missing is no backup: nothing is sent.
+      {{"--backup", "saved.frq"}, 1, "nothing was saved or sent to the receiver", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    directory_.WriteFile("mem.frq", FrequencyFile(EditedLines()));
+    std::remove(directory_.PathOf("trace.log").c_str());  // a trace is appended to
+    StartSimulator({"--ng", "03@7"});
+    std::vector<std::string> arguments = {"restore", "mem.frq", "--changed",
+                                          "--yes",   "--trace", "trace.log"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CommandResult restore = Chanbox(arguments);
+    EXPECT_EQ(restore.exit_status, c.status) << Describe(restore);
+    EXPECT_NE(restore.err.find(c.said), std::string::npos) << Describe(restore);
+    std::map<std::string, int> sent = SentCommands(directory_.ReadFile("trace.log").value());
+    EXPECT_EQ(sent["09"] + sent["0B"], c.writes);
+    EXPECT_FALSE(directory_.Exists("saved.frq"));
+  }
 }
 
 TEST_F(ChangedRestore, MemoriesLimitsBackupRestoreAndDiffToThoseChosen) {
