@@ -4,6 +4,7 @@
 // pass that moved the 99 memories exactly.
 
 #include <optional>
+#include <vector>
 
 #include "bench_measurement.h"
 #include "system_call_counter.h"
@@ -26,6 +27,10 @@ Measurement TimeCommandLineBackup(int baud_rate);
 enum class Route { kDirect, kRfc2217, kRawTcp, kRfc2217CharDelay };
 /// The same backup through ser2net, timed the same way; nullopt when ser2net is not installed.
 std::optional<Measurement> TimeBackupThroughSer2net(int baud_rate, Route route);
+/// An IC-R8600's 10 000 memories written by a plain restore of a CSV file, then the same file
+/// with 50 channels edited restored with --changed, at 115200 bit/s: each checked to write all
+/// the memories and the 50 alone.
+std::vector<Measurement> TimeChangedRestore();
 /// What counts the command line's system calls here, looked for once; nullopt: nothing does.
 const std::optional<SystemCallCounter>& CallCounter();
 

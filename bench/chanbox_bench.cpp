@@ -5,10 +5,12 @@
 // machine (with its system calls counted in runs of their own), and Hamlib's rigctl does the
 // same 99 reads on the same simulator for comparison.
 //
-//   make bench       (or build/chanbox_bench [SPEED ...])
+//   make bench       (or build/chanbox_bench [SPEED ...] [changed])
 //
 // Without speeds the menu and rigctl rows run at 9600 and 1200 bit/s, the command line's at
-// 9600 and 19200; with speeds, every row at each speed given.
+// 9600 and 19200, and an IC-R8600's 10 000-memory restore --changed (50 edits) against a plain
+// restore at 115200; with speeds, every 99-memory row at each speed given, and the IC-R8600
+// rows only where "changed" is among them.
 //
 // Not a test: nothing here asserts on time. It reports only what it measured: a run whose
 // transfer did not move all 99 memories, met an NG or a recovery, or took less time than its
@@ -31,6 +33,8 @@ namespace {
 struct Plan {
   std::vector<int> menu_speeds;
   std::vector<int> command_line_speeds;
+  // The IC-R8600's restore --changed against a plain restore, at its 115200 bit/s alone.
+  bool changed_restore = true;
 };
 
 std::string Figure(std::optional<double> value, const char* format) {
@@ -122,6 +126,9 @@ int Run(const Plan& plan) {
       }
     }
   }
+  if (plan.changed_restore) {
+    for (const Measurement& row : TimeChangedRestore()) rows.push_back(row);
+  }
   PrintLegend();
   PrintTable(rows, comparisons);
   if (!have_rigctl) std::printf("\nrigctl (libhamlib-utils) is not installed: no comparison.\n");
@@ -136,7 +143,12 @@ int main(int argc, char** argv) {
   chanbox::bench::Plan plan{{9600, 1200}, {9600, 19200}};
   if (argc > 1) {
     plan = {};
+    plan.changed_restore = false;
     for (int n = 1; n < argc; ++n) {
+      if (std::string(argv[n]) == "changed") {
+        plan.changed_restore = true;
+        continue;
+      }
       plan.menu_speeds.push_back(std::atoi(argv[n]));
       plan.command_line_speeds.push_back(std::atoi(argv[n]));
     }

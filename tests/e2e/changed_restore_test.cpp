@@ -135,8 +135,11 @@ TEST_F(ChangedRestore, MemoriesLimitsBackupRestoreAndDiffToThoseChosen) {
       << Describe(diff);
   EXPECT_EQ(diff.out.find("memory 60:"), std::string::npos) << Describe(diff);
 
-  const CommandResult restore = Chanbox({"restore", "mem.frq", "--yes", "--memories", "2"});
+  const CommandResult restore =
+      Chanbox({"restore", "mem.frq", "--yes", "--memories", "2", "--verify"});
   ASSERT_EQ(restore.exit_status, 0) << Describe(restore);
+  EXPECT_NE(restore.out.find("Verified 1 memory"), std::string::npos) << Describe(restore);
+  EXPECT_NE(restore.err.find("verifying memory 2 (1/1): "), std::string::npos) << Describe(restore);
   FileLines expected = BuiltInMemoryLines();
   for (auto& [number, line] : expected) {
     if (number == 2) line = "146.2350\tFMN";
