@@ -133,6 +133,12 @@ int Run(const Plan& plan) {
   PrintTable(rows, comparisons);
   if (!have_rigctl) std::printf("\nrigctl (libhamlib-utils) is not installed: no comparison.\n");
   if (!have_ser2net) std::printf("\nser2net is not installed: no rows through it.\n");
+  if (plan.changed_restore) {
+    std::printf(
+        "\nThe restore rows: an IC-R8600 on the same paced line, its 10 000 memories written by\n"
+        "a plain restore of a CSV file, then 50 of them edited and the file restored with\n"
+        "--changed: every memory read, the 50 alone written.\n");
+  }
   return 0;
 }
 
