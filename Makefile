@@ -91,10 +91,12 @@ e2e: configure-tests
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_e2e
 	$(BUILD)/chanbox_e2e
 
-# Transfer times against the line's physical limit and against Hamlib's rigctl (not a test).
+# Transfer times against the line's physical limit and against Hamlib's rigctl (not a test);
+# the IC-R9000's 1000 memories at 1200 bit/s take some 14 minutes of it
+# (make bench BENCH_ARGS="--r9000-memories 100" for a tenth; doc/benchmark.md).
 bench: configure-tests
 	cmake --build $(BUILD) -j $(JOBS) --target chanbox_bench
-	$(BUILD)/chanbox_bench
+	$(BUILD)/chanbox_bench $(BENCH_ARGS)
 
 # Every build directory (the normal one, the sanitizer and the fuzz builds, dpkg-buildpackage's),
 # what dpkg-buildpackage leaves in debian/, and the two files "make debian" writes.

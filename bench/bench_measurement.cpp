@@ -22,20 +22,26 @@ void Require(bool condition, const std::string& what) {
   if (!condition) throw std::runtime_error(what);
 }
 
-void RequireOnePass(const std::string& what, const std::vector<e2e::LoggedFrame>& frames) {
-  int next = 1;
+void RequireOnePass(const std::string& what, const std::vector<e2e::LoggedFrame>& frames, int first,
+                    int last) {
+  int next = first;
   for (const e2e::LoggedFrame& frame : frames) {
     Require(frame.from_controller || frame.Command() != kNg, what + ": the receiver answered NG");
     if (!frame.from_controller || frame.Command() != kSelectMemory) continue;
-    Require(frame.bytes.size() == 7, what + ": a select frame of an unexpected length");
-    const int selected = (frame.bytes[5] >> 4) * 10 + (frame.bytes[5] & 0x0F);
+    // FE FE to from 08, one or two BCD bytes, FD.
+    Require(frame.bytes.size() == 7 || frame.bytes.size() == 8,
+            what + ": a select frame of an unexpected length");
+    int selected = 0;
+    for (size_t n = 5; n + 1 < frame.bytes.size(); ++n) {
+      selected = selected * 100 + (frame.bytes[n] >> 4) * 10 + (frame.bytes[n] & 0x0F);
+    }
     Require(selected == next, what + ": memory " + std::to_string(selected) +
                                   " was selected where " + std::to_string(next) +
                                   " was due (a retry or a recovery)");
     ++next;
   }
-  Require(next == kMemories + 1, what + ": " + std::to_string(next - 1) + " memories of " +
-                                     std::to_string(kMemories) + " were selected");
+  Require(next == last + 1, what + ": " + std::to_string(next - first) + " memories of " +
+                                std::to_string(last - first + 1) + " were selected");
 }
 
 void RequireWithinClocks(const Measurement& measured) {

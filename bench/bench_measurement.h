@@ -30,6 +30,13 @@ struct Measurement {
   /// System calls of the chanbox process per memory (a run of its own, counted).
   std::optional<double> calls_per_memory;
   std::optional<double> calls_at_start;  // the calls of the start and end of the command
+  int memories = kMemories;              // the memories the transfer moved
+  /// From an answer's last byte leaving the simulator to chanbox's next frame reaching it:
+  /// the mean and the longest, in milliseconds.
+  std::optional<double> turnaround_ms;
+  std::optional<double> longest_turnaround_ms;
+  /// The processor time chanbox's code spent for each memory, user and system, in ms.
+  std::optional<double> processor_ms_per_memory;
   double WireSeconds() const {
     return static_cast<double>(link.wire_bytes) * kBitsPerByte / baud_rate;
   }
@@ -37,9 +44,11 @@ struct Measurement {
 
 /// Throws std::runtime_error with `what` unless `condition` holds.
 void Require(bool condition, const std::string& what);
-/// The frames are one clean pass over memories 1 to 99: each selected once, in order (a retry
-/// or a recovery selects again), and no NG answer.
-void RequireOnePass(const std::string& what, const std::vector<e2e::LoggedFrame>& frames);
+/// The frames are one clean pass over memories first to last: each selected once, in order (a
+/// retry or a recovery selects again), and no NG answer. A memory number is one BCD byte below
+/// 100, two from 100 on (the high pair first).
+void RequireOnePass(const std::string& what, const std::vector<e2e::LoggedFrame>& frames,
+                    int first = 1, int last = kMemories);
 /// Figures that cannot be: no transfer is faster than its bytes on the wire.
 void RequireWithinClocks(const Measurement& measured);
 

@@ -1,7 +1,7 @@
 #pragma once
-// The rows of the benchmark, each a transfer of all 99 memories against chanbox-sim pacing
-// every byte at the line's speed. Each throws std::runtime_error when its run is not one clean
-// pass that moved the 99 memories exactly.
+// The rows of the benchmark, each a transfer of all 99 memories of an IC-R7000, or of an
+// IC-R9000's 1000, against chanbox-sim pacing every byte at the line's speed. Each throws
+// std::runtime_error when its run is not one clean pass that moved the memories exactly.
 
 #include <optional>
 #include <vector>
@@ -27,6 +27,13 @@ Measurement TimeCommandLineBackup(int baud_rate);
 enum class Route { kDirect, kRfc2217, kRawTcp, kRfc2217CharDelay };
 /// The same backup through ser2net, timed the same way; nullopt when ser2net is not installed.
 std::optional<Measurement> TimeBackupThroughSer2net(int baud_rate, Route route);
+/// The IC-R9000's memories 0 to count-1 (ten bands in turn, every mode and filter, memories
+/// above 1 GHz) read from a paced `chanbox-sim --model IC-R9000` by the library's backup loop
+/// (RetrieveChannels) on the real serial port, timed around the transfer.
+Measurement TimeR9000Backup(int baud_rate, int count);
+/// The same memories written into a blank simulated IC-R9000 by the restore loop
+/// (WriteChannels), timed the same way, and read back from the simulator's dump.
+Measurement TimeR9000Restore(int baud_rate, int count);
 /// An IC-R8600's 10 000 memories written by a plain restore of a CSV file, then the same file
 /// with 50 channels edited restored with --changed, at 115200 bit/s: each checked to write all
 /// the memories and the 50 alone.
