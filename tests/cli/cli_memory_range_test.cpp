@@ -209,3 +209,34 @@ TEST(CliMemoryChoice, ANumberTheModelLacksIsAWrongCommandLineNamingItsNumbers) {
 
 }  // namespace
 }  // namespace chanbox::testing
+
+namespace chanbox::testing {
+namespace {
+
+// A CSV of part of the receiver: one written by hand clears what it does not hold, as a restore
+// always has, and the question says how many; one chanbox backed up with --memories marks the
+// others, and its restore leaves them as they are.
+TEST(CliRestoreOfPart, TheQuestionSaysHowManyAreClearedAndABackupOfPartClearsNone) {
+  CliFixture cli;
+  sim::LoadBuiltInMemories(cli.receiver);
+  cli.answer = false;
+  cli.files.files["part.csv"] =
+      "Location,Name,Frequency,Mode\r\n1,,145.500000,FM\r\n2,,433.500000,FM\r\n";
+  EXPECT_EQ(cli.Chanbox({"restore", "part.csv"}), kCliFailure);
+  ASSERT_EQ(cli.questions.size(), 1u);
+  EXPECT_TRUE(Contains(cli.questions[0], "part.csv: 2 memories to be programmed, 97 to be cleared"))
+      << cli.questions[0];
+
+  cli.answer = true;
+  ASSERT_EQ(cli.Chanbox({"backup", "some.csv", "--memories", "1-3"}), kCliSuccess) << cli.err.str();
+  cli.questions.clear();
+  cli.receiver.frames_received.clear();
+  ASSERT_EQ(cli.Chanbox({"restore", "some.csv"}), kCliSuccess) << cli.err.str();
+  ASSERT_EQ(cli.questions.size(), 1u);
+  EXPECT_TRUE(Contains(cli.questions[0], "This will overwrite 3 of the 99 memory channels"))
+      << cli.questions[0];
+  EXPECT_EQ(WritesSent(cli.receiver), 3);
+}
+
+}  // namespace
+}  // namespace chanbox::testing
