@@ -119,6 +119,18 @@ int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDesc
   if (RefuseFrequencyFileName(context, path, model, "nothing was read from the receiver")) {
     return kCliFailure;
   }
+  // Only a model with scan memories kept apart (the IC-R7000's 80-99) has a part to read:
+  // elsewhere --scan-only would read every memory and pass a whole backup off as that part.
+  if (request.scan_only && !model.first_scan_memory) {
+    context.err << "chanbox: --scan-only: the " << model.name
+                << " keeps no scan memories apart from its others";
+    if (model.scan_edges && IsCsvName(path)) {
+      context.err << " (a CSV backup reads its scan edges " << model.scan_edges->first << "-"
+                  << model.scan_edges->last << " with every memory)";
+    }
+    context.err << "; back up without --scan-only. Nothing was read from the receiver.\n";
+    return kCliUsageError;
+  }
   // Found now, not after a transfer of 99 memories that would then have nowhere to go.
   if (std::optional<std::string> why = context.files.WhyNotWritable(CliWritePath(path))) {
     context.err << "chanbox: cannot write " << path << ": " << *why

@@ -163,7 +163,14 @@ bool RefuseEmptyInput(CliContext& context, const std::string& path, const Channe
   for (int n = model.memories.first; n <= model.memories.last; ++n) {
     if (buffer.Has(n) && buffer[n].InUse()) return false;
   }
-  context.err << "chanbox: " << (path == kStandardStream ? "standard input" : path)
+  const std::string name = path == kStandardStream ? "standard input" : path;
+  if (!model.has_memory_clear) {  // nothing to clear: a restore of it would change nothing
+    context.err << "chanbox: " << name << " holds no channel in use, and the " << model.name
+                << " cannot clear a memory, so restoring it would change nothing; nothing was "
+                   "sent to the receiver.\n";
+    return true;
+  }
+  context.err << "chanbox: " << name
               << " holds no channel in use, so restoring it would only clear memories; nothing "
                  "was sent to the receiver. Give --force to clear them all the same.\n";
   return true;
