@@ -4,6 +4,7 @@
 // std::runtime_error when its run is not one clean pass that moved the memories exactly.
 
 #include <optional>
+#include <vector>
 
 #include "bench_measurement.h"
 #include "system_call_counter.h"
@@ -33,6 +34,10 @@ Measurement TimeR9000Backup(int baud_rate, int count);
 /// The same memories written into a blank simulated IC-R9000 by the restore loop
 /// (WriteChannels), timed the same way, and read back from the simulator's dump.
 Measurement TimeR9000Restore(int baud_rate, int count);
+/// An IC-R8600's 10 000 memories written by a plain restore of a CSV file, then the same file
+/// with 50 channels edited restored with --changed, at 115200 bit/s: each checked to write all
+/// the memories and the 50 alone.
+std::vector<Measurement> TimeChangedRestore();
 /// What counts the command line's system calls here, looked for once; nullopt: nothing does.
 const std::optional<SystemCallCounter>& CallCounter();
 

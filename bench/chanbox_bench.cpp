@@ -6,12 +6,15 @@
 // same 99 reads on the same simulator for comparison. Beside them, a simulated IC-R9000's 1000
 // memories are backed up and restored by the library's transfer loops.
 //
-//   make bench       (or build/chanbox_bench [--r9000-only] [--r9000-memories N] [SPEED ...])
+//   make bench       (or build/chanbox_bench [--r9000-only | --changed-only]
+//                                          [--r9000-memories N] [SPEED ...])
 //
 // Without speeds the menu and rigctl rows run at 9600 and 1200 bit/s, the command line's at
 // 9600 and 19200, the IC-R9000's at 1200 and 9600; with speeds, every row at each speed given.
 // --r9000-only runs the IC-R9000's rows alone; --r9000-memories N moves its memories 0 to N-1
-// instead of all 1000 (at 1200 bit/s the 1000 take some 14 minutes of wire for the pair).
+// instead of all 1000 (at 1200 bit/s the 1000 take some 14 minutes of wire for the pair). The
+// IC-R8600's 10 000-memory restore --changed (50 edits) against a plain restore runs at its
+// 115200 bit/s whatever the speeds; --changed-only runs those two rows alone.
 //
 // Not a test: nothing here asserts on time. It reports only what it measured: a run whose
 // transfer did not move all its memories, met an NG or a recovery, or took less time than its
@@ -36,6 +39,8 @@ struct Plan {
   std::vector<int> command_line_speeds;
   std::vector<int> r9000_speeds;
   int r9000_memories = 1000;
+  // The IC-R8600's restore --changed against a plain restore, at its 115200 bit/s alone.
+  bool changed_restore = true;
 };
 
 // The IC-R9000's transfers are to come within this of the time their bytes take on the wire.
@@ -179,6 +184,9 @@ int Run(const Plan& plan) {
       }
     }
   }
+  if (plan.changed_restore) {
+    for (const Measurement& row : TimeChangedRestore()) rows.push_back(row);
+  }
   const std::vector<Measurement> r9000_rows = RunR9000(plan);
   if (!rows.empty()) {
     PrintLegend();
@@ -190,6 +198,12 @@ int Run(const Plan& plan) {
   }
   if (!have_rigctl) std::printf("\nrigctl (libhamlib-utils) is not installed: no comparison.\n");
   if (!have_ser2net) std::printf("\nser2net is not installed: no rows through it.\n");
+  if (plan.changed_restore) {
+    std::printf(
+        "\nThe restore rows: an IC-R8600 on the same paced line, its 10 000 memories written by\n"
+        "a plain restore of a CSV file, then 50 of them edited and the file restored with\n"
+        "--changed: every memory read, the 50 alone written.\n");
+  }
   return 0;
 }
 
@@ -208,12 +222,15 @@ int main(int argc, char** argv) {
   using chanbox::bench::Plan;
   Plan plan{{9600, 1200}, {9600, 19200}, {1200, 9600}};
   bool r9000_only = false;
+  bool changed_only = false;
   std::vector<int> speeds;
   for (int n = 1; n < argc; ++n) {
     const std::string argument = argv[n];
     std::optional<int> value;
     if (argument == "--r9000-only") {
       r9000_only = true;
+    } else if (argument == "--changed-only") {
+      changed_only = true;
     } else if (argument == "--r9000-memories" && n + 1 < argc &&
                (value = CountArgument(argv[n + 1], 1000))) {
       plan.r9000_memories = *value;
@@ -222,12 +239,17 @@ int main(int argc, char** argv) {
       speeds.push_back(*value);
     } else {
       std::fprintf(stderr,
-                   "usage: chanbox_bench [--r9000-only] [--r9000-memories 1-1000] [SPEED ...]\n");
+                   "usage: chanbox_bench [--r9000-only | --changed-only] [--r9000-memories "
+                   "1-1000] [SPEED ...]\n");
       return 2;
     }
   }
   if (!speeds.empty()) plan.menu_speeds = plan.command_line_speeds = plan.r9000_speeds = speeds;
-  if (r9000_only) plan.menu_speeds = plan.command_line_speeds = {};
+  if (r9000_only) {
+    plan.menu_speeds = plan.command_line_speeds = {};
+    plan.changed_restore = false;
+  }
+  if (changed_only) plan.menu_speeds = plan.command_line_speeds = plan.r9000_speeds = {};
   // The runs keep to settings of their own: a port or speed the user kept for their receiver
   // must not change what is measured, nor be changed by it.
   const chanbox::e2e::ScratchDirectory settings;

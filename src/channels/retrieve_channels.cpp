@@ -23,4 +23,12 @@ TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer, int 
                      [&](int ch) { return ReadOneChannel(receiver, buffer, ch); });
 }
 
+TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer,
+                                 const MemoryChoice& chosen) {
+  return RunChannels(
+      receiver, TransferDirection::kRead, chosen.span().first, chosen.span().last, [&](int ch) {
+        return chosen.Has(ch) ? ReadOneChannel(receiver, buffer, ch) : ChannelFate::kLeftAlone;
+      });
+}
+
 }  // namespace chanbox

@@ -18,7 +18,8 @@ enum class ChannelFate {
   kLineFailed,  // the line failed there and the transfer ended
   kNotReached,  // after the channel at which the transfer ended
   kStopped,     // the operator stopped the transfer before it (space bar, or "no" to the question)
-  kLeftAlone,   // a write left the memory as it was, as its plan said
+  kLeftAlone,   // a write left the memory as it was, as its plan said; a read over chosen
+                // memories (MemoryChoice) did not ask for one not chosen
   kNoSuchMemory,  // the receiver refused the memory's number itself: it has no such memory (a
                   // scan edge it lacks), which is no fault
 };

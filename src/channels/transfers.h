@@ -6,6 +6,7 @@
 // exchange before it came through. Neither draws nor waits for the operator.
 
 #include "channels/channel_buffer.h"
+#include "channels/memory_choice.h"
 #include "channels/transfer_outcome.h"
 #include "channels/write_plan.h"
 #include "radio/receiver.h"
@@ -14,6 +15,11 @@ namespace chanbox {
 
 /// Memories first..last into the buffer. A channel not read keeps what the buffer held.
 TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer, int first, int last);
+/// The chosen memories into the buffer, over the first chosen to the last: a memory between
+/// them that is not chosen is not asked for (ChannelFate::kLeftAlone, the observer not told, so
+/// that a progress counts the chosen alone).
+TransferOutcome RetrieveChannels(Receiver& receiver, ChannelBuffer& buffer,
+                                 const MemoryChoice& chosen);
 
 /// Memories first..last programmed, cleared or left alone from the buffer, as the plan says.
 TransferOutcome WriteChannels(Receiver& receiver, const ChannelBuffer& buffer,

@@ -35,6 +35,14 @@ std::vector<int> WritePlan::With(MemoryPlan plan) const {
   return channels;
 }
 
+void WritePlan::LeaveAlone(int channel, MemoryPlan why) {
+  const size_t index = Index(channel);
+  plans_.at(index) = why;
+  mode_set_.at(index) = false;
+  // Its mode is not set because nothing is: it is no longer named as getting its frequency alone.
+  std::erase(unsettable_modes_, channel);
+}
+
 bool WritePlan::ModeIsSet(int channel) const { return mode_set_.at(Index(channel)); }
 
 bool WritePlan::Empty() const {

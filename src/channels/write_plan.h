@@ -12,6 +12,9 @@
 
 namespace chanbox {
 
+class MemoryChoice;
+class TransferOutcome;
+
 enum class MemoryPlan {
   kProgram,     // set to the channel's frequency and mode
   kClear,       // the channel is empty, or below anything the receiver can hold: cleared
@@ -23,6 +26,9 @@ enum class MemoryPlan {
   kNotChannel,  // its line in the file is no channel: left as it is
   kNoClear,     // would be cleared, but the model has no memory clear (the IC-R71): left as it
                 // is, never said to be cleared
+  kNotChosen,   // not among the memories the operator chose (--memories): left as it is
+  kHeld,        // the receiver, as read just before, already holds what the write would put
+                // there: left as it is (restore --changed, changed_plan.h)
 };
 
 /// Which memories a write touches: every one (an empty channel is cleared), or only those the
@@ -51,6 +57,11 @@ class WritePlan {
  private:
   friend WritePlan PlanMemories(const ChannelBuffer&, const ReceiverDescription&, MemoryNumbers,
                                 WriteScope, const MemoryMarks&);
+  friend WritePlan PlanWithin(WritePlan plan, const MemoryChoice& chosen);
+  friend WritePlan PlanChanged(WritePlan plan, const ChannelBuffer& file, const ChannelBuffer& held,
+                               const TransferOutcome& read);
+  /// Memory `channel` is left alone for `why`, which is no write: nothing of it is sent.
+  void LeaveAlone(int channel, MemoryPlan why);
   WritePlan(const ReceiverDescription& model, MemoryNumbers numbers);
   // A number below the first is out of range too, not wrapped to a large index.
   size_t Index(int channel) const {

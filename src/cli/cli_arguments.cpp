@@ -26,7 +26,7 @@ constexpr OptionSpec kOptions[] = {
     {"--partial", 0, false},   {"--force", 0, false},       {"--renumber", 0, false},
     {"--offset", 0, true},     {"--save", 0, false},        {"--verify", 0, false},
     {"--backup", 0, true},     {"--only-listed", 0, false}, {"--model", 0, true},
-    {"--address", 0, true},
+    {"--address", 0, true},    {"--changed", 0, false},     {"--memories", 0, true},
 };
 constexpr int kFirstCode = 256;
 
@@ -239,6 +239,10 @@ std::optional<ParseError> CheckRequest(const CliTool& shape, const CliRequest& r
   if (request.renumber && request.offset) {
     return "--renumber and --offset cannot be given together: --renumber does not read the "
            "Locations";
+  }
+  if (request.memories && request.scan_only) {
+    return "--memories and --scan-only cannot be given together: --scan-only chooses the "
+           "memories itself";
   }
   if (shape.command == CliCommand::kMenu) {
     if (!request.files.empty()) return UnknownCommand(request.files.front());

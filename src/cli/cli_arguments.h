@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory_numbers.h"
 #include "radio/receiver_description.h"
 
 namespace chanbox {
@@ -54,6 +55,10 @@ struct CliRequest {
   std::optional<std::string> safety_backup;  // restore --backup SAVED: the receiver saved first
   bool only_listed = false;  // restore --only-listed: only the channels in use in FILE
   bool quiet = false;        // backup, restore, diff --quiet: errors only
+  bool changed = false;      // restore --changed: read first, write only the memories that differ
+  /// backup, restore, diff --memories RANGE: the runs of memories to work on (checked against
+  /// the model when the command runs, cli_memory_range.h); none: every memory.
+  std::optional<std::vector<MemoryNumbers>> memories;
 };
 
 /// A request, or what is wrong with the command line (and the command it was about, for the

@@ -1,6 +1,7 @@
 #include "channels/transfers.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_memory_range.h"
 #include "cli/cli_transfer.h"
 #include "messages/channel_text.h"
 #include "messages/holding_notes.h"
@@ -113,6 +114,8 @@ int RunBackup(const CliRequest& request, CliContext& context) {
 
 int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDescription& model) {
   const std::string& path = request.files.at(0);
+  const std::optional<MemoryChoice> chosen = CliMemoryChoice(request, context, model);
+  if (!chosen) return kCliUsageError;
   if (RefuseFrequencyFileName(context, path, model, "nothing was read from the receiver")) {
     return kCliFailure;
   }
@@ -142,9 +145,12 @@ int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDesc
   ChannelBuffer buffer(receiver.model().memories);
   const int first = request.scan_only ? receiver.model().first_scan_memory.value_or(buffer.first())
                                       : buffer.first();
-  const CliTransfer transfer = RunCliTransfer(receiver, context, first, buffer.last(), [&] {
-    return RetrieveChannels(receiver, buffer, first, buffer.last());
-  });
+  const CliTransfer transfer =
+      chosen->Whole()
+          ? RunCliTransfer(receiver, context, first, buffer.last(),
+                           [&] { return RetrieveChannels(receiver, buffer, first, buffer.last()); })
+          : RunCliTransferOver(receiver, context, *chosen,
+                               [&] { return RetrieveChannels(receiver, buffer, *chosen); });
   const TransferOutcome& outcome = transfer.outcome;
   const EdgeBackup edges = ReadScanEdges(receiver, context, path, outcome);
   receiver.Close();
@@ -153,14 +159,19 @@ int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDesc
   const ChannelBuffer file = FileChannels(buffer, edges.edges ? &*edges.edges : nullptr);
   MemoryMarks marks(file.numbers());
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
-    if (n < first || outcome.FateOf(n) != ChannelFate::kExact) marks.Set(n, MemoryMark{});
+    if (n < first || !chosen->Has(n) || outcome.FateOf(n) != ChannelFate::kExact) {
+      marks.Set(n, MemoryMark{});
+    }
   }
   for (int n : edges.missed) marks.Set(n, MemoryMark{});
   if (outcome.AllExact() && edges.missed.empty()) {
     WriteCliChannelFile(context, path, file, marks, model);
     if (context.quiet) return kCliSuccess;
-    ReportStream(context, CliWritePath(path)) << "Saved memories " << Range(first, buffer.last())
-                                              << SavedEdges(edges) << " to " << path << ".\n";
+    ReportStream(context, CliWritePath(path))
+        << "Saved "
+        << (chosen->Whole() ? "memories " + Range(first, buffer.last())
+                            : ChosenMemoriesText(*chosen))
+        << SavedEdges(edges) << " to " << path << ".\n";
     return kCliSuccess;
   }
   context.err << "chanbox: the backup from " << receiver.device() << " is not complete.\n";
@@ -183,7 +194,7 @@ int RunBackup(const CliRequest& request, CliContext& context, const ReceiverDesc
     WriteCliChannelFile(context, path, file, marks, model);
     std::vector<int> missed;
     for (int n = first; n <= buffer.last(); ++n) {
-      if (outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
+      if (chosen->Has(n) && outcome.FateOf(n) != ChannelFate::kExact) missed.push_back(n);
     }
     missed.insert(missed.end(), edges.missed.begin(), edges.missed.end());
     context.err << "chanbox: saved the memories read to " << path << "; "

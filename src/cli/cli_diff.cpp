@@ -4,6 +4,7 @@
 #include "channels/transfers.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_memory_range.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "messages/channel_text.h"
@@ -32,15 +33,15 @@ std::string WhatDiffers(const ChannelDifference& difference) {
 
 // The model's memories read from the receiver, or nullopt after saying why they are not all there.
 std::optional<ChannelBuffer> ReadReceiver(const CliRequest& request, CliContext& context,
-                                          const ReceiverDescription& model) {
+                                          const ReceiverDescription& model,
+                                          const MemoryChoice& chosen) {
   Receiver receiver(context.port, context.clock, model);
   if (!OpenCliReceiver(receiver, request, context)) {
     return std::nullopt;
   }
   ChannelBuffer buffer(receiver.model().memories);
-  const CliTransfer transfer = RunCliTransfer(
-      receiver, context, buffer.first(), buffer.last(),
-      [&] { return RetrieveChannels(receiver, buffer, buffer.first(), buffer.last()); });
+  const CliTransfer transfer = RunCliTransferOver(
+      receiver, context, chosen, [&] { return RetrieveChannels(receiver, buffer, chosen); });
   receiver.Close();
   if (transfer.outcome.AllExact()) return buffer;
   // A memory not read would show as a difference that is not there.
@@ -59,9 +60,10 @@ struct Side {
 };
 
 std::optional<Side> ReadSide(const CliRequest& request, CliContext& context,
-                             const std::string& name, const ReceiverDescription& model) {
+                             const std::string& name, const ReceiverDescription& model,
+                             const MemoryChoice& chosen) {
   if (name == kRadioSide) {
-    std::optional<ChannelBuffer> memories = ReadReceiver(request, context, model);
+    std::optional<ChannelBuffer> memories = ReadReceiver(request, context, model, chosen);
     if (!memories) return std::nullopt;
     return Side{*memories, {}};
   }
@@ -112,17 +114,22 @@ int RunDiff(const CliRequest& request, CliContext& context, const ReceiverDescri
   // The files first: a file that cannot be read ends the run before the receiver is read.
   std::optional<Side> first;
   std::optional<Side> second;
-  if (first_name != kRadioSide && !(first = ReadSide(request, context, first_name, model))) {
+  const std::optional<MemoryChoice> chosen = CliMemoryChoice(request, context, model);
+  if (!chosen) return kCliUsageError;
+  if (first_name != kRadioSide &&
+      !(first = ReadSide(request, context, first_name, model, *chosen))) {
     return kCliUsageError;
   }
-  if (!(second = ReadSide(request, context, second_name, model))) return kCliUsageError;
-  if (!first && !(first = ReadSide(request, context, first_name, model))) return kCliUsageError;
+  if (!(second = ReadSide(request, context, second_name, model, *chosen))) return kCliUsageError;
+  if (!first && !(first = ReadSide(request, context, first_name, model, *chosen))) {
+    return kCliUsageError;
+  }
 
   // A memory a side marks as not read holds nothing to compare.
   std::vector<ChannelDifference> differences =
       CompareChannels(first->buffer, second->buffer, model);
   std::erase_if(differences, [&](const ChannelDifference& difference) {
-    return Contains(first->unread, difference.channel) ||
+    return !chosen->Has(difference.channel) || Contains(first->unread, difference.channel) ||
            Contains(second->unread, difference.channel);
   });
   for (const auto& [side, name] : {std::pair{&*first, &first_name}, {&*second, &second_name}}) {

@@ -38,6 +38,8 @@ constexpr const char* kTraceOption =
 constexpr const char* kQuietOption =
     "  -q, --quiet         errors and warnings only: no progress, notes or summary\n";
 constexpr const char* kHelpOption = "  -h, --help          print this help\n";
+constexpr const char* kMemoriesOption =
+    "      --memories LIST only these memories: 100-199, 5 or 1-10,20,30-39\n";
 constexpr const char* kMenuUsage =
     "usage: chanbox [--port DEVICE | --simulate] [--baud N] [--trace FILE]\n";
 
@@ -89,33 +91,33 @@ std::string ReceiverOptions(bool baud, bool quiet, std::string port_option = Por
 }  // namespace
 
 std::string BackupHelp() {
-  return "usage: chanbox backup FILE [--scan-only] [--partial] [OPTIONS]\n"
+  return "usage: chanbox backup FILE [--scan-only] [--partial] [--memories LIST]\n"
+         "                      [OPTIONS]\n"
          "Reads the receiver's memories (1-99 on an IC-R7000) into FILE: a frequency\n"
          "file, or CHIRP's CSV layout when the name ends in .csv; - is standard output.\n"
          "FILE is written only when every memory was read, unless --partial is given.\n"
          "options:\n"
          "      --scan-only     memories 80-99 only (the file marks 1-79 as not read)\n"
          "      --partial       save what was read; the file marks the rest as not read\n" +
-         ReceiverOptions(true, true) +
+         std::string(kMemoriesOption) + ReceiverOptions(true, true) +
          "example: chanbox backup memories.frq --port /dev/ttyUSB0 --baud 1200\n";
 }
 
 std::string RestoreHelp() {
   return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
-         "                       [--only-listed] [OPTIONS]\n"
-         "Programs the memories from FILE as menu key 2 does, after a question. On an\n"
-         "IC-R7000, 25-1000 MHz is stored, an empty channel or one below 25 MHz cleared,\n"
-         "and a memory above 1000 MHz or marked not read left as it is. A FILE with a\n"
-         "line that is no channel, or that chanbox stops reading early, is refused unless\n"
-         "--force; a CSV file with an error always is. - reads standard input.\n"
+         "                       [--only-listed] [--changed] [--memories LIST] [OPTIONS]\n"
+         "Programs the memories from FILE (- for standard input) as menu key 2 does,\n"
+         "after a question. On an IC-R7000: 25-1000 MHz stored, empty and below 25 MHz\n"
+         "cleared, above 1000 MHz and marked not read left as they are. A FILE with a\n"
+         "line that is no channel is refused unless --force; a bad CSV always is.\n"
          "options:\n"
          "  -y, --yes           no question first\n"
          "      --force         restore a file with lines that are no channel\n"
-         "      --backup SAVED  first save the receiver's memories to SAVED, and write\n"
-         "                      nothing unless that backup is complete (recommended)\n"
-         "      --verify        read every memory back and name each that differs\n"
-         "      --only-listed   program only the channels in use in FILE\n" +
-         std::string(kCsvNumbering) + ReceiverOptions(true, true) +
+         "      --backup SAVED  save the receiver's memories to SAVED first (recommended)\n"
+         "      --verify        read the memories back and name each that differs\n"
+         "      --only-listed   program only the channels in use in FILE\n"
+         "      --changed       read the memories first, write only those that differ\n" +
+         std::string(kMemoriesOption) + kCsvNumbering + ReceiverOptions(true, true) +
          "example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n";
 }
 
@@ -137,7 +139,7 @@ std::string DiffHelp() {
          "then a count. Comments are not compared. Exit status 0 when they are the\n"
          "same, 1 when they differ, 2 when a side cannot be read.\n"
          "options:\n" +
-         std::string(kCsvNumbering) + ReceiverOptions(true, true) +
+         std::string(kMemoriesOption) + kCsvNumbering + ReceiverOptions(true, true) +
          "example: chanbox diff memories.frq radio --port /dev/ttyUSB0\n";
 }
 

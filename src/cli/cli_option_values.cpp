@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/hex_text.h"
+#include "cli/cli_memory_range.h"
 #include "cli/receiver_choice.h"
 #include "platform/network/network_address.h"
 #include "seam/serial_port.h"
@@ -78,6 +79,7 @@ std::string OptionNeedsValue(std::string_view name, std::string_view option) {
   if (option == "--trace")
     return given + " needs a file to write the trace to (- for standard error)";
   if (option == "--backup") return given + " needs the file to save the receiver's memories to";
+  if (option == "--memories") return MemoryRangeProblem(given, "");
   return given + " needs a number";
 }
 
@@ -140,6 +142,11 @@ std::optional<std::string> ApplyOption(std::string_view name, const ReadOption& 
     request.safety_backup = value;
   } else if (name == "--only-listed") {
     request.only_listed = true;
+  } else if (name == "--changed") {
+    request.changed = true;
+  } else if (name == "--memories") {
+    request.memories = ReadMemoryRanges(value);
+    if (!request.memories) return MemoryRangeProblem(read.name, value);
   }
   return std::nullopt;
 }

@@ -1,8 +1,11 @@
+#include "channels/changed_plan.h"
 #include "channels/transfers.h"
 #include "channels/write_plan.h"
 #include "channels/written_check.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_memory_range.h"
+#include "cli/cli_restore_parts.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "freqfile/freq_file_format.h"
@@ -82,16 +85,16 @@ std::string LeftAloneLines(const WritePlan& plan, const ChannelBuffer& buffer,
 }
 
 // What the restore is about to do, for the question: what is programmed, what is cleared or
-// left as it is, and the backup made first.
+// left as it is, and the backup made first, after the lines `before` (NarrowedRestoreLines).
 std::string RestoreQuestion(const CliRequest& request, const std::string& path,
                             const ChannelBuffer& buffer, const WritePlan& plan,
-                            const Receiver& receiver) {
+                            const Receiver& receiver, const std::string& before) {
   const size_t programmed = plan.With(MemoryPlan::kProgram).size();
   const size_t cleared = plan.With(MemoryPlan::kClear).size();
   const size_t memories = static_cast<size_t>(plan.numbers().Count());
   const size_t left = memories - programmed - cleared;
   const std::string& device = receiver.device();
-  std::string question;
+  std::string question = before;
   if (request.safety_backup) {
     question += "First the receiver's memories are saved to " + *request.safety_backup + ".\n";
   }
@@ -118,15 +121,17 @@ std::string RestoreQuestion(const CliRequest& request, const std::string& path,
 // True when --yes was given or the operator answers yes; otherwise says why nothing is sent.
 // With --yes, what the plan leaves alone is still said.
 bool Confirmed(const CliRequest& request, CliContext& context, const std::string& path,
-               const ChannelBuffer& buffer, const WritePlan& plan, const Receiver& receiver) {
+               const ChannelBuffer& buffer, const WritePlan& plan, const Receiver& receiver,
+               const std::string& before) {
   if (request.yes) {
-    if (!context.quiet) context.err << LeftAloneLines(plan, buffer, receiver.model());
+    if (!context.quiet) context.err << before << LeftAloneLines(plan, buffer, receiver.model());
     return true;
   }
   std::string why;
   std::optional<bool> answer =
-      context.confirm ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver), why)
-                      : std::optional<bool>();
+      context.confirm
+          ? context.confirm(RestoreQuestion(request, path, buffer, plan, receiver, before), why)
+          : std::optional<bool>();
   if (!answer) {
     context.err << "chanbox: restore asks for a confirmation on the terminal, and there is none"
                 << (why.empty() ? "" : " (" + why + ")")
@@ -257,78 +262,6 @@ void SayWritten(CliContext& context, const CliRequest& request, const std::strin
   }
 }
 
-std::string HeldText(const Channel& channel, const ReceiverDescription& model) {
-  if (!channel.InUse()) return "blank";
-  return FrequencyText(channel.frequency) + " MHz " + ModeName(channel.mode, model);
-}
-
-std::string_view DifferenceText(WrittenDifference difference) {
-  switch (difference) {
-    case WrittenDifference::kFrequency:
-      return "frequency";
-    case WrittenDifference::kMode:
-      return "mode";
-    case WrittenDifference::kFrequencyAndMode:
-      return "frequency and mode";
-    case WrittenDifference::kBlank:
-      return "blank in the receiver";
-    case WrittenDifference::kNotCleared:
-      return "not cleared";
-  }
-  return "";
-}
-
-// Why --verify read nothing back: the write did not come through, and a comparison would only
-// name the memories already named.
-std::string VerifySkipped(const TransferOutcome& write) {
-  std::string why = "not every memory was written as the file gives it";
-  if (write.aborted()) {
-    why = "the write stopped";
-  } else if (write.Count(ChannelFate::kRefused) > 0) {
-    why = "the receiver refused to store memories";
-  }
-  return "--verify was skipped, as " + why + ": nothing was read back.";
-}
-
-// Reads every memory back and compares those written; true when all of them hold what was sent
-// and the read-back was complete.
-bool Verified(Receiver& receiver, CliContext& context, const std::string& path,
-              const ChannelBuffer& written, const WritePlan& plan, const TransferOutcome& write) {
-  ChannelBuffer read(receiver.model().memories);
-  const CliTransfer reading = RunCliTransfer(
-      receiver, context, read.first(), read.last(),
-      [&] { return RetrieveChannels(receiver, read, read.first(), read.last()); }, "verifying");
-  std::vector<int> compared;
-  for (int n : write.With(ChannelFate::kExact)) {
-    if (reading.outcome.FateOf(n) == ChannelFate::kExact) compared.push_back(n);
-  }
-  const std::vector<MemoryDifference> differences =
-      DifferencesAfterWrite(plan, written, read, compared);
-  for (const MemoryDifference& d : differences) {
-    context.err << "chanbox: memory " << d.channel << " differs (" << DifferenceText(d.difference)
-                << "): " << path << " " << HeldText(written[d.channel], receiver.model())
-                << ", receiver " << HeldText(read[d.channel], receiver.model()) << ".\n";
-  }
-  if (!reading.outcome.AllExact()) {
-    context.err << "chanbox: the verification read of " << receiver.device()
-                << " is not complete, so not every memory was compared.\n";
-    for (const std::string& problem : TransferProblems(reading)) {
-      context.err << "chanbox: " << problem << "\n";
-    }
-    return false;
-  }
-  if (!differences.empty()) {
-    context.err << "chanbox: " << Memories(differences.size()) << " of the receiver "
-                << (differences.size() == 1 ? "does" : "do") << " not hold what was written.\n";
-    return false;
-  }
-  if (!context.quiet) {
-    context.out << "Verified " << Memories(compared.size())
-                << ": the receiver holds what was written.\n";
-  }
-  return true;
-}
-
 }  // namespace
 
 int RunRestore(const CliRequest& request, CliContext& context) {
@@ -337,6 +270,8 @@ int RunRestore(const CliRequest& request, CliContext& context) {
 
 int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDescription& model) {
   const std::string& path = request.files.at(0);
+  const std::optional<MemoryChoice> chosen = CliMemoryChoice(request, context, model);
+  if (!chosen) return kCliUsageError;
   if (RefuseFrequencyFileName(context, path, model, "nothing was sent to the receiver") ||
       RefuseSafetyBackupFile(context, request, path, model)) {
     return kCliFailure;
@@ -354,27 +289,51 @@ int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDes
   Receiver receiver(context.port, context.clock, model);
   // A line that is no channel is refused above; with --force it is sent as the tolerant
   // reader takes it, as the operator asked.
-  const WritePlan plan =
+  WritePlan plan = PlanWithin(
       PlanWrite(buffer, receiver.model(),
                 request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
-                MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread)));
+                MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread))),
+      *chosen);
   if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
-  if (!Confirmed(request, context, path, buffer, plan, receiver) ||
-      (request.safety_backup && !SaveSafetyBackup(receiver, context, *request.safety_backup))) {
+  // --changed: the question comes after the reads, with what they found.
+  std::optional<RestoreRead> held;
+  if (request.changed) {
+    held = ReadBeforeRestore(receiver, context, plan, *chosen, request.safety_backup.has_value());
+    if (!held) {
+      receiver.Close();
+      return kCliFailure;
+    }
+    plan = PlanChanged(std::move(plan), buffer, held->held, held->transfer.outcome);
+  }
+  const std::string before =
+      NarrowedRestoreLines(plan, *chosen, held ? &*held : nullptr, path, receiver.device());
+  if (held && plan.Empty()) {
+    if (!context.quiet) context.err << before << LeftAloneLines(plan, buffer, receiver.model());
+    if (request.safety_backup)
+      SaveReadBackup(context, *request.safety_backup, *held, *chosen, model);
+    receiver.Close();
+    SayNothingToWrite(context, path);
+    return kCliSuccess;
+  }
+  if (!Confirmed(request, context, path, buffer, plan, receiver, before) ||
+      (request.safety_backup && !held &&
+       !SaveSafetyBackup(receiver, context, *request.safety_backup))) {
     receiver.Close();
     return kCliFailure;
   }
+  if (request.safety_backup && held)
+    SaveReadBackup(context, *request.safety_backup, *held, *chosen, model);
 
+  const MemoryNumbers span = chosen->span();
   const CliTransfer transfer = RunCliTransfer(
-      receiver, context, plan.numbers().first, plan.numbers().last,
-      [&] {
-        return WriteChannels(receiver, buffer, plan, plan.numbers().first, plan.numbers().last);
-      },
-      request.verify ? "writing" : "");
+      receiver, context, span.first, span.last,
+      [&] { return WriteChannels(receiver, buffer, plan, span.first, span.last); },
+      request.verify || request.changed ? "writing" : "");
   const TransferOutcome& outcome = transfer.outcome;
   SayWritten(context, request, path, buffer, plan, outcome, receiver.model());
+  SayAlreadyHeld(context, plan, path);
   if (!outcome.AllExact()) {
     receiver.Close();
     context.err << "chanbox: the restore to " << receiver.device() << " is not complete.\n";
@@ -385,7 +344,12 @@ int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDes
     if (request.verify) context.err << "chanbox: " << VerifySkipped(outcome) << "\n";
     return kCliFailure;
   }
-  const bool verified = !request.verify || Verified(receiver, context, path, buffer, plan, outcome);
+  // --changed reads back what it wrote; a plain restore every memory it was given.
+  const MemoryChoice back = request.changed ? MemoryChoice::Of(receiver.model().memories,
+                                                               outcome.With(ChannelFate::kExact))
+                                            : *chosen;
+  const bool verified =
+      !request.verify || Verified(receiver, context, path, buffer, plan, outcome, back);
   receiver.Close();
   return verified ? kCliSuccess : kCliFailure;
 }

@@ -35,15 +35,13 @@ std::string RecoveryNote(int recoveries, const std::string& phase) {
          Times(recoveries) + " and was reopened; each memory it hit was done again in full.";
 }
 
-}  // namespace
-
-CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, int last,
-                           const std::function<TransferOutcome()>& transfer,
-                           const std::string& phase) {
+CliTransfer RunCountedTransfer(Receiver& receiver, CliContext& context, int total,
+                               const std::function<TransferOutcome()>& transfer,
+                               const std::string& phase) {
   std::ostringstream unshown;  // --quiet: the progress goes nowhere
   std::ostream& shown = context.progress != nullptr ? *context.progress : context.err;
   ProgressReporter progress(context.quiet ? unshown : shown, context.err_is_terminal, context.clock,
-                            last - first + 1, phase, context.progress_columns);
+                            total, phase, context.progress_columns);
   CliProgress observer(progress);
   Receiver::ObserverScope observing(receiver, observer);
   CliTransfer done{transfer(), ""};
@@ -58,6 +56,20 @@ CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, i
     context.err << "chanbox: " << RecoveryNote(outcome.recoveries(), phase) << "\n";
   }
   return done;
+}
+
+}  // namespace
+
+CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, int last,
+                           const std::function<TransferOutcome()>& transfer,
+                           const std::string& phase) {
+  return RunCountedTransfer(receiver, context, last - first + 1, transfer, phase);
+}
+
+CliTransfer RunCliTransferOver(Receiver& receiver, CliContext& context, const MemoryChoice& chosen,
+                               const std::function<TransferOutcome()>& transfer,
+                               const std::string& phase) {
+  return RunCountedTransfer(receiver, context, chosen.Count(), transfer, phase);
 }
 
 std::vector<std::string> TransferProblems(const CliTransfer& transfer) {

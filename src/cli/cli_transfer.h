@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/memory_choice.h"
 #include "channels/transfer_outcome.h"
 #include "cli/cli_session.h"
 #include "radio/receiver.h"
@@ -29,6 +30,12 @@ struct CliTransfer {
 CliTransfer RunCliTransfer(Receiver& receiver, CliContext& context, int first, int last,
                            const std::function<TransferOutcome()>& transfer,
                            const std::string& phase = "");
+
+/// The same for a transfer over the chosen memories alone (RetrieveChannels with a
+/// MemoryChoice): the progress counts those.
+CliTransfer RunCliTransferOver(Receiver& receiver, CliContext& context, const MemoryChoice& chosen,
+                               const std::function<TransferOutcome()>& transfer,
+                               const std::string& phase = "");
 
 /// One sentence per thing that went wrong, for the operator; empty when every channel is
 /// exact. The channels not done are named with why.

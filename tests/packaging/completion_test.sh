@@ -114,9 +114,12 @@ chanbox "--quiet " "restore x.csv --q"
 chanbox "--partial --port " "backup x.frq --p"
 chanbox "--address --help --model --port --save --simulate --trace " "detect --"
 # Each command's options, the global ones it takes among them.
-chanbox "--address --baud --help --model --partial --port --quiet --scan-only --simulate --trace " \
+chanbox "--address --baud --help --memories --model --partial --port --quiet --scan-only --simulate --trace " \
   "backup x.frq --"
 chanbox "--simulate " "restore x.frq --sim"
+chanbox "--changed " "restore x.frq --ch"
+chanbox "--memories " "diff a.frq radio --me"
+chanbox "" "restore x.frq --memories "
 chanbox "--simulate " "detect --sim"
 chanbox "--trace " "diff a.frq radio --tr"
 chanbox "" "show a.frq --sim"
