@@ -26,7 +26,7 @@ constexpr OptionSpec kOptions[] = {
     {"--partial", 0, false},   {"--force", 0, false},       {"--renumber", 0, false},
     {"--offset", 0, true},     {"--save", 0, false},        {"--verify", 0, false},
     {"--backup", 0, true},     {"--only-listed", 0, false}, {"--model", 0, true},
-    {"--address", 0, true},
+    {"--address", 0, true},    {"--cut-names", 0, false},
 };
 constexpr int kFirstCode = 256;
 

@@ -102,19 +102,19 @@ std::string BackupHelp() {
 
 std::string RestoreHelp() {
   return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
-         "                       [--only-listed] [OPTIONS]\n"
-         "Programs the memories from FILE as menu key 2 does, after a question. On an\n"
-         "IC-R7000, 25-1000 MHz is stored, an empty channel or one below 25 MHz cleared,\n"
-         "and a memory above 1000 MHz or marked not read left as it is. A FILE with a\n"
-         "line that is no channel, or that chanbox stops reading early, is refused unless\n"
-         "--force; a CSV file with an error always is. - reads standard input.\n"
+         "                       [--only-listed] [--cut-names] [OPTIONS]\n"
+         "Programs the memories from FILE (- for standard input) as menu key 2 does,\n"
+         "after a question: an IC-R7000 stores 25-1000 MHz, clears an empty channel or\n"
+         "one below 25 MHz and leaves one above 1000 MHz or marked not read. A FILE with\n"
+         "lines that are no channel or read in part needs --force; a bad CSV is refused.\n"
          "options:\n"
          "  -y, --yes           no question first\n"
          "      --force         restore a file with lines that are no channel\n"
          "      --backup SAVED  first save the receiver's memories to SAVED, and write\n"
          "                      nothing unless that backup is complete (recommended)\n"
          "      --verify        read every memory back and name each that differs\n"
-         "      --only-listed   program only the channels in use in FILE\n" +
+         "      --only-listed   program only the channels in use in FILE\n"
+         "      --cut-names     write names the receiver cannot hold as it shows them\n" +
          std::string(kCsvNumbering) + ReceiverOptions(true, true) +
          "example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n";
 }

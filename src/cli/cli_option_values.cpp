@@ -140,6 +140,8 @@ std::optional<std::string> ApplyOption(std::string_view name, const ReadOption& 
     request.safety_backup = value;
   } else if (name == "--only-listed") {
     request.only_listed = true;
+  } else if (name == "--cut-names") {
+    request.cut_names = true;
   }
   return std::nullopt;
 }

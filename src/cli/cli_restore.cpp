@@ -3,6 +3,7 @@
 #include "channels/written_check.h"
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_record_files.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
 #include "freqfile/freq_file_format.h"
@@ -351,6 +352,10 @@ int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDes
       PlanWrite(buffer, receiver.model(),
                 request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
                 MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread)));
+  SayDefaultRecords(context, path, buffer, plan, model);
+  if (RefuseChangedNames(context, request, path, buffer, reading->channel_lines, plan, model)) {
+    return kCliFailure;
+  }
   if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }
