@@ -55,6 +55,7 @@ std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string&
     imported.errors.insert(imported.errors.end(), records.errors.begin(), records.errors.end());
     imported.warnings.insert(imported.warnings.end(), records.warnings.begin(),
                              records.warnings.end());
+    if (records.errors.empty()) TakeModesOfRecords(imported.buffer, *reader.model);
   }
   SayLineNotes(context, name, imported.warnings, LineNoteKind::kWarning);
   if (!imported.errors.empty()) {

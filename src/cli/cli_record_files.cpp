@@ -101,6 +101,17 @@ RecordFileNotes RecordFileFaults(const ChannelBuffer& buffer, const std::map<int
   return notes;
 }
 
+void TakeModesOfRecords(ChannelBuffer& buffer, const ReceiverDescription& model) {
+  if (model.record == nullptr) return;
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
+    Channel& channel = buffer[n];
+    if (!channel.InUse() || channel.record.empty() || channel.mode != kModeNone) continue;
+    const MemoryContent content = ContentOfRecord(model, channel.record);
+    channel.mode = content.mode;
+    if (channel.filter == kFilterNone) channel.filter = content.filter;
+  }
+}
+
 void SayDefaultRecords(CliContext& context, const std::string& path, const ChannelBuffer& buffer,
                        const WritePlan& plan, const ReceiverDescription& model) {
   if (model.record == nullptr) return;

@@ -40,6 +40,10 @@ struct RecordFileNotes {
 RecordFileNotes RecordFileFaults(const ChannelBuffer& buffer, const std::map<int, int>& lines,
                                  const ReceiverDescription& model);
 
+/// Gives each channel in use that has a record and no mode (a CSV's "Auto") the record's mode,
+/// and its filter where the channel gives none. The records must have no fault.
+void TakeModesOfRecords(ChannelBuffer& buffer, const ReceiverDescription& model);
+
 /// Says once, on standard error, that the memories the plan programs from a file without
 /// their records take the model's defaults for the fields the file does not name (the
 /// attenuator, the antenna, ...). Nothing on a model without records.

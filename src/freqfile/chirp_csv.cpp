@@ -137,9 +137,13 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   channel.frequency = *frequency.frequency;
   const ChirpModeReading mode = ModeFromChirpName(Trim(columns.Field(row, "Mode")), receiver.modes);
   channel.mode = mode.mode;
-  if (mode.warning) result.warnings.push_back({row.line, *mode.warning});
   channel.filter = *filter.filter;
   channel.record = std::move(*record.record);
+  // A mode written as kModeWithoutName beside a record is the record's, which keeps it.
+  const bool in_record =
+      !channel.record.empty() &&
+      EqualsIgnoringAsciiCase(Trim(columns.Field(row, "Mode")), kModeWithoutName);
+  if (mode.warning && !in_record) result.warnings.push_back({row.line, *mode.warning});
   bool changed = false;
   const std::string_view name = columns.Field(row, "Name");
   const std::string_view comment_field = columns.Field(row, "Comment");
@@ -295,7 +299,7 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& ma
       // another model's mode stays as it was.
       const bool ours = std::find(modes.begin(), modes.end(), channel.mode) != modes.end();
       std::optional<std::string> mode = ours ? ChirpModeName(channel.mode) : std::nullopt;
-      if (!mode) {
+      if (!mode && channel.record.empty()) {
         result.warnings.push_back({n, "mode " + std::to_string(channel.mode) +
                                           " has no CHIRP name; written as " + kModeWithoutName});
       }

@@ -87,7 +87,8 @@ struct ChirpCsvExport {
 /// kExactMarker, so that it reads back exactly.
 /// Name and Comment are the channel's name and comment where the receiver has names, else
 /// NameAndCommentOf(comment). kChanboxRecordColumn carries the records where a channel has one,
-/// kChanboxPlaceColumn the places where the receiver gives them.
+/// kChanboxPlaceColumn the places where the receiver gives them. A mode without a CHIRP name
+/// beside a record is written as "Auto" without a warning: the record keeps it.
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
                               const ChirpCsvReceiver& receiver);
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
@@ -132,7 +133,8 @@ struct ChirpCsvImport {
 /// ModeFromChirpName over the receiver's modes, with its warning. Where the receiver has names
 /// the Name is the channel's name and the Comment its comment; else the comment holds both
 /// (CommentOfNameAndComment). A ChanboxRecord that is not hex pairs is an error; one that is
-/// becomes the channel's record unchecked (what a model takes is for the layer that knows it).
+/// becomes the channel's record unchecked (what a model takes is for the layer that knows it);
+/// a Mode "Auto" beside it is read as no mode without a warning, the record's mode being meant.
 ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
                              const ChirpCsvReceiver& receiver);
 ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering = {},

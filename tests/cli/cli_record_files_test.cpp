@@ -14,6 +14,7 @@
 #include "builtin_memories.h"
 #include "freqfile/chirp_csv.h"
 #include "freqfile/csv_records.h"
+#include "freqfile/freq_file_format.h"
 #include "radio/memory_places.h"
 #include "radio/record_fields.h"
 #include "support/cli_fixture.h"
@@ -117,6 +118,25 @@ TEST_P(RecordModelsFiles, ACsvBackupRestoredIntoAnEmptyReceiverGivesBackEveryRec
     ASSERT_EQ(target.memory(n).record, source.memory(n).record) << "memory " << n;
   }
   EXPECT_EQ(Backed(target), Backed(source));
+}
+
+// A mode CHIRP has no name for is written as Auto beside the record, which keeps it: no warning
+// either way, and the file reads back with the receiver's mode.
+TEST_P(RecordModelsFiles, AModeWithoutAChirpNameTravelsInTheRecord) {
+  sim::ReceiverModel radio = BuiltIn();
+  const std::string csv = Backup(radio);
+  EXPECT_FALSE(Contains(err.str(), "no CHIRP name")) << err.str();
+  ASSERT_EQ(Run(radio, {"diff", "all.csv", "radio"}), kCliSuccess) << out.str() << err.str();
+  EXPECT_FALSE(Contains(err.str(), "without a mode")) << err.str();
+}
+
+// A frequency file keeps neither names nor records: where it serves the model, a backup into
+// one says so.
+TEST_P(RecordModelsFiles, AFrequencyFileBackupSaysItKeepsNoNamesNorRecords) {
+  if (!FrequencyFileServes(model().memories)) GTEST_SKIP() << "no .frq for " << model().name;
+  sim::ReceiverModel radio = BuiltIn();
+  ASSERT_EQ(Run(radio, {"backup", "all.frq"}), kCliSuccess) << err.str();
+  EXPECT_TRUE(Contains(err.str(), "keeps no memory name nor record")) << err.str();
 }
 
 TEST_P(RecordModelsFiles, AnEditedNameChangesThatNameAndNothingElse) {
