@@ -130,6 +130,19 @@ TEST_P(RecordModelsFiles, AModeWithoutAChirpNameTravelsInTheRecord) {
   EXPECT_FALSE(Contains(err.str(), "without a mode")) << err.str();
 }
 
+TEST_P(RecordModelsFiles, ShowListsTheReceiversNames) {
+  sim::ReceiverModel radio = BuiltIn();
+  Backup(radio);
+  const int n = NamedMemory(radio);
+  ASSERT_EQ(Run(radio, {"show", "all.csv"}), kCliSuccess) << err.str();
+  const RecordFieldLayout& field = *FindField(*model().record, RecordField::kName);
+  const std::span<const uint8_t> bytes = FieldBytes(field, radio.memory(n).record);
+  std::string name(bytes.begin(), bytes.end());
+  name.erase(name.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(Contains(out.str(), "  Name")) << out.str();
+  EXPECT_TRUE(Contains(out.str(), "  " + name)) << out.str();
+}
+
 // A frequency file keeps neither names nor records: where it serves the model, a backup into
 // one says so.
 TEST_P(RecordModelsFiles, AFrequencyFileBackupSaysItKeepsNoNamesNorRecords) {
