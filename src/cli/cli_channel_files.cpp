@@ -169,6 +169,7 @@ std::optional<std::string> CliChannelFileText(CliContext& context, const std::st
                                               const ChannelBuffer& buffer, const MemoryMarks& marks,
                                               const ReceiverDescription& model) {
   if (WritesCsv(name, model)) {
+    SayNamesWithOtherBytes(context, name, buffer, model);
     const std::vector<ModeCode> modes = ModesOf(model);
     ChirpCsvExport exported = FormatChirpCsv(buffer, marks, CsvReceiverOf(model, modes));
     SayLineNotes(context, name, exported.warnings, LineNoteKind::kWarning);

@@ -60,6 +60,26 @@ ChirpCsvReceiver CsvReceiverOf(const ReceiverDescription& model, std::span<const
   return receiver;
 }
 
+void SayNamesWithOtherBytes(CliContext& context, const std::string& path,
+                            const ChannelBuffer& buffer, const ReceiverDescription& model) {
+  if (model.record == nullptr) return;
+  std::vector<int> other;
+  for (int n = buffer.first(); n <= buffer.last(); ++n) {
+    const Channel& channel = buffer[n];
+    if (channel.InUse() && !channel.record.empty() &&
+        NameOfRecord(model, channel.record).other_bytes) {
+      other.push_back(n);
+    }
+  }
+  if (other.empty()) return;
+  const bool one = other.size() == 1;
+  SayWarning(context, path + ": the " + (one ? "name" : "names") + " of " + MemoriesText(other) +
+                          (one ? " holds" : " hold") +
+                          " bytes that are no printable characters, shown as \"" +
+                          kUnprintableStandIn + "\"; " + (one ? "its" : "their") +
+                          " record keeps them as the receiver holds them.");
+}
+
 void SayWhatAFrequencyFileLoses(CliContext& context, const std::string& path,
                                 const ChannelBuffer& buffer, const ReceiverDescription& model) {
   if (model.record == nullptr) return;

@@ -23,6 +23,12 @@ namespace chanbox {
 /// has them, and the receiver's places of the memories of a model with banks or groups.
 ChirpCsvReceiver CsvReceiverOf(const ReceiverDescription& model, std::span<const ModeCode> modes);
 
+/// Says once, on standard error, which memories of the buffer have a name whose bytes are not
+/// all printable characters: the file shows each such byte as '?', and its record keeps it as
+/// the receiver holds it (a restore gives it back unless the name is edited).
+void SayNamesWithOtherBytes(CliContext& context, const std::string& path,
+                            const ChannelBuffer& buffer, const ReceiverDescription& model);
+
 /// Says once, on standard error, that a frequency file written for a model with names and
 /// records keeps neither: the memories that have them are saved without them.
 void SayWhatAFrequencyFileLoses(CliContext& context, const std::string& path,

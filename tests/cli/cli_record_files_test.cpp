@@ -12,6 +12,7 @@
 #include <map>
 
 #include "builtin_memories.h"
+#include "freqfile/chirp_columns.h"
 #include "freqfile/chirp_csv.h"
 #include "freqfile/csv_records.h"
 #include "freqfile/freq_file_format.h"
@@ -128,6 +129,28 @@ TEST_P(RecordModelsFiles, AModeWithoutAChirpNameTravelsInTheRecord) {
   EXPECT_FALSE(Contains(err.str(), "no CHIRP name")) << err.str();
   ASSERT_EQ(Run(radio, {"diff", "all.csv", "radio"}), kCliSuccess) << out.str() << err.str();
   EXPECT_FALSE(Contains(err.str(), "without a mode")) << err.str();
+}
+
+// A name byte that is no printable character is shown as '?', said once, and given back as it
+// was: the record keeps it.
+TEST_P(RecordModelsFiles, ANameWithOtherBytesIsShownReplacedNamedOnceAndGivenBack) {
+  sim::ReceiverModel source = BuiltIn();
+  const int n = NamedMemory(source);
+  const RecordFieldLayout& field = *FindField(*model().record, RecordField::kName);
+  source.memory(n).record.at(static_cast<size_t>(field.offset)) = 0x07;
+  const std::string csv = Backup(source);
+  const std::string said = err.str();
+  EXPECT_TRUE(Contains(said, "the name of memory " + std::to_string(n) + " holds bytes")) << said;
+  EXPECT_TRUE(Contains(csv, "\n" + std::to_string(n) + ",?")) << csv;
+  EXPECT_EQ(said.find("holds bytes"), said.rfind("holds bytes")) << "once";
+
+  // The file's record is the receiver's, and its name the one read, which a restore leaves as
+  // it came: no name to name before the question.
+  EXPECT_TRUE(Contains(csv, RecordText(source.memory(n).record))) << csv;
+  answer = false;
+  EXPECT_EQ(Run(source, {"restore", "all.csv"}), kCliFailure);
+  EXPECT_EQ(questions.size(), 1u) << err.str();
+  EXPECT_FALSE(Contains(err.str(), "would be written")) << err.str();
 }
 
 TEST_P(RecordModelsFiles, ShowListsTheReceiversNames) {
