@@ -26,8 +26,14 @@ std::vector<ModeCode> ModesOf(const ReceiverDescription& model) {
   return modes;
 }
 
+// What a CSV's rows mean for the reader's model: its modes, and its names where it has them.
+ChirpCsvReceiver ReceiverOf(const CliFileReader& reader) {
+  return {reader.modes, reader.model != nullptr && reader.model->record != nullptr};
+}
+
 CsvBounds BoundsOf(const CliFileReader& reader) {
-  return CsvBoundsFor(static_cast<size_t>(reader.numbering.Count()));
+  return CsvBoundsFor(static_cast<size_t>(reader.numbering.Count()),
+                      CsvRowBytes(ReceiverOf(reader)));
 }
 
 std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string& name,
@@ -46,9 +52,7 @@ std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string&
                  LineNoteKind::kError);
     return std::nullopt;
   }
-  const bool names = reader.model != nullptr && reader.model->record != nullptr;
-  ChirpCsvImport imported =
-      ParseChirpCsv(*file->bytes, reader.numbering, ChirpCsvReceiver{reader.modes, names});
+  ChirpCsvImport imported = ParseChirpCsv(*file->bytes, reader.numbering, ReceiverOf(reader));
   if (reader.model != nullptr) {
     RecordFileNotes records =
         RecordFileFaults(imported.buffer, imported.channel_lines, *reader.model);

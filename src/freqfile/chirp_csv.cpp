@@ -237,6 +237,10 @@ bool NeedsExactMark(const Channel& channel) {
 
 }  // namespace
 
+size_t CsvRowBytes(const ChirpCsvReceiver& receiver) {
+  return receiver.names ? kRecordCsvRowBytes : kCsvRowBytes;
+}
+
 std::string ChirpFrequencyText(Frequency frequency) {
   return frequency.MHzText(Frequency::kMHzDecimals);
 }
@@ -332,7 +336,8 @@ ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
   ChirpCsvImport result;
   result.buffer = ChannelBuffer(numbering.Span());
   result.marks = MemoryMarks(numbering.Span());
-  CsvRecords parsed = ParseCsvRecords(text, CsvBoundsFor(static_cast<size_t>(numbering.Count())));
+  CsvRecords parsed = ParseCsvRecords(
+      text, CsvBoundsFor(static_cast<size_t>(numbering.Count()), CsvRowBytes(receiver)));
   const std::vector<CsvRecord>& records = parsed.records;
   if (records.empty() && !parsed.error) {
     result.errors.push_back({1, "no CHIRP header (Location,Name,Frequency,...)"});

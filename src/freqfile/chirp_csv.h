@@ -47,6 +47,11 @@ inline constexpr const char* kChanboxRecordColumn = "ChanboxRecord";
 /// 12"), for the eye only: the reader passes it over, Location is the memory.
 inline constexpr const char* kChanboxPlaceColumn = "ChanboxPlace";
 
+struct ChirpCsvReceiver;
+/// The room a row of the receiver's CSV gets (csv_records.h): kRecordCsvRowBytes where it has
+/// names and records, else kCsvRowBytes.
+size_t CsvRowBytes(const ChirpCsvReceiver& receiver);
+
 /// What a CSV's rows mean for the receiver a run talks to.
 struct ChirpCsvReceiver {
   /// Its modes, which Mode names are written and read as.

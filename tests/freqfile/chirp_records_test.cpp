@@ -58,6 +58,27 @@ TEST(ChirpCsvRecords, ARecordThatIsNoHexPairsIsAnErrorOnItsLine) {
   EXPECT_EQ(read.buffer[1].name, "A");
 }
 
+// A full IC-R8600 of 10 000 memories with records, names, places and comments is read whole, as
+// the receiver's file; a receiver without names gives its rows the plain room, too little.
+TEST(ChirpCsvRecords, AReceiverWithRecordsGetsTheRoomOfItsRows) {
+  constexpr int kRows = 10'000;
+  const std::string record = RecordText(Bytes(49, 0x11));
+  std::string text = "Location,Name,Frequency,Mode,Comment,ChanboxPlace,ChanboxRecord\r\n";
+  for (int n = 0; n < kRows; ++n) {
+    text += std::to_string(n) + ",SIXTEEN CHARS 16,145.500000,FM," + std::string(160, 'c') +
+            ",group " + std::to_string(n / 100) + " channel " + std::to_string(n % 100) + "," +
+            record + "\r\n";
+  }
+  const ChirpNumbering numbering{.memories = MemoryNumbers{0, kRows - 1}};
+  const ChirpCsvImport named = ParseChirpCsv(text, numbering, Named());
+  ASSERT_TRUE(named.errors.empty()) << named.errors.front().text;
+  EXPECT_TRUE(named.buffer[kRows - 1].InUse());
+  // The bytes a command reads of the file: room for these rows, not in the plain bounds.
+  EXPECT_GT(CsvBoundsFor(kRows, CsvRowBytes(Named())).bytes, text.size());
+  EXPECT_LT(CsvBoundsFor(kRows, CsvRowBytes(ChirpCsvReceiver{kModes})).bytes, text.size());
+  EXPECT_LE(CsvBoundsFor(kRows, kRecordCsvRowBytes).bytes, 6u * 1024 * 1024) << "still bounded";
+}
+
 struct NameCommentCase {
   std::string name;
   std::string comment;
