@@ -27,6 +27,7 @@ constexpr OptionSpec kOptions[] = {
     {"--offset", 0, true},     {"--save", 0, false},        {"--verify", 0, false},
     {"--backup", 0, true},     {"--only-listed", 0, false}, {"--model", 0, true},
     {"--address", 0, true},    {"--changed", 0, false},     {"--memories", 0, true},
+    {"--cut-names", 0, false},
 };
 constexpr int kFirstCode = 256;
 

@@ -54,6 +54,7 @@ struct CliRequest {
   bool verify = false;               // restore --verify: read every memory back and compare
   std::optional<std::string> safety_backup;  // restore --backup SAVED: the receiver saved first
   bool only_listed = false;  // restore --only-listed: only the channels in use in FILE
+  bool cut_names = false;    // restore --cut-names: write names the model cannot hold as cut
   bool quiet = false;        // backup, restore, diff --quiet: errors only
   bool changed = false;      // restore --changed: read first, write only the memories that differ
   /// backup, restore, diff --memories RANGE: the runs of memories to work on (checked against

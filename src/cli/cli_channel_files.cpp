@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_record_files.h"
 #include "freqfile/channel_file_source.h"
 #include "freqfile/freq_file_format.h"
 #include "messages/channel_text.h"
@@ -25,8 +26,14 @@ std::vector<ModeCode> ModesOf(const ReceiverDescription& model) {
   return modes;
 }
 
+// What a CSV's rows mean for the reader's model: its modes, and its names where it has them.
+ChirpCsvReceiver ReceiverOf(const CliFileReader& reader) {
+  return {reader.modes, reader.model != nullptr && reader.model->record != nullptr};
+}
+
 CsvBounds BoundsOf(const CliFileReader& reader) {
-  return CsvBoundsFor(static_cast<size_t>(reader.numbering.Count()));
+  return CsvBoundsFor(static_cast<size_t>(reader.numbering.Count()),
+                      CsvRowBytes(ReceiverOf(reader)));
 }
 
 std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string& name,
@@ -45,7 +52,15 @@ std::optional<CliChannelListing> ReadCsv(CliContext& context, const std::string&
                  LineNoteKind::kError);
     return std::nullopt;
   }
-  ChirpCsvImport imported = ParseChirpCsv(*file->bytes, reader.numbering, reader.modes);
+  ChirpCsvImport imported = ParseChirpCsv(*file->bytes, reader.numbering, ReceiverOf(reader));
+  if (reader.model != nullptr) {
+    RecordFileNotes records =
+        RecordFileFaults(imported.buffer, imported.channel_lines, *reader.model);
+    imported.errors.insert(imported.errors.end(), records.errors.begin(), records.errors.end());
+    imported.warnings.insert(imported.warnings.end(), records.warnings.begin(),
+                             records.warnings.end());
+    if (records.errors.empty()) TakeModesOfRecords(imported.buffer, *reader.model);
+  }
   SayLineNotes(context, name, imported.warnings, LineNoteKind::kWarning);
   if (!imported.errors.empty()) {
     SayLineNotes(context, name, imported.errors, LineNoteKind::kError);
@@ -98,6 +113,7 @@ CliFileReader CliReaderFor(const CliRequest& request, const ReceiverDescription&
   reader.numbering.scan_edges = model.scan_edges;
   reader.modes = ModesOf(model);
   reader.frequency_file_refusal = FrequencyFileRefusal(model);
+  reader.model = &model;
   return reader;
 }
 
@@ -157,7 +173,9 @@ std::optional<std::string> CliChannelFileText(CliContext& context, const std::st
                                               const ChannelBuffer& buffer, const MemoryMarks& marks,
                                               const ReceiverDescription& model) {
   if (WritesCsv(name, model)) {
-    ChirpCsvExport exported = FormatChirpCsv(buffer, marks, ModesOf(model));
+    SayNamesWithOtherBytes(context, name, buffer, model);
+    const std::vector<ModeCode> modes = ModesOf(model);
+    ChirpCsvExport exported = FormatChirpCsv(buffer, marks, CsvReceiverOf(model, modes));
     SayLineNotes(context, name, exported.warnings, LineNoteKind::kWarning);
     if (!exported.errors.empty()) {
       for (const LineNote& error : exported.errors) {
@@ -181,6 +199,7 @@ std::optional<std::string> CliChannelFileText(CliContext& context, const std::st
                             " (a restore of it gives " + (one ? "it" : "them") +
                             " the mode's own filter); a .csv file keeps filters.");
   }
+  SayWhatAFrequencyFileLoses(context, name, buffer, model);
   return FormatFrequencyFile(buffer, marks, FrequencyFileDecimalsFor(model.resolution));
 }
 

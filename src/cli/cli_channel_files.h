@@ -36,6 +36,9 @@ struct CliFileReader {
   /// frequency file read is refused, naming CSV, unless only looked at (show).
   std::optional<std::string> frequency_file_refusal;
   bool refuse_frequency_files = true;
+  /// The model, whose names a CSV's Name column is and whose layout its records are checked
+  /// against (cli_record_files.h).
+  const ReceiverDescription* model = nullptr;
 };
 /// The reader for the request's numbering and the model.
 CliFileReader CliReaderFor(const CliRequest& request, const ReceiverDescription& model);

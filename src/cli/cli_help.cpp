@@ -106,17 +106,17 @@ std::string BackupHelp() {
 std::string RestoreHelp() {
   return "usage: chanbox restore FILE [--yes] [--force] [--verify] [--backup SAVED]\n"
          "                       [--only-listed] [--changed] [--memories LIST] [OPTIONS]\n"
-         "Programs the memories from FILE (- for standard input) as menu key 2 does,\n"
-         "after a question. On an IC-R7000: 25-1000 MHz stored, empty and below 25 MHz\n"
-         "cleared, above 1000 MHz and marked not read left as they are. A FILE with a\n"
-         "line that is no channel is refused unless --force; a bad CSV always is.\n"
+         "Programs FILE's memories (- reads standard input) as key 2 does, after a\n"
+         "question. An IC-R7000 stores 25-1000 MHz, clears empty and below 25 MHz, leaves\n"
+         "above 1000 MHz and unread ones as they are; a bad line needs --force (not CSV).\n"
          "options:\n"
          "  -y, --yes           no question first\n"
          "      --force         restore a file with lines that are no channel\n"
          "      --backup SAVED  save the receiver's memories to SAVED first (recommended)\n"
          "      --verify        read the memories back and name each that differs\n"
          "      --only-listed   program only the channels in use in FILE\n"
-         "      --changed       read the memories first, write only those that differ\n" +
+         "      --changed       read the memories first, write only those that differ\n"
+         "      --cut-names     write names the receiver cannot hold as it shows them\n" +
          std::string(kMemoriesOption) + kCsvNumbering + ReceiverOptions(true, true) +
          "example: chanbox restore memories.frq --port /dev/ttyUSB0 --backup old.frq\n";
 }

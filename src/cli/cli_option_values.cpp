@@ -147,6 +147,8 @@ std::optional<std::string> ApplyOption(std::string_view name, const ReadOption& 
   } else if (name == "--memories") {
     request.memories = ReadMemoryRanges(value);
     if (!request.memories) return MemoryRangeProblem(read.name, value);
+  } else if (name == "--cut-names") {
+    request.cut_names = true;
   }
   return std::nullopt;
 }

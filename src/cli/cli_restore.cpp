@@ -5,6 +5,7 @@
 #include "cli/cli_channel_files.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_memory_range.h"
+#include "cli/cli_record_files.h"
 #include "cli/cli_restore_parts.h"
 #include "cli/cli_table.h"
 #include "cli/cli_transfer.h"
@@ -294,6 +295,10 @@ int RunRestore(const CliRequest& request, CliContext& context, const ReceiverDes
                 request.only_listed ? WriteScope::kOnlyListed : WriteScope::kEveryChannel,
                 MemoryMarks::Unread(buffer.numbers(), reading->marks.With(MarkKind::kUnread))),
       *chosen);
+  SayDefaultRecords(context, path, buffer, plan, model);
+  if (RefuseChangedNames(context, request, path, buffer, reading->channel_lines, plan, model)) {
+    return kCliFailure;
+  }
   if (!OpenCliReceiver(receiver, request, context)) {
     return kCliFailure;
   }

@@ -11,7 +11,7 @@ namespace chanbox {
 namespace {
 
 struct TableRow {
-  std::string channel, frequency, mode, filter, comment, mark;
+  std::string channel, frequency, mode, filter, comment, mark, name;
 };
 
 TableRow RowOf(const ReceiverDescription& model, int number, const Channel& channel,
@@ -21,7 +21,8 @@ TableRow RowOf(const ReceiverDescription& model, int number, const Channel& chan
           ModeName(channel.mode, model),
           channel.filter == kFilterNone ? "" : std::to_string(channel.filter),
           PrintableComment(channel.comment),
-          std::move(mark)};
+          std::move(mark),
+          PrintableText(channel.name)};
 }
 
 std::string PadLeft(const std::string& text, size_t width) {
@@ -75,7 +76,7 @@ std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOut
     rows.push_back(RowOf(model, (*next_outside)->location, (*next_outside)->channel, outside_mark));
   }
   if (rows.empty()) return "";
-  TableRow header{"Ch", "MHz", "Mode", "Filter", "Comment", ""};
+  TableRow header{"Ch", "MHz", "Mode", "Filter", "Comment", "", "Name"};
   const size_t mark_width = outside.empty() ? 0 : outside_mark.size();
   size_t channel_width = header.channel.size();
   size_t mode_width = header.mode.size();
@@ -83,12 +84,17 @@ std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOut
   const bool filters = std::any_of(rows.begin(), rows.end(),
                                    [](const TableRow& row) { return !row.filter.empty(); });
   const size_t filter_width = filters ? header.filter.size() : 0;
+  // And one for names only where a receiver gave them (IC-R75, IC-R8500, IC-R8600).
+  const bool names =
+      std::any_of(rows.begin(), rows.end(), [](const TableRow& row) { return !row.name.empty(); });
+  size_t name_width = names ? header.name.size() : 0;
   // The frequencies line up at their points: most have four decimals, one the file gave more
   // of (24.99995) has its own.
   size_t decimals_width = 0;
   for (TableRow& row : rows) {
     channel_width = std::max(channel_width, row.channel.size());
     mode_width = std::max(mode_width, row.mode.size());
+    if (names) name_width = std::max(name_width, row.name.size());
     decimals_width = std::max(decimals_width, row.frequency.size() - row.frequency.find('.'));
   }
   size_t frequency_width = header.frequency.size();
@@ -102,7 +108,8 @@ std::string ChannelTable(const ChannelBuffer& buffer, const std::vector<ChirpOut
                        PadLeft(row.frequency, frequency_width) + "  " +
                        PadRight(row.mode, mode_width) + "  " +
                        (filter_width > 0 ? PadRight(row.filter, filter_width) + "  " : "") +
-                       (mark_width > 0 ? PadRight(row.mark, mark_width) + "  " : "") + row.comment;
+                       (mark_width > 0 ? PadRight(row.mark, mark_width) + "  " : "") +
+                       (name_width > 0 ? PadRight(row.name, name_width) + "  " : "") + row.comment;
     line.erase(line.find_last_not_of(' ') + 1);
     table += line + "\n";
   };

@@ -20,7 +20,7 @@ inline constexpr const char* kOutsideMark = "outside 1-99";
 /// "outside 1-99", "outside 0-999, 1000-1019": the mark of a row that is none of the numbers.
 std::string OutsideMark(const ChirpNumbering& numbering);
 /// A header line and one line per channel in use: number, frequency, mode, filter (a column
-/// only where a channel has one), comment, in aligned columns, no trailing blanks. Empty when
+/// only where a channel has one), the receiver's name (likewise), comment, in aligned columns, no trailing blanks. Empty when
 /// no channel is in use. Rows `outside` the memories (a CSV's, by their Location) stand among
 /// them in the order of their numbers, marked `outside_mark` in a column of their own. Modes
 /// are named as ModeName names them for `model`.

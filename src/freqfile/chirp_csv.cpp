@@ -5,6 +5,7 @@
 
 #include "base/ascii_text.h"
 #include "base/utf8_text.h"
+#include "freqfile/chirp_columns.h"
 #include "freqfile/chirp_steps.h"
 #include "freqfile/csv_fields.h"
 #include "freqfile/freq_file_format.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kModeWithoutName = "Auto";
-// The highest filter byte a receiver sends (base/mode.h: 01 wide to 03 narrow).
-constexpr int kMostFilter = 3;
 
 std::string_view TrimRight(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
@@ -27,24 +26,6 @@ std::string_view TrimRight(std::string_view text) {
 size_t CharacterBytes(std::string_view text, size_t at) {
   return std::max<size_t>(DecodeUtf8Character(text, at).length, 1);
 }
-
-// The columns of the header, by name.
-class ChirpColumns {
- public:
-  explicit ChirpColumns(const std::vector<std::string>& header) {
-    for (size_t i = 0; i < header.size(); ++i) index_.emplace(std::string(Trim(header[i])), i);
-  }
-  bool Has(const std::string& name) const { return index_.contains(name); }
-  /// The row's field of that column; empty when the column or the field is missing.
-  std::string_view Field(const CsvRecord& row, const std::string& name) const {
-    auto found = index_.find(name);
-    if (found == index_.end() || found->second >= row.fields.size()) return {};
-    return row.fields[found->second];
-  }
-
- private:
-  std::map<std::string, size_t> index_;
-};
 
 // The row's frequency, or why its Frequency field is none.
 struct FrequencyField {
@@ -85,14 +66,6 @@ std::string OneLine(std::string_view text, bool& changed) {
   return line;
 }
 
-std::string CommentOfRow(std::string_view name, std::string_view comment) {
-  name = Trim(name);
-  comment = Trim(comment);
-  if (name.empty() || comment.starts_with(name)) return std::string(comment);
-  if (comment.empty()) return std::string(name);
-  return std::string(name) + " " + std::string(comment);
-}
-
 // True for a Frequency field that gives no frequency: empty, or 0.
 bool NoFrequency(std::string_view field) {
   const std::string_view text = Trim(field);
@@ -102,40 +75,9 @@ bool NoFrequency(std::string_view field) {
          parsed->frequency->hz() == 0;
 }
 
-// The filter a ChanboxFilter field gives, or why it gives none.
-struct FilterField {
-  std::optional<FilterCode> filter;
-  std::string error;
-};
-
-FilterField ReadFilter(std::string_view field) {
-  const std::string_view text = Trim(field);
-  if (text.empty()) return {kFilterNone, ""};
-  std::optional<int> number = ReadLocation(text);
-  if (number && *number >= 0 && *number <= kMostFilter) {
-    return {static_cast<FilterCode>(*number), ""};
-  }
-  return {std::nullopt, std::string(kChanboxFilterColumn) + " " + Quoted(field) +
-                            " is not a filter: give 1, 2 or 3, or leave it empty for the "
-                            "mode's own"};
-}
-
-// What a ChanboxMemory field says of its row.
-enum class RowMark { kNone, kUnread, kExact };
-
-// The mark a ChanboxMemory field gives; nullopt, with why, for a word that is none.
-std::optional<RowMark> ReadRowMark(std::string_view field, std::string& error) {
-  const std::string_view text = Trim(field);
-  if (text.empty()) return RowMark::kNone;
-  if (EqualsIgnoringAsciiCase(text, kUnreadMarker)) return RowMark::kUnread;
-  if (EqualsIgnoringAsciiCase(text, kExactMarker)) return RowMark::kExact;
-  error = std::string(kChanboxMemoryColumn) + " " + Quoted(field) + " is none of empty, \"" +
-          std::string(kUnreadMarker) + "\" and \"" + std::string(kExactMarker) + "\"";
-  return std::nullopt;
-}
-
 void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel& place,
-             std::span<const ModeCode> modes, std::map<int, int>& used_on, ChirpCsvImport& result) {
+             const ChirpCsvReceiver& receiver, std::map<int, int>& used_on,
+             ChirpCsvImport& result) {
   // A row kept outside the memories (show lists them) is read as any other.
   const std::optional<int> location = place.channel ? place.channel : place.outside;
   const std::string_view frequency_field = columns.Field(row, "Frequency");
@@ -146,6 +88,7 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
   const FrequencyField frequency =
       marked ? FrequencyField{} : ReadFrequency(frequency_field, unread == RowMark::kExact);
   const FilterField filter = ReadFilter(columns.Field(row, kChanboxFilterColumn));
+  RecordColumnField record = ReadRecordField(columns.Field(row, kChanboxRecordColumn));
   bool bad = false;
   if (!location) {
     if (!place.error.empty()) result.errors.push_back({row.line, place.error});
@@ -173,6 +116,10 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
     result.errors.push_back({row.line, filter.error});
     bad = true;
   }
+  if (!record.record) {
+    result.errors.push_back({row.line, record.error});
+    bad = true;
+  }
   if (bad) return;
   used_on.emplace(*location, row.line);
   if (marked) {
@@ -188,13 +135,28 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
       place.channel ? result.buffer[*location]
                     : result.outside.emplace_back(ChirpOutsideRow{row.line, *location, {}}).channel;
   channel.frequency = *frequency.frequency;
-  const ChirpModeReading mode = ModeFromChirpName(Trim(columns.Field(row, "Mode")), modes);
+  const ChirpModeReading mode = ModeFromChirpName(Trim(columns.Field(row, "Mode")), receiver.modes);
   channel.mode = mode.mode;
-  if (mode.warning) result.warnings.push_back({row.line, *mode.warning});
   channel.filter = *filter.filter;
+  channel.record = std::move(*record.record);
+  // A mode written as kModeWithoutName beside a record is the record's, which keeps it.
+  const bool in_record =
+      !channel.record.empty() &&
+      EqualsIgnoringAsciiCase(Trim(columns.Field(row, "Mode")), kModeWithoutName);
+  if (mode.warning && !in_record) result.warnings.push_back({row.line, *mode.warning});
   bool changed = false;
-  std::string comment =
-      OneLine(CommentOfRow(columns.Field(row, "Name"), columns.Field(row, "Comment")), changed);
+  const std::string_view name = columns.Field(row, "Name");
+  const std::string_view comment_field = columns.Field(row, "Comment");
+  std::string comment;
+  if (receiver.names) {
+    bool name_changed = false;
+    channel.name = OneLine(Trim(name), name_changed);
+    if (name_changed)
+      result.warnings.push_back({row.line, "line breaks in the name became spaces"});
+    comment = OneLine(Trim(comment_field), changed);
+  } else {
+    comment = OneLine(CommentOfNameAndComment(name, comment_field), changed);
+  }
   if (changed) result.warnings.push_back({row.line, "line breaks in the comment became spaces"});
   if (comment.size() > static_cast<size_t>(kCommentLength)) {
     result.warnings.push_back({row.line, "comment cut to its first 160 characters"});
@@ -203,11 +165,13 @@ void ReadRow(const CsvRecord& row, const ChirpColumns& columns, const RowChannel
 }
 
 // The fields of a channel's row, CHIRP's columns as CHIRP writes them for a channel of its own.
-std::vector<std::string> ChannelFields(int n, const Channel& channel, const std::string& mode) {
-  std::string comment(TrimRight(channel.comment));
+std::vector<std::string> ChannelFields(int n, const Channel& channel, const std::string& mode,
+                                       bool names) {
+  NameAndComment columns = NameAndCommentOf(channel.comment);
+  if (names) columns = {channel.name, std::string(TrimRight(channel.comment))};
   ChirpTuning tuning = ChirpTuningOf(channel.frequency);
   return {std::to_string(n),
-          ChirpName(comment),
+          columns.name,
           tuning.frequency,
           "",
           "0.000000",
@@ -222,7 +186,7 @@ std::vector<std::string> ChannelFields(int n, const Channel& channel, const std:
           tuning.step,
           "",
           "",
-          comment,
+          columns.comment,
           "",
           "",
           "",
@@ -273,6 +237,10 @@ bool NeedsExactMark(const Channel& channel) {
 
 }  // namespace
 
+size_t CsvRowBytes(const ChirpCsvReceiver& receiver) {
+  return receiver.names ? kRecordCsvRowBytes : kCsvRowBytes;
+}
+
 std::string ChirpFrequencyText(Frequency frequency) {
   return frequency.MHzText(Frequency::kMHzDecimals);
 }
@@ -287,6 +255,12 @@ std::string ChirpName(std::string_view comment) {
 
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
                               std::span<const ModeCode> modes) {
+  return FormatChirpCsv(buffer, marks, ChirpCsvReceiver{modes});
+}
+
+ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
+                              const ChirpCsvReceiver& receiver) {
+  const std::span<const ModeCode> modes = receiver.modes;
   ChirpCsvExport result;
   auto unread = [&](int n) {
     const MemoryMark* mark = marks.Of(n);
@@ -295,14 +269,21 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& ma
   // chanbox's columns only where a row has something to say in them.
   bool filters = false;
   bool memory_marks = false;
+  bool records = false;
+  bool any = false;
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
     const bool written = !unread(n) && buffer[n].InUse();
     memory_marks = memory_marks || unread(n) || (written && NeedsExactMark(buffer[n]));
     filters = filters || (written && buffer[n].filter != kFilterNone);
+    records = records || (written && !buffer[n].record.empty());
+    any = any || written || unread(n);
   }
+  const bool places = any && receiver.place;
   result.text = kChirpCsvHeader;
   if (filters) result.text += std::string(",") + kChanboxFilterColumn;
   if (memory_marks) result.text += std::string(",") + kChanboxMemoryColumn;
+  if (places) result.text += std::string(",") + kChanboxPlaceColumn;
+  if (records) result.text += std::string(",") + kChanboxRecordColumn;
   result.text += kLineEnd;
   for (int n = buffer.first(); n <= buffer.last(); ++n) {
     const Channel& channel = buffer[n];
@@ -311,6 +292,8 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& ma
       fields = UnreadFields(n);
       if (filters) fields.emplace_back();
       fields.emplace_back(kUnreadMarker);
+      if (places) fields.push_back(receiver.place(n));
+      if (records) fields.emplace_back();
     } else if (channel.InUse()) {
       if (std::optional<std::string> why = WhyNoCsvFrequency(channel.frequency)) {
         result.errors.push_back({n, *why});
@@ -320,15 +303,17 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& ma
       // another model's mode stays as it was.
       const bool ours = std::find(modes.begin(), modes.end(), channel.mode) != modes.end();
       std::optional<std::string> mode = ours ? ChirpModeName(channel.mode) : std::nullopt;
-      if (!mode) {
+      if (!mode && channel.record.empty()) {
         result.warnings.push_back({n, "mode " + std::to_string(channel.mode) +
                                           " has no CHIRP name; written as " + kModeWithoutName});
       }
-      fields = ChannelFields(n, channel, mode.value_or(kModeWithoutName));
+      fields = ChannelFields(n, channel, mode.value_or(kModeWithoutName), receiver.names);
       if (filters) {
         fields.push_back(channel.filter == kFilterNone ? "" : std::to_string(channel.filter));
       }
       if (memory_marks) fields.emplace_back(NeedsExactMark(channel) ? kExactMarker : "");
+      if (places) fields.push_back(receiver.place(n));
+      if (records) fields.push_back(RecordText(channel.record));
     } else {
       continue;
     }
@@ -343,10 +328,16 @@ ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer) {
 
 ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
                              std::span<const ModeCode> modes) {
+  return ParseChirpCsv(text, numbering, ChirpCsvReceiver{modes});
+}
+
+ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
+                             const ChirpCsvReceiver& receiver) {
   ChirpCsvImport result;
   result.buffer = ChannelBuffer(numbering.Span());
   result.marks = MemoryMarks(numbering.Span());
-  CsvRecords parsed = ParseCsvRecords(text, CsvBoundsFor(static_cast<size_t>(numbering.Count())));
+  CsvRecords parsed = ParseCsvRecords(
+      text, CsvBoundsFor(static_cast<size_t>(numbering.Count()), CsvRowBytes(receiver)));
   const std::vector<CsvRecord>& records = parsed.records;
   if (records.empty() && !parsed.error) {
     result.errors.push_back({1, "no CHIRP header (Location,Name,Frequency,...)"});
@@ -372,7 +363,7 @@ ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
     ChirpRowNumbers numbers(numbering, locations);
     std::map<int, int> used_on;  // channel -> line
     for (size_t i = 0; i < rows.size(); ++i) {
-      ReadRow(*rows[i], columns, numbers.Next(locations[i]), modes, used_on, result);
+      ReadRow(*rows[i], columns, numbers.Next(locations[i]), receiver, used_on, result);
     }
   }
   if (parsed.error) result.errors.push_back(*parsed.error);

@@ -3,6 +3,7 @@
 // receiver's memory number (memory 0 and scan edges included), and columns of chanbox's own
 // keep what CHIRP's cannot (a filter, a memory not read).
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -37,6 +38,30 @@ inline constexpr const char* kChanboxFilterColumn = "ChanboxFilter";
 /// for a column in the wrong unit; empty for every other row.
 inline constexpr const char* kChanboxMemoryColumn = "ChanboxMemory";
 inline constexpr std::string_view kExactMarker = "exact";
+/// The memory's record on a receiver that reads and writes memories whole (Channel::record),
+/// as hex pairs with a space between them ("00 39 01 78 56 34 12 00 05 03 ..."); empty for a
+/// channel without one. Where it and the named columns disagree, the named columns count: a
+/// write replaces the record's frequency, mode, filter and name with theirs.
+inline constexpr const char* kChanboxRecordColumn = "ChanboxRecord";
+/// Where the memory lies as the receiver shows it ("bank 19 channel 123", "group 5 channel
+/// 12"), for the eye only: the reader passes it over, Location is the memory.
+inline constexpr const char* kChanboxPlaceColumn = "ChanboxPlace";
+
+struct ChirpCsvReceiver;
+/// The room a row of the receiver's CSV gets (csv_records.h): kRecordCsvRowBytes where it has
+/// names and records, else kCsvRowBytes.
+size_t CsvRowBytes(const ChirpCsvReceiver& receiver);
+
+/// What a CSV's rows mean for the receiver a run talks to.
+struct ChirpCsvReceiver {
+  /// Its modes, which Mode names are written and read as.
+  std::span<const ModeCode> modes = kFrequencyFileModes;
+  /// It keeps names (Channel::name): Name is the name, Comment the comment alone. On a
+  /// receiver without names the comment holds both (CommentOfNameAndComment).
+  bool names = false;
+  /// How it shows a memory's place, for kChanboxPlaceColumn; empty: no such column.
+  std::function<std::string(int)> place = {};
+};
 
 /// The frequency in MHz with six decimals (whole hertz), as CHIRP writes it: "146.520000".
 std::string ChirpFrequencyText(Frequency frequency);
@@ -65,6 +90,12 @@ struct ChirpCsvExport {
 /// the filters. A mark of a line that is no channel (kNotChannel) has no row. A mode is named
 /// only where it is one of `modes` (the receiver's); a channel below 1 kHz carries
 /// kExactMarker, so that it reads back exactly.
+/// Name and Comment are the channel's name and comment where the receiver has names, else
+/// NameAndCommentOf(comment). kChanboxRecordColumn carries the records where a channel has one,
+/// kChanboxPlaceColumn the places where the receiver gives them. A mode without a CHIRP name
+/// beside a record is written as "Auto" without a warning: the record keeps it.
+ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
+                              const ChirpCsvReceiver& receiver);
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer, const MemoryMarks& marks,
                               std::span<const ModeCode> modes = kFrequencyFileModes);
 ChirpCsvExport FormatChirpCsv(const ChannelBuffer& buffer);
@@ -104,9 +135,13 @@ struct ChirpCsvImport {
 /// marked unread that has a Frequency. A row
 /// whose frequency a receiver cannot be set to is read as any other (other radios tune it;
 /// messages/holding_notes.h says what a model does with it). The Mode is read by
-/// ModeFromChirpName over `modes` (the receiver's), with its warning. The comment is the
-/// Comment column; the Name is kept in front of it when the Comment does not already begin
-/// with it.
+/// ModeFromChirpName over the receiver's modes, with its warning. Where the receiver has names
+/// the Name is the channel's name and the Comment its comment; else the comment holds both
+/// (CommentOfNameAndComment). A ChanboxRecord that is not hex pairs is an error; one that is
+/// becomes the channel's record unchecked (what a model takes is for the layer that knows it);
+/// a Mode "Auto" beside it is read as no mode without a warning, the record's mode being meant.
+ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering,
+                             const ChirpCsvReceiver& receiver);
 ChirpCsvImport ParseChirpCsv(std::string_view text, ChirpNumbering numbering = {},
                              std::span<const ModeCode> modes = kFrequencyFileModes);
 

@@ -100,11 +100,10 @@ class CsvReader {
 
 }  // namespace
 
-CsvBounds CsvBoundsFor(size_t rows) {
+CsvBounds CsvBoundsFor(size_t rows, size_t row_bytes) {
   const size_t kept = std::max(rows, kMaxCsvRecords - 1);
-  // The least bounds' room for each row: 256 KiB for a thousand.
-  return {kMaxCsvBytes / (kMaxCsvRecords - 1) * kept + kMaxCsvBytes % (kMaxCsvRecords - 1),
-          kept + 1, kMaxCsvFields};
+  // The least bounds are 256 KiB for a thousand rows, the room of each and what is left over.
+  return {row_bytes * kept + kMaxCsvBytes % (kMaxCsvRecords - 1), kept + 1, kMaxCsvFields};
 }
 
 CsvRecords ParseCsvRecords(std::string_view text, const CsvBounds& bounds) {

@@ -31,9 +31,16 @@ struct CsvBounds {
   size_t fields = kMaxCsvFields;
   bool operator==(const CsvBounds&) const = default;
 };
-/// The bounds for a file of up to `rows` rows: the least bounds for a thousand rows or fewer,
-/// and for more the same room a row (10 000 rows: 10 001 records, 2.5 MiB).
-CsvBounds CsvBoundsFor(size_t rows);
+/// The room the least bounds give a row: 256 KiB for a thousand.
+inline constexpr size_t kCsvRowBytes = kMaxCsvBytes / (kMaxCsvRecords - 1);
+/// The room a row of a receiver with names and records gets: chanbox's backup of an IC-R8600
+/// memory is up to about 260 bytes (its record of 49 bytes as 147 characters, a 16-character
+/// name, its place), and a comment of 160 may come beside it.
+inline constexpr size_t kRecordCsvRowBytes = 512;
+/// The bounds for a file of up to `rows` rows of `row_bytes` each: the least bounds for a
+/// thousand rows or fewer of kCsvRowBytes, and for more the same room a row (10 000 rows:
+/// 10 001 records, 2.5 MiB; 5 MiB of kRecordCsvRowBytes).
+CsvBounds CsvBoundsFor(size_t rows, size_t row_bytes = kCsvRowBytes);
 
 /// The records of a CSV text by RFC 4180: commas between fields, fields in double quotes may
 /// hold commas, line ends and doubled quotes; CR LF, LF or CR end a record; blank lines give

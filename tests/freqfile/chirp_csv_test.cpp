@@ -58,7 +58,7 @@ TEST(ChirpCsvImport, LoadsAFileAsChirpWritesIt) {
   };
   for (const Expected& e : std::vector<Expected>{
            {1, 118.1_MHz, kModeAm, "TOWER"},
-           {2, 145.6_MHz, kModeFm, "Rpt, 2m club repeater"},  // Name kept: the Comment lacks it
+           {2, 145.6_MHz, kModeFm, "Rpt, 2m\tclub repeater"},  // Name kept before a TAB
            {5, 156.8_MHz, kModeFmn, "Marine16 distress"},     // Comment already begins with Name
            {7, 98.5_MHz, kModeFm, "BC FM"},
            {8, 144.3_MHz, kModeSsb, "SSB"},
@@ -95,7 +95,7 @@ TEST(ChirpCsvImport, TakesExtraColumnsAndAnotherOrderByTheHeadersNames) {
       "Mode,Bank,Comment,Location,TXFreq,Frequency,Name,RxDtcsCode\r\n"
       "NFM,2,club,7,145.000000,145.212500,Rpt,023\r\n");
   ASSERT_TRUE(imported.errors.empty()) << imported.errors.front().text;
-  EXPECT_EQ(imported.buffer[7], MakeChannel(145.2125_MHz, kModeFmn, "Rpt club"));
+  EXPECT_EQ(imported.buffer[7], MakeChannel(145.2125_MHz, kModeFmn, "Rpt\tclub"));
 }
 
 struct BadCsvCase {

@@ -128,7 +128,8 @@ chanbox "" "ports --tr"
 chanbox "1200 " "restore x.frq --baud 12"
 chanbox "115200 " "backup x.frq --baud 11"
 # The models after --model; the options that choose the receiver take a value.
-chanbox "IC-R7000 IC-R71 IC-R7100 " "backup x.csv --model IC-R7"
+chanbox "IC-R7000 IC-R71 IC-R7100 IC-R75 " "backup x.csv --model IC-R7"
+chanbox "IC-R8500 IC-R8600 " "restore x.csv --model IC-R8"
 chanbox "backup convert detect diff help restore show " "--model IC-R7100 "
 chanbox "$receiver_commands" "--address 36 "
 # After the files a command takes, only its options.
