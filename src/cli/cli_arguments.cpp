@@ -14,12 +14,12 @@ namespace {
 // Every option of the program. Long names and short letters share one code a piece, above
 // the range of characters, so that getopt's report of a long option given a value it does not
 // take (optopt = that code) tells it apart from an unknown short option (optopt = the letter).
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;  // "--port"
   char letter;            // the short form, or 0
   bool takes_value;
 };
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--port", 'p', true},     {"--baud", 'b', true},       {"--simulate", 0, false},
     {"--quiet", 'q', false},   {"--trace", 0, true},        {"--help", 'h', false},
     {"--version", 'V', false}, {"--yes", 'y', false},       {"--scan-only", 0, false},
@@ -65,20 +65,20 @@ std::string Who(const CliTool& shape) {
                             : std::string(shape.name);
 }
 
-const OptionSpec* SpecOfCode(int code) {
+const OptionRow* OptionOfCode(int code) {
   if (code >= kFirstCode && code < kFirstCode + static_cast<int>(std::size(kOptions))) {
     return &kOptions[code - kFirstCode];
   }
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.letter != 0 && spec.letter == code) return &spec;
+  for (const OptionRow& row : kOptions) {
+    if (row.letter != 0 && row.letter == code) return &row;
   }
   return nullptr;
 }
 
-const OptionSpec* SpecNamed(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name || (name.size() == 2 && name[0] == '-' && spec.letter == name[1])) {
-      return &spec;
+const OptionRow* OptionNamed(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name || (name.size() == 2 && name[0] == '-' && row.letter == name[1])) {
+      return &row;
     }
   }
   return nullptr;
@@ -93,14 +93,14 @@ struct OptionTables {
 OptionTables TablesFor(const std::vector<std::string_view>& names) {
   OptionTables tables;
   for (size_t n = 0; n < std::size(kOptions); ++n) {
-    const OptionSpec& spec = kOptions[n];
-    if (std::find(names.begin(), names.end(), spec.name) == names.end()) continue;
-    const int has_arg = spec.takes_value ? required_argument : no_argument;
+    const OptionRow& row = kOptions[n];
+    if (std::find(names.begin(), names.end(), row.name) == names.end()) continue;
+    const int has_arg = row.takes_value ? required_argument : no_argument;
     tables.long_options.push_back(
-        {spec.name.data() + 2, has_arg, nullptr, kFirstCode + static_cast<int>(n)});
-    if (spec.letter != 0) {
-      tables.letters += spec.letter;
-      if (spec.takes_value) tables.letters += ':';
+        {row.name.data() + 2, has_arg, nullptr, kFirstCode + static_cast<int>(n)});
+    if (row.letter != 0) {
+      tables.letters += row.letter;
+      if (row.takes_value) tables.letters += ':';
     }
   }
   tables.long_options.push_back({nullptr, 0, nullptr, 0});
@@ -155,8 +155,8 @@ OptionRun ReadOptions(const std::vector<std::string>& arguments, const OptionTab
   while (std::optional<ReadOption> read = reader.Next()) {
     if (read->code == ReadOption::kUnknown) {
       if (optopt >= kFirstCode)
-        return Wrong(std::string(SpecOfCode(optopt)->name) + " takes no value");
-      const OptionSpec* known = SpecNamed(read->name);
+        return Wrong(std::string(OptionOfCode(optopt)->name) + " takes no value");
+      const OptionRow* known = OptionNamed(read->name);
       if (before_command && known != nullptr) {
         return Wrong(read->name + " is an option of " + CommandsTaking(known->name) +
                      ": give it after the command");
@@ -165,23 +165,23 @@ OptionRun ReadOptions(const std::vector<std::string>& arguments, const OptionTab
       return Wrong(who + " does not take the option " + read->name);
     }
     const bool missing = read->code == ReadOption::kMissingValue;
-    const OptionSpec* spec = SpecOfCode(missing ? optopt : read->code);
-    if (spec == nullptr) return Wrong("unknown option " + read->name);
-    if (missing || (spec->takes_value && read->value.empty())) {
-      return Wrong(OptionNeedsValue(read->name, spec->name));
+    const OptionRow* row = OptionOfCode(missing ? optopt : read->code);
+    if (row == nullptr) return Wrong("unknown option " + read->name);
+    if (missing || (row->takes_value && read->value.empty())) {
+      return Wrong(OptionNeedsValue(read->name, row->name));
     }
-    if (spec->name == "--help") {
+    if (row->name == "--help") {
       asked.help = true;
       // Whatever follows is not read: the help is what was asked for.
       if (!before_command) return {};
       continue;
     }
-    if (spec->name == "--version") {
+    if (row->name == "--version") {
       asked.version = true;
       continue;
     }
     asked.given.push_back(read->name);
-    if (std::optional<ParseError> error = ApplyOption(spec->name, *read, request)) {
+    if (std::optional<ParseError> error = ApplyOption(row->name, *read, request)) {
       return Wrong(*error);
     }
   }
@@ -336,8 +336,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   }
   request.files.insert(request.files.end(), rest.begin(), rest.end());
   for (const std::string& given : before_command) {
-    const OptionSpec* spec = SpecNamed(given);
-    if (spec != nullptr && !Takes(*shape, spec->name)) {
+    const OptionRow* row = OptionNamed(given);
+    if (row != nullptr && !Takes(*shape, row->name)) {
       return Refused(who + " does not take the option " + given, shape->command);
     }
   }
