@@ -4,6 +4,7 @@
 // std::runtime_error when its run is not one clean pass that moved the memories exactly.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bench_measurement.h"
@@ -37,7 +38,12 @@ Measurement TimeR9000Restore(int baud_rate, int count);
 /// An IC-R8600's 10 000 memories written by a plain restore of a CSV file, then the same file
 /// with 50 channels edited restored with --changed, at 115200 bit/s: each checked to write all
 /// the memories and the 50 alone.
+/// Between them, on the receiver the plain restore filled, `chanbox backup` of group 1
+/// (`--memories 100-199`, the run of median wall time among three) and of all its memories,
+/// each checked to read and save every memory once; the whole one with its resident memory.
 std::vector<Measurement> TimeChangedRestore();
+std::vector<Measurement> TimeR8600Backups(e2e::SimulatedReceiver& receiver,
+                                          const std::string& directory, int all_memories);
 /// What counts the command line's system calls here, looked for once; nullopt: nothing does.
 const std::optional<SystemCallCounter>& CallCounter();
 
