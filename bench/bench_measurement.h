@@ -37,6 +37,11 @@ struct Measurement {
   std::optional<double> longest_turnaround_ms;
   /// The processor time chanbox's code spent for each memory, user and system, in ms.
   std::optional<double> processor_ms_per_memory;
+  /// The program's resident memory at its most, in MiB: its own high-water mark as last seen
+  /// (a lower bound), and wait4's ru_maxrss (an upper bound: it counts the fork's copy of the
+  /// benchmark's pages).
+  std::optional<double> high_water_mb;
+  std::optional<double> max_rss_mb;
   double WireSeconds() const {
     return static_cast<double>(link.wire_bytes) * kBitsPerByte / baud_rate;
   }

@@ -4,6 +4,7 @@
 // std::runtime_error when its run is not one clean pass that moved the memories exactly.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bench_measurement.h"
@@ -36,8 +37,13 @@ Measurement TimeR9000Backup(int baud_rate, int count);
 Measurement TimeR9000Restore(int baud_rate, int count);
 /// An IC-R8600's 10 000 memories written by a plain restore of a CSV file, then the same file
 /// with 50 channels edited restored with --changed, at 115200 bit/s: each checked to write all
-/// the memories and the 50 alone.
+/// the memories and the 50 alone; between them, the backup rows below.
 std::vector<Measurement> TimeChangedRestore();
+/// On the receiver the plain restore filled with `all_memories`, `chanbox backup` of group 1
+/// (`--memories 100-199`, the run of median wall time among three) and of all its memories,
+/// each checked to read and save every memory once, with the resident memory of each.
+std::vector<Measurement> TimeR8600Backups(e2e::SimulatedReceiver& receiver,
+                                          const std::string& directory, int all_memories);
 /// What counts the command line's system calls here, looked for once; nullopt: nothing does.
 const std::optional<SystemCallCounter>& CallCounter();
 

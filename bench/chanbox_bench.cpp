@@ -66,6 +66,14 @@ void PrintTable(const std::vector<Measurement>& rows,
         row.link.seconds, Figure(wall_ratio, "%.3f").c_str(), row.link.seconds / row.WireSeconds(),
         Figure(row.calls_per_memory, "%.1f").c_str(), Figure(row.calls_at_start, "%.0f").c_str());
   }
+  bool memory_shown = false;
+  for (const auto& row : rows) {
+    if (!row.max_rss_mb) continue;
+    if (!memory_shown) std::printf("\n%-24s %12s %12s\n", "resident MiB", "VmHWM", "ru_maxrss");
+    memory_shown = true;
+    std::printf("%-24s %12s %12.1f\n", row.what.c_str(), Figure(row.high_water_mb, "%.1f").c_str(),
+                *row.max_rss_mb);
+  }
   if (comparisons.empty()) return;
   std::printf("\n%-20s %6s %9s %9s %14s\n", "99 reads, link s", "bit/s", "chanbox", "rigctl",
               "chanbox/rigctl");
@@ -202,7 +210,13 @@ int Run(const Plan& plan) {
     std::printf(
         "\nThe restore rows: an IC-R8600 on the same paced line, its 10 000 memories written by\n"
         "a plain restore of a CSV file, then 50 of them edited and the file restored with\n"
-        "--changed: every memory read, the 50 alone written.\n");
+        "--changed: every memory read, the 50 alone written. Between them, the receiver the\n"
+        "plain restore filled backed up by `chanbox backup FILE.csv`: group 1 alone\n"
+        "(--memories 100-199, the run of median wall time among 3; target wall/wire at most\n"
+        "1.05) and all 10 000 memories, each read and saved once. resident MiB: the most the\n"
+        "backup held resident, its VmHWM as last seen every 10 ms (a lower bound; target at\n"
+        "most 10 MB) and wait4's ru_maxrss (an upper bound, with the fork's copy of this\n"
+        "benchmark's pages).\n");
   }
   return 0;
 }

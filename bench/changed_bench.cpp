@@ -1,7 +1,8 @@
 // The rows of restore --changed: an IC-R8600 whose 10 000 memories a plain restore has just
 // written from a CSV file, restored again from the same file with 50 channels edited, against
 // that plain restore; both at 115200 bit/s against the paced simulator. The changed restore
-// costs the reads and 50 writes, where the plain one costs 10 000 writes.
+// costs the reads and 50 writes, where the plain one costs 10 000 writes. Between the two, the
+// backup rows read what the plain restore wrote (r8600_backup_bench.cpp).
 
 #include <chrono>
 #include <cstdio>
@@ -99,6 +100,9 @@ std::vector<Measurement> TimeChangedRestore() {
   e2e::SimulatedReceiver receiver(directory.Path(), {"--pace", "--model", "IC-R8600", "--blank"});
   std::vector<Measurement> rows;
   rows.push_back(RunRestore(receiver, directory.Path(), "all.csv", false, "restore 10000"));
+  for (const Measurement& row : TimeR8600Backups(receiver, directory.Path(), kAllMemories)) {
+    rows.push_back(row);
+  }
   rows.push_back(
       RunRestore(receiver, directory.Path(), "edited.csv", true, "restore --changed 50"));
   return rows;
