@@ -15,23 +15,10 @@ std::optional<int> WholeNumber(const std::string& text) {
   return value;
 }
 
-// The items between commas, empty ones too.
-std::vector<std::string> Items(const std::string& text) {
-  std::vector<std::string> items;
-  size_t at = 0;
-  while (at <= text.size()) {
-    size_t comma = text.find(',', at);
-    if (comma == std::string::npos) comma = text.size();
-    items.push_back(text.substr(at, comma - at));
-    at = comma + 1;
-  }
-  return items;
-}
-
 // "7,42" -> memories 7 and 42; nullopt for anything but numbers separated by commas.
 std::optional<std::set<int>> MemoryList(const std::string& text) {
   std::set<int> memories;
-  for (const std::string& item : Items(text)) {
+  for (const std::string& item : CommaItems(text)) {
     std::optional<int> memory = WholeNumber(item);
     if (!memory) return std::nullopt;
     memories.insert(*memory);

@@ -20,24 +20,11 @@ struct NgList {
   std::set<std::pair<uint8_t, int>> in_memory;
 };
 
-// The items between commas, empty ones too.
-std::vector<std::string> Items(const std::string& text) {
-  std::vector<std::string> items;
-  size_t at = 0;
-  while (at <= text.size()) {
-    size_t comma = text.find(',', at);
-    if (comma == std::string::npos) comma = text.size();
-    items.push_back(text.substr(at, comma - at));
-    at = comma + 1;
-  }
-  return items;
-}
-
 // "05,09@42" -> 05 for every memory, 09 for memory 42 only; nullopt for anything but
 // hexadecimal bytes, each with an optional @memory, separated by commas.
 std::optional<NgList> CommandList(const std::string& text) {
   NgList list;
-  for (const std::string& item : Items(text)) {
+  for (const std::string& item : CommaItems(text)) {
     const size_t sign = item.find('@');
     std::optional<int> code = WholeNumber(item.substr(0, sign), 16);
     if (!code || *code > 0xFF) return std::nullopt;
@@ -77,6 +64,20 @@ std::optional<uint8_t> AddressNamed(std::string text) {
 }
 
 }  // namespace
+
+// The items between commas, empty ones too.
+std::vector<std::string> CommaItems(const std::string& text) {
+  std::vector<std::string> items;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    items.push_back(text.substr(at, comma - at));
+    at = comma + 1;
+  }
+  return items;
+}
+
 
 SimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   enum : int {

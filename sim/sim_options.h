@@ -12,6 +12,10 @@
 
 namespace chanbox::sim {
 
+/// The items between commas, empty ones too ("7,,42" -> "7", "", "42"), for every option
+/// that takes a list.
+std::vector<std::string> CommaItems(const std::string& text);
+
 struct ReceiverOptions {
   enum class Memories { kBuiltIn, kBlank, kFile };
   const SimulatedModel* model = nullptr;  // nullptr: the IC-R7000
