@@ -4,10 +4,14 @@
 
 #include "base/hex_text.h"
 #include "cli/cli_tools.h"
+#include "messages/word_wrap.h"
 #include "settings/default_port.h"
 
 namespace chanbox {
 namespace {
+
+// Every line of the help fits an 80-column terminal.
+constexpr size_t kHelpWidth = 79;
 
 // The options of the receiver's line, as each command that talks to it lists them.
 std::string PortOption() {
@@ -52,27 +56,6 @@ std::string FactoryAddressesText() {
   }
   return text;
 }
-// The table of models grows: a sentence that names them all is broken between words so that
-// every line of the help stays within 79 columns.
-std::string WrappedAtWords(const std::string& sentence) {
-  constexpr size_t kColumns = 79;
-  std::string text;
-  std::string line;
-  size_t at = 0;
-  while (at < sentence.size()) {
-    size_t end = sentence.find(' ', at);
-    if (end == std::string::npos) end = sentence.size();
-    const std::string word = sentence.substr(at, end - at);
-    if (!line.empty() && line.size() + 1 + word.size() > kColumns) {
-      text += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    at = end + 1;
-  }
-  return text + line + "\n";
-}
-
 constexpr const char* kCsvNumbering =
     "      --offset N      add N to every CSV Location (from 0 on: --offset 1)\n"
     "      --renumber      place the CSV rows in memories 1, 2, 3, ... in file order\n";
@@ -166,11 +149,13 @@ std::string DetectHelp() {
   return "usage: chanbox detect [--save] [--model NAME] [--address HEX] [OPTIONS]\n"
          "Says which receivers answer on DEVICE, else on the port kept and then on each\n"
          "serial port there is, and at what speed. These receivers do not tell their\n" +
+         // The table of models grows: the sentence that names them all is broken between words.
          WrappedAtWords("model: each model is tried at its own CI-V address (" +
                         FactoryAddressesText() +
                         "), and at the one kept or given --address, at each model's speeds, "
                         "factory speeds first; the one named is the model whose address "
-                        "answers. With --model, only that model is tried.") +
+                        "answers. With --model, only that model is tried.",
+                        kHelpWidth) +
          "options:\n"
          "      --save          keep the receiver found (its port, speed, and its model\n"
          "                      and address where not an IC-R7000 at 08h) for every\n"

@@ -8,6 +8,7 @@
 #include "base/hex_text.h"
 #include "cli/cli_commands.h"
 #include "freqfile/freq_file_format.h"
+#include "messages/word_wrap.h"
 
 namespace chanbox {
 namespace {
@@ -76,28 +77,11 @@ std::string SpeedsText(std::span<const int> speeds) {
 }
 
 std::string ModelBlock(const ReceiverDescription& model) {
-  // A long list (the IC-R8600's modes) goes on under its label, broken between words, so that
-  // no line is wider than 79 columns.
+  // A long list (the IC-R8600's modes) goes on under its label, broken between words.
   auto line = [](const char* label, const std::string& text) {
     std::string row = std::string("  ") + label;
     row.resize(16, ' ');
-    std::string block;
-    size_t at = 0;
-    bool first_word = true;
-    while (at < text.size()) {
-      size_t end = text.find(' ', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string word = text.substr(at, end - at);
-      if (!first_word && row.size() + 1 + word.size() > 79) {
-        block += row + "\n";
-        row = std::string(16, ' ');
-        first_word = true;
-      }
-      row += (first_word ? "" : " ") + word;
-      first_word = false;
-      at = end + 1;
-    }
-    return block + row + "\n";
+    return WrappedAtWords(text, 79, row, std::string(16, ' '));
   };
   std::string memories = NumbersText(model.memories);
   if (model.scan_edges) {
